@@ -1,0 +1,40 @@
+# Shared compile settings for the game's own code. Build-time tools link only
+# acehigh_tool_options, so asset generation is not slowed by the sanitizers.
+add_library(acehigh_tool_options INTERFACE)
+target_compile_options(acehigh_tool_options INTERFACE -Wall -Wextra -Wpedantic)
+if(ACEHIGH_WERROR)
+  target_compile_options(acehigh_tool_options INTERFACE -Werror)
+endif()
+
+add_library(acehigh_options INTERFACE)
+target_link_libraries(acehigh_options INTERFACE acehigh_tool_options)
+if(ACEHIGH_SANITIZE)
+  target_compile_options(acehigh_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(acehigh_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# acehigh_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS l...])
+# One GoogleTest binary; every test in it is registered with CTest by name.
+function(acehigh_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} acehigh_options GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(props "")
+  if(T_LABELS)
+    set(props PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ${props})
+endfunction()
+
+# Adds every listed subfolder that has a CMakeLists.txt; subsystems appear as
+# their issues fill them.
+function(acehigh_add_present_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// A picture the engine can draw. Pictures cut from a sheet (deck faces) share
+// the sheet's texture and carry their own source rectangle.
+struct Sprite {
+    std::string path;  // resource path it was loaded by, e.g. "Deck/0/17"
+    int width = 0;     // size in pixels of the picture (not of the sheet)
+    int height = 0;
+    int srcX = 0;      // top-left of the picture inside its texture
+    int srcY = 0;
+    std::shared_ptr<void> texture;  // backend data; null in the headless backend
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+}  // namespace eng
