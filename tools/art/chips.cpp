@@ -1,0 +1,4 @@
+#include "art.h"
+namespace art {
+void addChips(Pictures&) {}
+}

@@ -1,0 +1,125 @@
+// Build-time generator of every picture of the game. Usage:
+//   acehigh_art <pictures folder> --fonts <DejaVu folder> [--contact-sheet <folder>]
+// Writes <Folder>/<Name>.png for each picture, index.txt and slices.txt.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "art.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+cairo_surface_t* render(const art::Picture& p) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
+  p.draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  if (p.post) p.post(s);
+  return s;
+}
+
+// One sheet per folder, pictures scaled into equal cells, for reviewing a set.
+void writeContactSheets(const art::Pictures& pics, const fs::path& dir) {
+  std::map<std::string, std::vector<const art::Picture*>> folders;
+  for (const auto& p : pics) folders[p.path.substr(0, p.path.find('/'))].push_back(&p);
+  fs::create_directories(dir);
+  for (const auto& [folder, list] : folders) {
+    int maxW = 0, maxH = 0;
+    for (auto* p : list) {
+      maxW = std::max(maxW, p->width);
+      maxH = std::max(maxH, p->height);
+    }
+    double scale = std::min(1.0, 300.0 / std::max(maxW, maxH));
+    if (folder == "Deck") scale = 0.5;
+    int cw = static_cast<int>(maxW * scale) + 8, ch = static_cast<int>(maxH * scale) + 8;
+    int cols = std::max(1, std::min(static_cast<int>(list.size()), 2400 / cw));
+    int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cw, rows * ch);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+    cairo_paint(cr);
+    for (size_t i = 0; i < list.size(); ++i) {
+      cairo_surface_t* s = render(*list[i]);
+      cairo_save(cr);
+      cairo_translate(cr, (i % cols) * cw + 4, (i / cols) * ch + 4);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, s, 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(s);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(sheet, (dir / (folder + ".png")).string().c_str());
+    cairo_surface_destroy(sheet);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || std::string(argv[2]) != "--fonts") {
+    std::fprintf(stderr,
+                 "usage: acehigh_art <pictures folder> --fonts <folder> [--contact-sheet <folder>]\n");
+    return 2;
+  }
+  fs::path out = argv[1];
+  if (!art::loadFonts(argv[3])) {
+    std::fprintf(stderr, "acehigh_art: cannot load the DejaVu fonts from %s\n", argv[3]);
+    return 1;
+  }
+  art::Pictures pics;
+  art::addDecks(pics);
+  art::addBacks(pics);
+  art::addRooms(pics);
+  art::addAvatars(pics);
+  art::addChips(pics);
+  art::addUi(pics);
+  art::addAchievements(pics);
+  art::addFlags(pics);
+
+  if (argc >= 6 && std::string(argv[4]) == "--contact-sheet") {
+    writeContactSheets(pics, argv[5]);
+    art::releaseFonts();
+    return 0;
+  }
+
+  for (const auto& p : pics) fs::create_directories((out / p.path).parent_path());
+  std::atomic<size_t> nextJob{0};
+  std::atomic<bool> failed{false};
+  auto worker = [&] {
+    for (size_t i = nextJob++; i < pics.size(); i = nextJob++) {
+      cairo_surface_t* s = render(pics[i]);
+      fs::path file = out / (pics[i].path + ".png");
+      if (cairo_surface_write_to_png(s, file.string().c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "acehigh_art: cannot write %s\n", file.string().c_str());
+        failed = true;
+      }
+      cairo_surface_destroy(s);
+    }
+  };
+  unsigned n = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  art::releaseFonts();
+  if (failed) return 1;
+
+  std::ofstream index(out / "index.txt"), slices(out / "slices.txt");
+  for (const auto& p : pics) {
+    index << p.path << ' ' << p.width << ' ' << p.height << '\n';
+    if (p.slice[0] || p.slice[1] || p.slice[2] || p.slice[3])
+      slices << p.path << ' ' << p.slice[0] << ' ' << p.slice[1] << ' ' << p.slice[2] << ' '
+             << p.slice[3] << '\n';
+  }
+  return index && slices ? 0 : 1;
+}
