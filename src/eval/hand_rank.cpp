@@ -1,0 +1,141 @@
+#include "eval/hand_rank.h"
+
+#include <array>
+#include <cassert>
+
+#include "eval/hand_tables.h"
+
+namespace {
+
+// The hand string is kept as ids and only formatted when read, so scoring
+// does no string work.
+std::array<int8_t, 5> gHandIds{};
+bool gHasHandString = false;
+
+HandRank::Translator gTranslator = nullptr;
+
+constexpr int kAce = 12;
+constexpr int kKing = 11;
+
+bool InRange(const Card& c) {
+    return c.rank >= 0 && c.rank < 13;
+}
+
+bool OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3, const Card& c4) {
+    return c0.suit == c1.suit && c0.suit == c2.suit && c0.suit == c3.suit && c0.suit == c4.suit;
+}
+
+int32_t RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                    const Card& c4) {
+    assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
+           "card rank out of range");
+    return kRankPrimes[c0.rank] * kRankPrimes[c1.rank] * kRankPrimes[c2.rank] *
+           kRankPrimes[c3.rank] * kRankPrimes[c4.rank];
+}
+
+}  // namespace
+
+HandRank::HandRank() : tables_(&HandTables::Shared()) {}
+
+int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                          const Card& c4) const {
+    gHandIds = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
+                static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
+                static_cast<int8_t>(c4.id())};
+    gHasHandString = true;
+    if (OneSuit(c0, c1, c2, c3, c4)) {
+        assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
+               "card rank out of range");
+        return tables_->flush[(1 << c0.rank) | (1 << c1.rank) | (1 << c2.rank) | (1 << c3.rank) |
+                              (1 << c4.rank)];
+    }
+    const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
+    const int slot = tables_->SlotOf(product);
+    assert(tables_->slotKey[slot] == static_cast<int32_t>(product) &&
+           "five cards no deck can hold");
+    return tables_->slotClass[slot];
+}
+
+int32_t HandRank::GetRank(const Card& c0, const Card& c1) const {
+    gHasHandString = false;
+    assert(InRange(c0) && InRange(c1) && "card rank out of range");
+    const int32_t p = kRankPrimes[c0.rank] * kRankPrimes[c1.rank];
+    int32_t tier;
+    if (p >= kRankPrimes[10] * kRankPrimes[10]) {
+        tier = 5;
+    } else if (p >= kRankPrimes[8] * kRankPrimes[8]) {
+        tier = 6;
+    } else if (p >= kRankPrimes[6] * kRankPrimes[6]) {
+        tier = 7;
+    } else if (p >= kRankPrimes[4] * kRankPrimes[4]) {
+        tier = 8;
+    } else {
+        tier = c0.rank == c1.rank ? 9 : 10;
+    }
+    if (c0.rank == c1.rank) return (tier - 4) * 840 - p / 2;
+
+    int32_t s = tier;
+    if (c0.suit == c1.suit) --s;
+    const bool aceTwo = (c0.rank == kAce && c1.rank == 0) || (c1.rank == kAce && c0.rank == 0);
+    if (c0.rank - c1.rank == 1 || c1.rank - c0.rank == 1 || aceTwo) --s;
+    if (c0.rank == kAce || c1.rank == kAce) {
+        s -= 2;
+    } else if (c0.rank == kKing || c1.rank == kKing) {
+        s -= 1;
+    }
+    return s * 840 - p / 2;
+}
+
+int32_t HandRank::GetKey(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                         const Card& c4) {
+    const int32_t product = RankProduct(c0, c1, c2, c3, c4);
+    return OneSuit(c0, c1, c2, c3, c4) ? -product : product;
+}
+
+int32_t HandRank::GetClass(int32_t key) const {
+    if (key < 0) {
+        // A suited key must be five different primes; factor it back into a mask.
+        int64_t rest = -int64_t{key};
+        int mask = 0;
+        int count = 0;
+        for (int r = 0; r < 13; ++r) {
+            if (rest % kRankPrimes[r] == 0) {
+                rest /= kRankPrimes[r];
+                mask |= 1 << r;
+                ++count;
+            }
+        }
+        return rest == 1 && count == 5 ? tables_->flush[mask] : 0;
+    }
+    const auto product = static_cast<uint32_t>(key);
+    const int slot = tables_->SlotOf(product);
+    return key != 0 && tables_->slotKey[slot] == key ? tables_->slotClass[slot] : 0;
+}
+
+std::string HandRank::GetHandString() {
+    std::string s;
+    if (!gHasHandString) return s;
+    for (size_t i = 0; i < gHandIds.size(); ++i) {
+        if (i > 0) s += ';';
+        s += std::to_string(gHandIds[i]);
+    }
+    return s;
+}
+
+std::string HandRank::GetRankStringID(int32_t rank) {
+    // Last class of each category, strongest first; royal flush is class 1 alone.
+    static constexpr std::array<int32_t, 9> kLastClass = {1,    10,   166,  322, 1599,
+                                                          1609, 2467, 3325, 6185};
+    size_t category = 0;
+    while (category < kLastClass.size() && rank > kLastClass[category]) ++category;
+    return "TID_RANKING_" + std::to_string(category);
+}
+
+std::string HandRank::GetRankString(int32_t rank) {
+    std::string id = GetRankStringID(rank);
+    return gTranslator != nullptr ? gTranslator(id) : id;
+}
+
+void HandRank::SetTranslator(Translator translator) {
+    gTranslator = translator;
+}
