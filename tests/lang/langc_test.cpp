@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "lang/language_pack.h"
 #include "lang_source.h"
 #include "platform/log.h"
@@ -139,7 +141,7 @@ class LangcToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("langc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("langc_test_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

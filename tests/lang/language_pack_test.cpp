@@ -323,7 +323,7 @@ TEST_F(LanguagePackTest, EmptyTextIsReturnedNotTheId) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(LanguagePackFormat, ReplacesEveryFirstPlaceholder) {
+TEST(LanguagePackFormat, ReplacesEveryZeroPlaceholder) {
     struct Case {
         std::string text, arg, result;
     };
