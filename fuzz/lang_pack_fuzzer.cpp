@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LanguagePack::nextLanguage();
     }
     LanguagePack::Create(pack, "default");
-    LanguagePack::Create(pack, -1, "other");
-    LanguagePack::Format(LanguagePack::GetTranslatedString("TID_FOLD", "other"), "{0}");
+    LanguagePack::GetTranslatedString("TID_FOLD", "other");
+    LanguagePack::Format(LanguagePack::GetTranslatedString("TID_FOLD", "default"), "{0}");
     return 0;
 }
