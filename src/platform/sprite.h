@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@ struct Sprite {
     int height = 0;
     int srcX = 0;      // top-left of the picture inside its texture
     int srcY = 0;
+    std::array<int, 4> border{};  // left, top, right, bottom insets kept unscaled when sliced
     std::shared_ptr<void> texture;  // backend data; null in the headless backend
 };
 

@@ -1,0 +1,86 @@
+#include "platform/device.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+namespace eng {
+
+std::string Device::systemLanguage() { return language_; }
+std::string Device::country() { return country_; }
+
+bool Device::isPhone() {
+#if defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void Device::SetLocale(std::string language, std::string country) {
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    language_ = language.empty() ? "en" : language;
+    country_ = country;
+}
+
+void Device::SetLocaleFromName(const std::string& name) {
+    // language[_COUNTRY][.codeset][@modifier]; "C" and "POSIX" mean no language.
+    std::string base = name.substr(0, name.find_first_of(".@"));
+    if (base.empty() || base == "C" || base == "POSIX") {
+        SetLocale("en", "");
+        return;
+    }
+    const std::size_t sep = base.find_first_of("_-");
+    SetLocale(base.substr(0, sep), sep == std::string::npos ? "" : base.substr(sep + 1));
+}
+
+void Device::SetLocaleFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v != nullptr && *v != '\0') {
+            SetLocaleFromName(v);
+            return;
+        }
+    }
+    SetLocale("en", "");
+}
+
+bool Paths::MakeDirs(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+std::string Paths::DataDir(const std::string& explicitDir) {
+    std::string dir = explicitDir;
+    if (dir.empty()) {
+        if (const char* env = std::getenv("ACEHIGH_DATA_DIR"); env != nullptr && *env != '\0') dir = env;
+    }
+    if (dir.empty()) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+            dir = std::string(xdg) + "/acehigh";
+        } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+            dir = std::string(home) + "/.local/share/acehigh";
+        } else {
+            dir = ".acehigh";
+        }
+    }
+    MakeDirs(dir);
+    return dir;
+}
+
+std::string Paths::AssetDirFor(const std::string& argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    if (const char* env = std::getenv("ACEHIGH_ASSET_DIR"); env != nullptr && *env != '\0') return env;
+    return beside.string();
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// What the game asks of the device.
+class Device {
+public:
+    // ISO 639-1 code of the system language ("pt"), lower case; "en" when unknown.
+    static std::string systemLanguage();
+    // ISO 3166 country code ("BR"), upper case; empty when unknown.
+    static std::string country();
+    static std::string packageId() { return "com.acehigh.poker"; }
+    static bool isPhone();
+
+    // Reads language and country from a POSIX locale name such as pt_BR.UTF-8.
+    static void SetLocaleFromName(const std::string& localeName);
+    // Desktop: from LC_ALL, LC_MESSAGES or LANG, the first that is set.
+    static void SetLocaleFromEnvironment();
+    static void SetLocale(std::string language, std::string country);
+
+private:
+    static inline std::string language_ = "en";
+    static inline std::string country_;
+};
+
+// Where the game keeps its files.
+struct Paths {
+    // Settings store and log folder: an explicit folder, else ACEHIGH_DATA_DIR,
+    // else $XDG_DATA_HOME/acehigh, else ~/.local/share/acehigh. Created if missing.
+    static std::string DataDir(const std::string& explicitDir = "");
+    // Assets next to the executable (bin/assets), else ACEHIGH_ASSET_DIR.
+    static std::string AssetDirFor(const std::string& argv0);
+    static bool MakeDirs(const std::string& dir);
+};
+
+}  // namespace eng

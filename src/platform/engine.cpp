@@ -1,0 +1,263 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+#include "platform/time.h"
+
+namespace eng {
+
+Engine::Engine() {
+    assert(instance_ == nullptr && "one engine at a time");
+    instance_ = this;
+    Time::Reset();
+    sceneRoot_ = std::make_unique<Node>("Scene");
+    persistentRoot_ = std::make_unique<Node>("Persistent");
+    for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+        root->engine_ = this;
+        root->pivot = {0, 0};
+        root->anchorMin = root->anchorMax = {0, 0};
+        root->sizeDelta = canvas_;
+    }
+}
+
+Engine::~Engine() {
+    // Everything dies as at a scene end, survivors included.
+    sceneRoot_->MarkDestroyed();
+    persistentRoot_->MarkDestroyed();
+    sequences_.StopEverything();
+    sceneRoot_.reset();
+    persistentRoot_.reset();
+    audio_.reset();
+    resources_.reset();
+    store_.reset();
+    Resources::ClearCache();
+    instance_ = nullptr;
+}
+
+void Engine::SetStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
+void Engine::SetResourceBackend(std::unique_ptr<ResourceBackend> backend) {
+    Resources::ClearCache();
+    resources_ = std::move(backend);
+}
+
+void Engine::SetCanvasSize(Vec2 size) {
+    canvas_ = size;
+    sceneRoot_->sizeDelta = size;
+    persistentRoot_->sizeDelta = size;
+    dirty_ = true;
+}
+
+Node* Engine::Find(std::string_view path) const {
+    if (Node* n = sceneRoot_->Find(path)) return n;
+    return persistentRoot_->Find(path);
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log("Scene not found: " + name);
+        return;
+    }
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+    if (!stepped_) SwitchScene();
+}
+
+void Engine::DontDestroyOnLoad(Node& node) {
+    Node* top = &node;
+    while (top->parent_ != nullptr && top->parent_ != sceneRoot_.get() && top->parent_ != persistentRoot_.get()) {
+        top = top->parent_;
+    }
+    if (top->parent_ == sceneRoot_.get()) top->SetParent(persistentRoot_.get());
+}
+
+void Engine::OnComponentAdded(Component& c) {
+    dirty_ = true;
+    if (building_) {
+        pendingAwake_.push_back(&c);
+        return;
+    }
+    Awaken(c);
+    if (c.isActiveAndEnabled() && !c.enabledNotified_) {
+        c.enabledNotified_ = true;
+        c.OnEnable();
+    }
+}
+
+void Engine::Awaken(Component& c) {
+    if (c.awoken_ || c.destroyed_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void Engine::CollectActive(Node& n, std::vector<Component*>& out) {
+    if (!n.active_ || n.destroyed_) return;
+    for (const auto& c : n.components_) {
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) out.push_back(c.get());
+    }
+    for (const auto& ch : n.children_) CollectActive(*ch, out);
+}
+
+void Engine::ForEachComponent(Node& n, const std::function<void(Component&)>& f) {
+    for (std::size_t i = 0; i < n.components_.size(); ++i) {
+        if (!n.components_[i]->destroyed_) f(*n.components_[i]);
+    }
+    for (std::size_t i = 0; i < n.children_.size(); ++i) ForEachComponent(*n.children_[i], f);
+}
+
+void Engine::Step(float realDelta) {
+    stepped_ = true;
+    if (!running_) return;
+    Time::BeginFrame(realDelta);
+    ++frames_;
+    input_.BeginFrame();
+    events_.Dispatch(*this);
+
+    std::vector<Component*> active;
+    CollectActive(*sceneRoot_, active);
+    CollectActive(*persistentRoot_, active);
+    for (Component* c : active) {
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (Component* c : active) {
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    sequences_.Tick();
+    for (Component* c : active) {
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+
+    ProcessDestroys();
+    if (hasPendingScene_) SwitchScene();
+    if (quitRequested_) {
+        ForEachComponent(*sceneRoot_, [](Component& c) { c.OnApplicationQuit(); });
+        ForEachComponent(*persistentRoot_, [](Component& c) { c.OnApplicationQuit(); });
+        running_ = false;
+    }
+}
+
+bool Engine::TakeDirty() {
+    const bool d = dirty_;
+    dirty_ = false;
+    return d;
+}
+
+void Engine::SendPause(bool paused) {
+    ForEachComponent(*sceneRoot_, [&](Component& c) { c.OnApplicationPause(paused); });
+    ForEachComponent(*persistentRoot_, [&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SendFocus(bool focused) {
+    ForEachComponent(*sceneRoot_, [&](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachComponent(*persistentRoot_, [&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::Destroy(Node& node) {
+    if (node.destroyed_ || &node == sceneRoot_.get() || &node == persistentRoot_.get()) return;
+    destroyNodes_.push_back(&node);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    destroyComponents_.push_back(&component);
+}
+
+void Engine::FreeNodeTree(Node& n) {
+    Node* parent = n.parent_;
+    auto& s = parent->children_;
+    auto it = std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.get() == &n; });
+    if (it != s.end()) s.erase(it);
+}
+
+void Engine::ProcessDestroys() {
+    // Callbacks may destroy more; loop until nothing is queued. Every node of a
+    // round is told first, then only the topmost ones are freed, so no queued
+    // pointer is read after its memory is gone.
+    while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
+        dirty_ = true;
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            c->destroyed_ = true;
+            sequences_.StopAll(c);
+            events_.Forget(c);
+            if (c->awoken_) c->OnDestroy();
+        }
+        for (Component* c : comps) {
+            Node* n = c->node_;
+            if (n->destroyed_) continue;  // freed with its node below or already
+            auto& v = n->components_;
+            auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != v.end()) v.erase(it);
+        }
+
+        std::vector<Node*> nodes;
+        nodes.swap(destroyNodes_);
+        std::vector<Node*> fresh;
+        for (Node* n : nodes) {
+            if (!n->destroyed_) fresh.push_back(n);
+        }
+        for (Node* n : fresh) n->MarkDestroyed();
+        std::vector<Node*> tops;
+        for (Node* n : fresh) {
+            bool top = true;
+            for (Node* p = n->parent_; p != nullptr; p = p->parent_) {
+                if (p->destroyed_) top = false;
+            }
+            if (top && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
+        }
+        for (Node* n : tops) FreeNodeTree(*n);
+    }
+}
+
+void Engine::SwitchScene() {
+    hasPendingScene_ = false;
+    const std::string name = pendingScene_;
+    for (auto& ch : sceneRoot_->children_) ch->MarkDestroyed();
+    sceneRoot_->children_.clear();
+    sceneRoot_->components_.clear();
+    ProcessDestroys();
+    ++sceneGeneration_;
+    currentScene_ = name;
+    dirty_ = true;
+
+    building_ = true;
+    scenes_.at(name)(*sceneRoot_);
+    building_ = false;
+    std::vector<Component*> pending;
+    pending.swap(pendingAwake_);
+    for (Component* c : pending) Awaken(*c);
+    for (Component* c : pending) {
+        if (c->isActiveAndEnabled() && !c->enabledNotified_) {
+            c->enabledNotified_ = true;
+            c->OnEnable();
+        }
+    }
+    // Nodes destroyed while the scene was being woken.
+    ProcessDestroys();
+}
+
+void Application::Quit() {
+    if (Engine* e = Engine::instance()) e->RequestQuit();
+}
+
+bool Application::isQuitting() {
+    Engine* e = Engine::instance();
+    return e != nullptr && e->quitRequested();
+}
+
+}  // namespace eng

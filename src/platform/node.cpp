@@ -1,0 +1,313 @@
+#include "platform/node.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!awoken_ || destroyed_ || !node_->activeInHierarchy()) return;
+    if (value && !enabledNotified_) {
+        enabledNotified_ = true;
+        OnEnable();
+    } else if (!value && enabledNotified_) {
+        enabledNotified_ = false;
+        OnDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && node_ != nullptr && node_->activeInHierarchy();
+}
+
+SequenceHandle Component::StartSequence(Sequence seq) {
+    Engine* e = node_ != nullptr ? node_->engine() : nullptr;
+    assert(e != nullptr && "sequences need a component inside an engine's tree");
+    if (e == nullptr || destroyed_) return {};
+    return e->sequences().Start(this, std::move(seq));
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+    if (Engine* e = node_->engine()) e->sequences().Stop(handle);
+}
+
+void Component::StopAllSequences() {
+    if (Engine* e = node_->engine()) e->sequences().StopAll(this);
+}
+
+bool Component::IsRunning(SequenceHandle handle) const {
+    Engine* e = node_->engine();
+    return e != nullptr && handle && e->sequences().IsRunning(handle);
+}
+
+Node::Node(std::string n) : name(std::move(n)) {}
+
+Node::~Node() {
+    // Children first, then our own components: the reverse of building.
+    children_.clear();
+    components_.clear();
+}
+
+Node* Node::child(std::string_view childName) const {
+    for (const auto& c : children_) {
+        if (c->name == childName && !c->destroyed_) return c.get();
+    }
+    return nullptr;
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* at = this;
+    while (!path.empty() && at != nullptr) {
+        const std::size_t slash = path.find('/');
+        const std::string_view seg = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (seg.empty()) continue;
+        const Node* next = at->child(seg);
+        if (next == nullptr) {
+            std::size_t index = 0;
+            auto [end, ec] = std::from_chars(seg.data(), seg.data() + seg.size(), index);
+            if (ec == std::errc() && end == seg.data() + seg.size()) next = at->child(index);
+        }
+        at = next;
+    }
+    return const_cast<Node*>(at);
+}
+
+Node* Node::CreateChild(std::string childName) {
+    auto n = std::make_unique<Node>(std::move(childName));
+    n->parent_ = this;
+    Node* raw = n.get();
+    children_.push_back(std::move(n));
+    if (Engine* e = engine()) e->MarkDirty();
+    return raw;
+}
+
+void Node::SetParent(Node* newParent) {
+    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr) return;
+    const bool was = activeInHierarchy();
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+    const bool now = activeInHierarchy();
+    if (was != now) NotifyActive(now);
+}
+
+std::size_t Node::siblingIndex() const {
+    if (parent_ == nullptr) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<std::size_t>(
+        std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.get() == this; }) - s.begin());
+}
+
+void Node::SetSiblingIndex(std::size_t index) {
+    if (parent_ == nullptr) return;
+    auto& s = parent_->children_;
+    const std::size_t from = siblingIndex();
+    index = std::min(index, s.size() - 1);
+    auto self = std::move(s[from]);
+    s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
+    s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+void Node::SetAsLastSibling() {
+    if (parent_ != nullptr) SetSiblingIndex(parent_->children_.size() - 1);
+}
+
+std::string Node::path() const {
+    if (parent_ == nullptr) return "";
+    const std::string up = parent_->path();
+    return up.empty() ? name : up + "/" + name;
+}
+
+Engine* Node::engine() const {
+    const Node* n = this;
+    while (n->parent_ != nullptr) n = n->parent_;
+    return n->engine_;
+}
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n != nullptr; n = n->parent_) {
+        if (!n->active_) return false;
+    }
+    return true;
+}
+
+void Node::SetActive(bool value) {
+    if (active_ == value) return;
+    const bool was = activeInHierarchy();
+    active_ = value;
+    const bool now = activeInHierarchy();
+    if (Engine* e = engine()) e->MarkDirty();
+    if (was != now) NotifyActive(now);
+}
+
+void Node::NotifyActive(bool nowActive) {
+    // Parent before children; a callback may add components or change the tree,
+    // so walk by index and re-check each step.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->awoken_ || c->destroyed_) continue;
+        if (nowActive && c->enabled_ && !c->enabledNotified_ && activeInHierarchy()) {
+            c->enabledNotified_ = true;
+            c->OnEnable();
+        } else if (!nowActive && c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Node* ch = children_[i].get();
+        if (ch->active_ && !ch->destroyed_) ch->NotifyActive(nowActive);
+    }
+}
+
+void Node::Place(Vec2 anchor, Vec2 pivotPoint, Vec2 position, Vec2 sz) {
+    anchorMin = anchorMax = anchor;
+    pivot = pivotPoint;
+    anchoredPosition = position;
+    sizeDelta = sz;
+}
+
+void Node::Stretch(float left, float top, float right, float bottom) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(top + bottom)};
+    anchoredPosition = {(left - right) / 2, (top - bottom) / 2};
+}
+
+Vec2 Node::size() const {
+    const Vec2 ps = parent_ != nullptr ? parent_->size() : Vec2{};
+    if (parent_ == nullptr) return sizeDelta;
+    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+}
+
+Rect Node::LocalRectInParent(Vec2& pivotPos) const {
+    // Position of this node's pivot in the parent's frame, whose origin is the
+    // parent's top-left corner.
+    const Vec2 sz = size();
+    if (parent_ == nullptr) {
+        pivotPos = anchoredPosition;
+        return {anchoredPosition.x - pivot.x * sz.x, anchoredPosition.y - pivot.y * sz.y, sz.x, sz.y};
+    }
+    const Vec2 ps = parent_->size();
+    const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
+    const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
+    pivotPos = {ax * ps.x + anchoredPosition.x, ay * ps.y + anchoredPosition.y};
+    return {pivotPos.x - pivot.x * sz.x, pivotPos.y - pivot.y * sz.y, sz.x, sz.y};
+}
+
+void Node::WorldTransform(Vec2& translate, Vec2& scale) const {
+    // Maps a point of this node's frame (origin: its top-left corner, before
+    // its own scale) to canvas coordinates.
+    if (parent_ == nullptr) {
+        translate = {0, 0};
+        scale = {localScale.x, localScale.y};
+        Vec2 pp;
+        const Rect r = LocalRectInParent(pp);
+        translate = {pp.x - pivot.x * r.w * scale.x, pp.y - pivot.y * r.h * scale.y};
+        return;
+    }
+    Vec2 pt, ps;
+    parent_->WorldTransform(pt, ps);
+    Vec2 pivotPos;
+    const Rect r = LocalRectInParent(pivotPos);
+    const Vec2 worldPivot{pt.x + ps.x * pivotPos.x, pt.y + ps.y * pivotPos.y};
+    scale = {ps.x * localScale.x, ps.y * localScale.y};
+    translate = {worldPivot.x - pivot.x * r.w * scale.x, worldPivot.y - pivot.y * r.h * scale.y};
+}
+
+Rect Node::WorldRect() const {
+    Vec2 t, s;
+    WorldTransform(t, s);
+    const Vec2 sz = size();
+    Rect r{t.x, t.y, sz.x * s.x, sz.y * s.y};
+    if (r.w < 0) {
+        r.x += r.w;
+        r.w = -r.w;
+    }
+    if (r.h < 0) {
+        r.y += r.h;
+        r.h = -r.h;
+    }
+    return r;
+}
+
+Vec2 Node::WorldScale() const {
+    Vec2 t, s;
+    WorldTransform(t, s);
+    return s;
+}
+
+Vec3 Node::GetPosition() const {
+    Vec2 t, s;
+    WorldTransform(t, s);
+    const Vec2 sz = size();
+    return {t.x + pivot.x * sz.x * s.x, t.y + pivot.y * sz.y * s.y, 0};
+}
+
+void Node::SetPosition(Vec3 world) {
+    if (parent_ == nullptr) {
+        anchoredPosition = {world.x, world.y};
+        return;
+    }
+    Vec2 pt, ps;
+    parent_->WorldTransform(pt, ps);
+    const Vec2 local{ps.x != 0 ? (world.x - pt.x) / ps.x : 0, ps.y != 0 ? (world.y - pt.y) / ps.y : 0};
+    Vec2 pivotPos;
+    LocalRectInParent(pivotPos);
+    anchoredPosition = anchoredPosition + (local - pivotPos);
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+    c->node_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (Engine* e = engine()) {
+        e->OnComponentAdded(ref);
+    } else {
+        ref.awoken_ = true;
+        ref.Awake();
+    }
+}
+
+void Node::Destroy() {
+    if (Engine* e = engine()) {
+        e->Destroy(*this);
+    }
+}
+
+void Node::MarkDestroyed() {
+    if (destroyed_) return;
+    Engine* e = engine();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDestroyed();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (e != nullptr) {
+            e->sequences().StopAll(c);
+            e->events().Forget(c);
+        }
+        if (c->awoken_) c->OnDestroy();
+    }
+    destroyed_ = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/sprite.h"
+
+namespace eng {
+
+// Loads files of the asset folder for a backend: pictures into textures (or
+// just sizes, headless) and clips into sounds.
+class ResourceBackend {
+public:
+    virtual ~ResourceBackend() = default;
+    // A picture file (absolute path) or null when it cannot be read.
+    virtual SpriteRef LoadPicture(const std::string& file, const std::string& resourcePath) = 0;
+    // A picture cut out of a loaded one (a sheet cell).
+    virtual SpriteRef Cut(const SpriteRef& sheet, int x, int y, int w, int h, const std::string& resourcePath);
+    virtual AudioClipRef LoadClip(const std::string& file, const std::string& name, bool streamed) = 0;
+};
+
+// Finds resources by path in the asset folder and caches them while they are
+// referenced. Pictures: "Avatars/12" is pictures/Avatars/12.png. Bytes:
+// "gameTexts" is gameTexts.bytes. Clips: "sounds/card" (.wav) and "music/1" (.ogg).
+class Resources {
+public:
+    static void SetAssetDir(std::string dir);
+    static const std::string& assetDir();
+
+    // A picture, or null (with one log line) when it is missing.
+    static SpriteRef Load(const std::string& path);
+    // A sheet split into cols x rows pictures, row by row; empty when missing.
+    static std::vector<SpriteRef> LoadSheet(const std::string& path, int cols, int rows);
+    // A deck sheet: its 52 faces in card-id order.
+    static std::vector<SpriteRef> LoadDeck(const std::string& path) { return LoadSheet(path, 13, 4); }
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& name);
+    static AudioClipRef LoadClip(const std::string& name);
+    static bool Exists(const std::string& picturePath);
+
+    // Drops cached resources nothing else holds.
+    static void UnloadUnusedAssets();
+    static std::size_t cachedCount();
+    static void ClearCache();
+};
+
+// A garbage collection request; resources are reference counted, so this only
+// unloads what nobody holds.
+struct GC {
+    static void Collect() { Resources::UnloadUnusedAssets(); }
+};
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/markup.h"
+#include "platform/random.h"
+
+namespace eng {
+namespace {
+
+TEST(MarkupTest, StyledRunsAndBrokenTagsShownAsText) {
+    const Color blue = Color::Hex(0x329bcbff);
+    struct Case {
+        std::string in;
+        std::vector<TextRun> out;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {{"plain", false, {}, false, false}}},
+        {"a <color=#329bcbff>b</color> c",
+         {{"a ", false, {}, false, false}, {"b", true, blue, false, false}, {" c", false, {}, false, false}}},
+        {"<i>x<color=#329bcb>y</color></i>", {{"x", false, {}, true, false}, {"y", true, blue, true, false}}},
+        {"<b>B</b>", {{"B", false, {}, false, true}}},
+        {"<color=#329bcbff>never closed", {{"<color=#329bcbff>never closed", false, {}, false, false}}},
+        {"stray </color> and </i>", {{"stray </color> and </i>", false, {}, false, false}}},
+        {"<color=#zz>bad</color>", {{"<color=#zz>bad</color>", false, {}, false, false}}},
+        {"<u>unknown</u> 3 < 4", {{"<u>unknown</u> 3 < 4", false, {}, false, false}}},
+        {"<i>open <i>twice</i>", {{"<i>open ", false, {}, false, false}, {"twice", false, {}, true, false}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseMarkup(c.in), c.out) << c.in;
+    EXPECT_EQ(StripMarkup("Bot : <color=#329bcbff>Call</color> 200"), "Bot : Call 200");
+}
+
+TEST(DeviceTest, LocaleNamesGiveLanguageAndCountry) {
+    struct Case {
+        const char* locale;
+        const char* language;
+        const char* country;
+    };
+    for (const Case& c : {Case{"pt_BR.UTF-8", "pt", "BR"}, Case{"pt_PT.UTF-8", "pt", "PT"}, Case{"de_DE@euro", "de", "DE"},
+                          Case{"tr", "tr", ""}, Case{"C", "en", ""}, Case{"POSIX", "en", ""}, Case{"es-mx", "es", "MX"},
+                          Case{"", "en", ""}}) {
+        Device::SetLocaleFromName(c.locale);
+        EXPECT_EQ(Device::systemLanguage(), c.language) << c.locale;
+        EXPECT_EQ(Device::country(), c.country) << c.locale;
+    }
+}
+
+TEST(RandomTest, RangesStayInBoundsAndASeedReplays) {
+    Random::Seed(7);
+    std::vector<int> first;
+    for (int i = 0; i < 1000; ++i) {
+        const int v = Random::Range(1, 4);
+        ASSERT_GE(v, 1);
+        ASSERT_LT(v, 4);
+        first.push_back(v);
+        const float f = Random::Range(2.f, 3.f);
+        ASSERT_GE(f, 2.f);
+        ASSERT_LE(f, 3.f);
+    }
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    Random::Seed(7);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(Random::Range(1, 4), first[static_cast<std::size_t>(i)]);
+        Random::Range(2.f, 3.f);
+    }
+}
+
+TEST(LogTest, CaptureSeesEveryLine) {
+    LogCapture outer;
+    Log("one");
+    {
+        LogCapture inner;
+        Log("two");
+        EXPECT_EQ(inner.lines(), std::vector<std::string>{"two"});
+    }
+    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"one", "two"}));
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/time.h"
+
+namespace eng {
+namespace {
+
+// Records what its sequences did, by frame.
+class Runner : public Component {
+public:
+    std::vector<std::string> log;
+    bool flag = false;
+
+    Sequence WaitThenMark(double seconds, bool realtime) {
+        if (realtime) {
+            co_await WaitRealtime(seconds);
+        } else {
+            co_await Wait(seconds);
+        }
+        log.push_back("done@" + std::to_string(Time::frameCount()));
+    }
+    Sequence Child(int id) {
+        log.push_back("child" + std::to_string(id) + " start");
+        co_await NextFrame();
+        log.push_back("child" + std::to_string(id) + " end");
+    }
+    Sequence Parent() {
+        log.push_back("parent start");
+        co_await Child(1);
+        log.push_back("parent between");
+        co_await Child(2);
+        log.push_back("parent end");
+    }
+    Sequence UntilFlag() {
+        co_await WaitUntil([this] { return flag; });
+        log.push_back("flag seen");
+    }
+    Sequence Starter() {
+        StartSequence(WaitThenMark(0.5, false));
+        log.push_back("starter ends");
+        co_return;
+    }
+};
+
+struct SequenceTest : ::testing::Test {
+    HeadlessApp app;
+    Runner* runner = nullptr;
+    void SetUp() override { runner = app.engine().sceneRoot().CreateChild("R")->AddComponent<Runner>(); }
+};
+
+TEST_F(SequenceTest, GameTimeWaitResumesAfterItsSecondsAndStandsStillWhilePaused) {
+    runner->StartSequence(runner->WaitThenMark(1.0, false));
+    app.Frames(59);
+    EXPECT_TRUE(runner->log.empty());
+    app.Frames(1);
+    ASSERT_EQ(runner->log.size(), 1u);
+    EXPECT_EQ(runner->log[0], "done@60");
+
+    runner->log.clear();
+    runner->StartSequence(runner->WaitThenMark(0.5, false));
+    app.Frames(10);
+    Time::SetTimeScale(0);
+    app.Frames(600);
+    EXPECT_TRUE(runner->log.empty()) << "a game-time wait must not run while the time scale is 0";
+    Time::SetTimeScale(1);
+    app.Frames(20);
+    EXPECT_EQ(runner->log.size(), 1u);
+}
+
+TEST_F(SequenceTest, RealtimeWaitRunsWhilePaused) {
+    Time::SetTimeScale(0);
+    runner->StartSequence(runner->WaitThenMark(1.0, true));
+    app.Frames(60);
+    ASSERT_EQ(runner->log.size(), 1u);
+    EXPECT_EQ(runner->log[0], "done@60");
+}
+
+TEST_F(SequenceTest, NestedSequencesRunInOrderAndTheParentResumesInTheSameFrame) {
+    runner->StartSequence(runner->Parent());
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child1 start"}));
+    app.Frames(1);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child1 start", "child1 end", "parent between",
+                                                     "child2 start"}));
+    app.Frames(1);
+    EXPECT_EQ(runner->log.back(), "parent end");
+    EXPECT_EQ(app.engine().sequences().count(), 0u);
+}
+
+TEST_F(SequenceTest, WaitUntilChecksFromTheNextFrame) {
+    runner->flag = true;
+    runner->StartSequence(runner->UntilFlag());
+    EXPECT_TRUE(runner->log.empty());
+    app.Frames(1);
+    EXPECT_EQ(runner->log, std::vector<std::string>{"flag seen"});
+}
+
+TEST_F(SequenceTest, ASequenceCanStartAnotherAndEnd) {
+    runner->StartSequence(runner->Starter());
+    EXPECT_EQ(runner->log, std::vector<std::string>{"starter ends"});
+    app.Frames(30);
+    EXPECT_EQ(runner->log.size(), 2u);
+}
+
+TEST_F(SequenceTest, DestroyingTheOwnerMidWaitEndsItsSequencesForGood) {
+    runner->StartSequence(runner->Parent());
+    runner->StartSequence(runner->WaitThenMark(0.2, false));
+    runner->node().Destroy();
+    app.Frames(1);  // freed at the end of this frame, before any resume of later frames
+    EXPECT_EQ(app.engine().sequences().count(), 0u);
+    app.Frames(60);  // under ASan any resume of a freed frame would be reported
+}
+
+TEST_F(SequenceTest, StoppedSequenceNeverResumes) {
+    auto h = runner->StartSequence(runner->WaitThenMark(0.1, false));
+    EXPECT_TRUE(runner->IsRunning(h));
+    runner->StopSequence(h);
+    EXPECT_FALSE(runner->IsRunning(h));
+    app.Frames(30);
+    EXPECT_TRUE(runner->log.empty());
+}
+
+}  // namespace
+}  // namespace eng
