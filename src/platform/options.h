@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The command line shared by the game and its tools.
+struct Options {
+    std::string dataDir;               // --data-dir DIR (else ACEHIGH_DATA_DIR, else XDG)
+    std::optional<std::uint64_t> seed; // --seed N (else ACEHIGH_SEED, else the clock)
+    std::string scene;                 // --scene NAME: start in this scene
+    std::string screenshot;            // --screenshot PATH: write the frame at --at and exit
+    double at = 1.0;                   // --at SECONDS (real time)
+    std::string script;                // --script FILE: timed touches and keys
+    bool autoplay = false;             // --autoplay: a bot plays seat 0
+    bool headless = false;             // --headless: no window
+    int width = 1280;                  // --size WxH: window size
+    int height = 720;
+    bool help = false;
+    std::string error;                 // set when the line could not be read
+
+    static Options Parse(int argc, char** argv);
+    static std::string Usage(const std::string& program);
+};
+
+}  // namespace eng
