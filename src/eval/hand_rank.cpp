@@ -1,63 +1,22 @@
 #include "eval/hand_rank.h"
 
-#include <array>
 #include <cassert>
 
 #include "eval/hand_tables.h"
 
 namespace {
 
-// The hand string is kept as ids and only formatted when read, so scoring
-// does no string work.
-std::array<int8_t, 5> gHandIds{};
-bool gHasHandString = false;
-
 HandRank::Translator gTranslator = nullptr;
 
 constexpr int kAce = 12;
 constexpr int kKing = 11;
 
-bool InRange(const Card& c) {
-    return c.rank >= 0 && c.rank < 13;
-}
-
-bool OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3, const Card& c4) {
-    return c0.suit == c1.suit && c0.suit == c2.suit && c0.suit == c3.suit && c0.suit == c4.suit;
-}
-
-int32_t RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
-                    const Card& c4) {
-    assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
-           "card rank out of range");
-    return kRankPrimes[c0.rank] * kRankPrimes[c1.rank] * kRankPrimes[c2.rank] *
-           kRankPrimes[c3.rank] * kRankPrimes[c4.rank];
-}
-
 }  // namespace
 
 HandRank::HandRank() : tables_(&HandTables::Shared()) {}
 
-int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
-                          const Card& c4) const {
-    gHandIds = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
-                static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
-                static_cast<int8_t>(c4.id())};
-    gHasHandString = true;
-    if (OneSuit(c0, c1, c2, c3, c4)) {
-        assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
-               "card rank out of range");
-        return tables_->flush[(1 << c0.rank) | (1 << c1.rank) | (1 << c2.rank) | (1 << c3.rank) |
-                              (1 << c4.rank)];
-    }
-    const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
-    const int slot = tables_->SlotOf(product);
-    assert(tables_->slotKey[slot] == static_cast<int32_t>(product) &&
-           "five cards no deck can hold");
-    return tables_->slotClass[slot];
-}
-
 int32_t HandRank::GetRank(const Card& c0, const Card& c1) const {
-    gHasHandString = false;
+    hasHandString_ = false;
     assert(InRange(c0) && InRange(c1) && "card rank out of range");
     const int32_t p = kRankPrimes[c0.rank] * kRankPrimes[c1.rank];
     int32_t tier;
@@ -114,10 +73,10 @@ int32_t HandRank::GetClass(int32_t key) const {
 
 std::string HandRank::GetHandString() {
     std::string s;
-    if (!gHasHandString) return s;
-    for (size_t i = 0; i < gHandIds.size(); ++i) {
+    if (!hasHandString_) return s;
+    for (size_t i = 0; i < handIds_.size(); ++i) {
         if (i > 0) s += ';';
-        s += std::to_string(gHandIds[i]);
+        s += std::to_string(handIds_[i]);
     }
     return s;
 }

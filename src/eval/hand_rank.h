@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 
 #include "eval/card.h"
-
-struct HandTables;
+#include "eval/hand_tables.h"
 
 // Scores cards, lower always stronger: five cards get a hand class from 1
 // (royal flush) to 7462 (seven-five-four-three-two offsuit), two cards a
@@ -43,5 +44,52 @@ public:
     static void SetTranslator(Translator translator);
 
 private:
+    static bool InRange(const Card& c) { return c.rank >= 0 && c.rank < 13; }
+    static bool OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                        const Card& c4);
+    static int32_t RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                               const Card& c4);
+
+    // The hand string is kept as ids and only formatted when read, so scoring
+    // does no string work.
+    static inline std::array<int8_t, 5> handIds_{};
+    static inline bool hasHandString_ = false;
+
     const HandTables* tables_;
 };
+
+// Inline: the table controller and the bots call this in tight loops.
+inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                                 const Card& c4) const {
+    handIds_ = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
+                static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
+                static_cast<int8_t>(c4.id())};
+    hasHandString_ = true;
+    if (OneSuit(c0, c1, c2, c3, c4)) {
+        assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
+               "card rank out of range");
+        return tables_->flush[(1 << c0.rank) | (1 << c1.rank) | (1 << c2.rank) | (1 << c3.rank) |
+                              (1 << c4.rank)];
+    }
+    const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
+    const int slot = tables_->SlotOf(product);
+    assert(tables_->slotKey[slot] == static_cast<int32_t>(product) &&
+           "five cards no deck can hold");
+    return tables_->slotClass[slot];
+}
+
+// Without short-circuits: a chain of compares mispredicts on random hands,
+// while the combined test is almost always false.
+inline bool HandRank::OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                              const Card& c4) {
+    return ((c0.suit ^ c1.suit) | (c0.suit ^ c2.suit) | (c0.suit ^ c3.suit) |
+            (c0.suit ^ c4.suit)) == 0;
+}
+
+inline int32_t HandRank::RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                                     const Card& c4) {
+    assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
+           "card rank out of range");
+    return kRankPrimes[c0.rank] * kRankPrimes[c1.rank] * kRankPrimes[c2.rank] *
+           kRankPrimes[c3.rank] * kRankPrimes[c4.rank];
+}
