@@ -53,18 +53,10 @@ int32_t HandRank::GetKey(const Card& c0, const Card& c1, const Card& c2, const C
 
 int32_t HandRank::GetClass(int32_t key) const {
     if (key < 0) {
-        // A suited key must be five different primes; factor it back into a mask.
-        int64_t rest = -int64_t{key};
-        int mask = 0;
-        int count = 0;
-        for (int r = 0; r < 13; ++r) {
-            if (rest % kRankPrimes[r] == 0) {
-                rest /= kRankPrimes[r];
-                mask |= 1 << r;
-                ++count;
-            }
-        }
-        return rest == 1 && count == 5 ? tables_->flush[mask] : 0;
+        // A suited key must be five different rank primes; the flush table
+        // holds 0 for every other mask.
+        const int mask = RankMaskOfProduct(-int64_t{key});
+        return mask >= 0 ? tables_->flush[mask] : 0;
     }
     const auto product = static_cast<uint32_t>(key);
     const int slot = tables_->SlotOf(product);

@@ -87,6 +87,17 @@ std::vector<HandClassEntry> BuildHandClassList() {
     return list;
 }
 
+int RankMaskOfProduct(int64_t product) {
+    int mask = 0;
+    for (int r = 0; r < 13 && product > 1; ++r) {
+        if (product % kRankPrimes[r] == 0) {
+            product /= kRankPrimes[r];
+            mask |= 1 << r;
+        }
+    }
+    return product == 1 ? mask : -1;
+}
+
 bool HandTables::Build() {
     std::fill(std::begin(flush), std::end(flush), int16_t{0});
     std::fill(std::begin(displacement), std::end(displacement), uint16_t{0});
@@ -102,15 +113,7 @@ bool HandTables::Build() {
     std::array<int, kBuckets + 1> start{};
     for (const HandClassEntry& e : list) {
         if (e.key < 0) {
-            int mask = 0;
-            int32_t rest = -e.key;
-            for (int r = 0; r < 13; ++r) {
-                if (rest % kRankPrimes[r] == 0) {
-                    rest /= kRankPrimes[r];
-                    mask |= 1 << r;
-                }
-            }
-            flush[mask] = static_cast<int16_t>(e.handClass);
+            flush[RankMaskOfProduct(-int64_t{e.key})] = static_cast<int16_t>(e.handClass);
         } else {
             hashed.push_back(e);
             ++start[Bucket(static_cast<uint32_t>(e.key)) + 1];
