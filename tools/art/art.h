@@ -102,6 +102,7 @@ void drawBack(cairo_t* cr, int back);
 void drawTable(cairo_t* cr, int cloth, double w, double h);
 void drawRoom(cairo_t* cr, int room, double w, double h);
 void drawCoin(cairo_t* cr, double cx, double cy, double r);
+void drawPadlock(cairo_t* cr, double cx, double cy, double size, Rgb c);
 void drawChip(cairo_t* cr, double cx, double cy, double r, Rgb colour, double tilt);
 
 }  // namespace art

@@ -94,14 +94,21 @@ void cardShape(cairo_t* cr) { roundRect(cr, 3, 3, kW - 6, kH - 6, 15); }
 
 void cornerIndex(cairo_t* cr, const DeckStyle& st, int rank, int suit, double scale) {
   Rgb c = st.suit[suit];
-  std::string r = rankName(rank);
+  const std::string r = rankName(rank);
   Font f = st.font;
   double size = 38 * scale;
   if (r == "10") {
     f = st.vintage ? Font::SerifBold : Font::CondensedBold;
-    size = 33 * scale;
+    size = (st.flat ? 28 : 33) * scale;
   }
   double x = 25 * scale + (1 - scale) * 4;
+  if (st.flat) {
+    // The modern deck sets its index in white on a suit-coloured tag.
+    roundRect(cr, x - 19 * scale, 9 * scale, 38 * scale, 74 * scale, 9 * scale);
+    setColour(cr, c);
+    cairo_fill(cr);
+    c = st.faceTop;
+  }
   label(cr, f, size, r, x, 30 * scale + 2, c, c);
   fillSuit(cr, static_cast<Suit>(suit), x, 64 * scale + 2, 26 * scale, c, st.flat);
 }
@@ -322,7 +329,32 @@ void courtHalf(cairo_t* cr, const DeckStyle& st, int rank, int suit) {
   }
 }
 
+// The modern deck's courts: a flat medallion with the letter under a crown.
+void flatCourt(cairo_t* cr, const DeckStyle& st, int rank, int suit) {
+  const Rgb c = st.suit[suit];
+  const double cx = 90, cy = 126;
+  cairo_arc(cr, cx, cy, 50, 0, 2 * M_PI);
+  setColour(cr, c);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 43, 0, 2 * M_PI);
+  setColour(cr, alpha(st.faceTop, 0.6));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  crown(cr, cx, cy - 14, 40, 20, rank == 9 ? 2 : 3, st.gold, st.faceTop, rank == 10);
+  label(cr, Font::SansBold, 44, rankName(rank), cx, cy + 16, st.faceTop, st.faceTop);
+  fillSuit(cr, static_cast<Suit>(suit), cx, cy - 68, 18, c, true);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy + 68);
+  cairo_rotate(cr, M_PI);
+  fillSuit(cr, static_cast<Suit>(suit), 0, 0, 18, c, true);
+  cairo_restore(cr);
+}
+
 void court(cairo_t* cr, const DeckStyle& st, int rank, int suit) {
+  if (st.flat) {
+    flatCourt(cr, st, rank, suit);
+    return;
+  }
   const double x = 42, y = 40, w = 96, h = 172;
   const Rgb c = st.suit[suit];
   cairo_save(cr);
@@ -419,7 +451,7 @@ void ace(cairo_t* cr, const DeckStyle& st, int suit) {
 void bigIndexFace(cairo_t* cr, const DeckStyle& st, int rank, int suit) {
   const Rgb c = st.suit[suit];
   std::string r = rankName(rank);
-  double size = r == "10" ? 78 : 92;
+  double size = r == "10" ? 66 : 92;
   Font f = r == "10" ? Font::CondensedBold : Font::SansBold;
   label(cr, f, size, r, 56, 62, lighter(c, 0.1), darker(c, 0.1), 0, {}, Align::Centre);
   fillSuit(cr, static_cast<Suit>(suit), 136, 62, 66, c, false);

@@ -34,22 +34,18 @@ void writeContactSheets(const art::Pictures& pics, const fs::path& dir) {
   for (const auto& p : pics) folders[p.path.substr(0, p.path.find('/'))].push_back(&p);
   fs::create_directories(dir);
   for (const auto& [folder, list] : folders) {
-    int maxW = 0, maxH = 0;
-    for (auto* p : list) {
-      maxW = std::max(maxW, p->width);
-      maxH = std::max(maxH, p->height);
-    }
-    double scale = std::min(1.0, 300.0 / std::max(maxW, maxH));
-    if (folder == "Deck") scale = 0.5;
-    int cw = static_cast<int>(maxW * scale) + 8, ch = static_cast<int>(maxH * scale) + 8;
-    int cols = std::max(1, std::min(static_cast<int>(list.size()), 2400 / cw));
-    int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
+    // Decks keep their real proportions; everything else is fitted into equal cells.
+    const bool deck = folder == "Deck";
+    const int cw = deck ? 1178 : 308, ch = deck ? 512 : 308;
+    const int cols = std::max(1, std::min(static_cast<int>(list.size()), deck ? 2 : 8));
+    const int rows = (static_cast<int>(list.size()) + cols - 1) / cols;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cw, rows * ch);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
     cairo_paint(cr);
     for (size_t i = 0; i < list.size(); ++i) {
       cairo_surface_t* s = render(*list[i]);
+      double scale = std::min({3.0, (cw - 8.0) / list[i]->width, (ch - 8.0) / list[i]->height});
       cairo_save(cr);
       cairo_translate(cr, (i % cols) * cw + 4, (i / cols) * ch + 4);
       cairo_scale(cr, scale, scale);
