@@ -49,10 +49,7 @@ void miniCard(cairo_t* cr, double x, double y, double angle, bool faceUp) {
   cairo_rotate(cr, angle);
   roundRect(cr, -11, -15, 22, 30, 3.5);
   setColour(cr, ink);
-  cairo_fill_preserve(cr);
-  setColour(cr, hex(0x000000, 0.35));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  fillWithEdge(cr, hex(0x000000, 0.35), 1);
   if (faceUp) {
     cairo_new_path(cr);
     suitPath(cr, Suit::Spades, 0, 1, 13);
@@ -131,10 +128,7 @@ void emblem(cairo_t* cr, Emblem e, double cx, double cy) {
       cairo_line_to(cr, cx + 2, cy - 6);
       cairo_close_path(cr);
       setColour(cr, hex(0xffe45a));
-      cairo_fill_preserve(cr);
-      setColour(cr, hex(0x7a4a0a));
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
+      fillWithEdge(cr, hex(0x7a4a0a), 1.5);
       break;
     case Emblem::Cards:
       miniCard(cr, cx - 12, cy + 2, -0.45, true);
@@ -284,10 +278,7 @@ void lockedLook(cairo_surface_t* s) {
   cairo_arc(cr, 102, 24, 19, 0, 2 * M_PI);
   softShadow(cr, 0, 1, 2, 0.4);
   linear(cr, 0, 5, 0, 43, hex(0x3a4254), hex(0x1a1e28));
-  cairo_fill_preserve(cr);
-  setColour(cr, hex(0x8a94a8));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fillWithEdge(cr, hex(0x8a94a8), 2);
   drawPadlock(cr, 102, 22, 24, hex(0xe8ecf2));
   cairo_destroy(cr);
 }

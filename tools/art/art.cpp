@@ -70,6 +70,13 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
+void fillWithEdge(cairo_t* cr, Rgb edge, double width) {
+  cairo_fill_preserve(cr);
+  setColour(cr, edge);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rot) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {

@@ -26,6 +26,8 @@ void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A horizontal stadium (pill) or, when taller than wide, a vertical one.
 void pill(cairo_t* cr, double x, double y, double w, double h);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// Fills the current path with the current source, then strokes its edge.
+void fillWithEdge(cairo_t* cr, Rgb edge, double width);
 void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rot = 0);
 
 // Sets a two-stop gradient as the source.

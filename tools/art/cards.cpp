@@ -162,10 +162,7 @@ void crown(cairo_t* cr, double cx, double base, double w, double h, int points, 
   cairo_line_to(cr, cx + w / 2, base);
   cairo_close_path(cr);
   linear(cr, 0, base - h, 0, base, lighter(gold, 0.3), darker(gold, 0.2));
-  cairo_fill_preserve(cr);
-  setColour(cr, darker(gold, 0.45));
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  fillWithEdge(cr, darker(gold, 0.45), 1.2);
   for (int i = 0; i <= points; ++i) {
     double x = cx - w / 2 + w * i / points;
     cairo_arc(cr, x, base - h, round ? 2.6 : 1.8, 0, 2 * M_PI);
@@ -471,10 +468,7 @@ void bigIndexFace(cairo_t* cr, const DeckStyle& st, int rank, int suit) {
 void shadeFace(cairo_t* cr, const DeckStyle& st) {
   cardShape(cr);
   linear(cr, 0, 0, 0, kH, st.faceTop, st.faceBottom);
-  cairo_fill_preserve(cr);
-  setColour(cr, st.edge);
-  cairo_set_line_width(cr, st.dark ? 3 : 2);
-  cairo_stroke(cr);
+  fillWithEdge(cr, st.edge, st.dark ? 3 : 2);
   if (st.dark || st.vintage) {
     roundRect(cr, 9, 9, kW - 18, kH - 18, 10);
     setColour(cr, alpha(st.gold, st.dark ? 0.8 : 0.6));
@@ -665,10 +659,7 @@ void backPattern(cairo_t* cr, int back, const BackStyle& b, double x, double y, 
             cairo_line_to(cr, xx + r - k * 4.5, yy + r);
             setColour(cr, k == 0 ? b.base : k == 1 ? b.light : alpha(b.accent, 0.8));
             if (k == 0) {
-              cairo_fill_preserve(cr);
-              setColour(cr, alpha(b.accent, 0.6));
-              cairo_set_line_width(cr, 1.2);
-              cairo_stroke(cr);
+              fillWithEdge(cr, alpha(b.accent, 0.6), 1.2);
             } else {
               cairo_set_line_width(cr, 1.5);
               cairo_stroke(cr);
@@ -686,10 +677,7 @@ void drawBack(cairo_t* cr, int back) {
   cairo_save(cr);
   cardShape(cr);
   setColour(cr, back == 3 ? hex(0x0b0c10) : hex(0xffffff));
-  cairo_fill_preserve(cr);
-  setColour(cr, hex(0xb9b9b4));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fillWithEdge(cr, hex(0xb9b9b4), 2);
   const double x = 12, y = 12, w = kW - 24, h = kH - 24;
   roundRect(cr, x, y, w, h, 9);
   radial(cr, kW / 2, kH / 2, 10, 160, b.light, b.base);
@@ -710,10 +698,7 @@ void drawBack(cairo_t* cr, int back) {
   const double cx = kW / 2, cy = kH / 2;
   cairo_arc(cr, cx, cy, 30, 0, 2 * M_PI);
   radial(cr, cx, cy - 8, 4, 32, lighter(b.base, 0.25), darker(b.base, 0.2));
-  cairo_fill_preserve(cr);
-  setColour(cr, b.accent);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
+  fillWithEdge(cr, b.accent, 2.5);
   cairo_arc(cr, cx, cy, 25, 0, 2 * M_PI);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

@@ -10,6 +10,17 @@ namespace {
 
 constexpr double W = 96, H = 64;
 
+// Heraldic shield: flat top, straight sides, rounded point at the bottom.
+void shield(cairo_t* cr, double cx, double top, double half, double h) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - half, top);
+  cairo_line_to(cr, cx + half, top);
+  cairo_line_to(cr, cx + half, top + h * 0.6);
+  cairo_curve_to(cr, cx + half, top + h * 0.9, cx, top + h, cx, top + h);
+  cairo_curve_to(cr, cx, top + h, cx - half, top + h * 0.9, cx - half, top + h * 0.6);
+  cairo_close_path(cr);
+}
+
 void rect(cairo_t* cr, double x, double y, double w, double h, uint32_t c) {
   cairo_rectangle(cr, x, y, w, h);
   setColour(cr, hex(c));
@@ -67,18 +78,9 @@ void spain(cairo_t* cr) {
   // Simplified arms: a crowned shield between two pillars.
   const double x = W * 0.32, y = H / 2 + 2;
   for (int side = -1; side <= 1; side += 2) rect(cr, x + side * 10 - 1.5, y - 9, 3, 18, 0xc8c8c8);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x - 7, y - 8);
-  cairo_line_to(cr, x + 7, y - 8);
-  cairo_line_to(cr, x + 7, y + 3);
-  cairo_curve_to(cr, x + 7, y + 9, x, y + 11, x, y + 11);
-  cairo_curve_to(cr, x, y + 11, x - 7, y + 9, x - 7, y + 3);
-  cairo_close_path(cr);
+  shield(cr, x, y - 8, 7, 19);
   setColour(cr, hex(0xc8102e));
-  cairo_fill_preserve(cr);
-  setColour(cr, hex(0x8a5a10));
-  cairo_set_line_width(cr, 0.8);
-  cairo_stroke(cr);
+  fillWithEdge(cr, hex(0x8a5a10), 0.8);
   rect(cr, x, y - 8, 7, 9, 0xf1bf00);
   cairo_new_path(cr);
   cairo_move_to(cr, x - 7, y - 10);
@@ -104,22 +106,10 @@ void portugal(cairo_t* cr) {
   ellipse(cr, cx, cy, 15, 5);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 8, cy - 9);
-  cairo_line_to(cr, cx + 8, cy - 9);
-  cairo_line_to(cr, cx + 8, cy + 3);
-  cairo_curve_to(cr, cx + 8, cy + 9, cx, cy + 11, cx, cy + 11);
-  cairo_curve_to(cr, cx, cy + 11, cx - 8, cy + 9, cx - 8, cy + 3);
-  cairo_close_path(cr);
+  shield(cr, cx, cy - 9, 8, 20);
   setColour(cr, hex(0xda291c));
   cairo_fill(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 5.5, cy - 6.5);
-  cairo_line_to(cr, cx + 5.5, cy - 6.5);
-  cairo_line_to(cr, cx + 5.5, cy + 2);
-  cairo_curve_to(cr, cx + 5.5, cy + 6, cx, cy + 8, cx, cy + 8);
-  cairo_curve_to(cr, cx, cy + 8, cx - 5.5, cy + 6, cx - 5.5, cy + 2);
-  cairo_close_path(cr);
+  shield(cr, cx, cy - 6.5, 5.5, 14.5);
   setColour(cr, hex(0xffffff));
   cairo_fill(cr);
   const double dots[5][2] = {{0, -3.5}, {-3, 0}, {0, 0}, {3, 0}, {0, 3.5}};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,40 @@
 #include <string>
 #include <thread>
 
+#include <png.h>
+
 #include "art.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Writes 8-bit RGBA with straight alpha. Cairo's own writer drops the alpha
+// channel from opaque pictures; the loader expects every file to carry one.
+bool writePng(cairo_surface_t* s, const fs::path& file) {
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      unsigned char* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t v = (p >> (16 - 8 * c)) & 255;
+        o[c] = static_cast<unsigned char>(a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0);
+      }
+      o[3] = static_cast<unsigned char>(a);
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, file.string().c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
 
 cairo_surface_t* render(const art::Picture& p) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
@@ -96,7 +126,7 @@ int main(int argc, char** argv) {
     for (size_t i = nextJob++; i < pics.size(); i = nextJob++) {
       cairo_surface_t* s = render(pics[i]);
       fs::path file = out / (pics[i].path + ".png");
-      if (cairo_surface_write_to_png(s, file.string().c_str()) != CAIRO_STATUS_SUCCESS) {
+      if (!writePng(s, file)) {
         std::fprintf(stderr, "acehigh_art: cannot write %s\n", file.string().c_str());
         failed = true;
       }

@@ -78,10 +78,7 @@ void carpetRoom(cairo_t* cr, double w, double h) {
       cairo_line_to(cr, x - step / 2, y);
       cairo_close_path(cr);
       setColour(cr, row % 4 < 2 ? hex(0x6e1422) : hex(0x4c0b16));
-      cairo_fill_preserve(cr);
-      setColour(cr, hex(0xd9a53a, 0.28));
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
+      fillWithEdge(cr, hex(0xd9a53a, 0.28), 2);
       star(cr, x, y, 12, 5, 4);
       setColour(cr, hex(0xd9a53a, 0.35));
       cairo_fill(cr);
@@ -133,10 +130,7 @@ void decoRoom(cairo_t* cr, double w, double h) {
         cairo_arc_negative(cr, x, y, r - k * 14, 0, M_PI);
         cairo_close_path(cr);
         setColour(cr, k % 2 ? hex(0x13252f) : hex(0x0e1a22));
-        cairo_fill_preserve(cr);
-        setColour(cr, hex(0xd4a84b, k == 0 ? 0.45 : 0.22));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        fillWithEdge(cr, hex(0xd4a84b, k == 0 ? 0.45 : 0.22), 2);
       }
       for (int ray = 1; ray < 6; ++ray) {
         double a = M_PI + ray * M_PI / 6;

@@ -30,10 +30,7 @@ void button(cairo_t* cr, double w, double h, Rgb c) {
   cairo_fill(cr);
   roundRect(cr, 4, 4, w - 8, h - 8 - lip, r);
   linear(cr, 0, 4, 0, h - lip, lighter(c, 0.25), darker(c, 0.1));
-  cairo_fill_preserve(cr);
-  setColour(cr, lighter(c, 0.45));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  fillWithEdge(cr, lighter(c, 0.45), 2);
   gloss(cr, 4, 4, w - 8, h - 8 - lip, r, 0.35);
 }
 
@@ -304,10 +301,7 @@ void logo(cairo_t* cr) {
   roundRect(cr, 340, 212, 480, 52, 26);
   softShadow(cr, 0, 3, 3, 0.35);
   linear(cr, 0, 212, 0, 264, hex(0x1d7a4c), hex(0x0e4a2c));
-  cairo_fill_preserve(cr);
-  setColour(cr, gold);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fillWithEdge(cr, gold, 3);
   label(cr, Font::SansBold, 28, "TEXAS HOLD'EM POKER", 580, 238, white, hex(0xe8f0e8));
   for (int s = 0; s < 2; ++s) {
     cairo_new_path(cr);
@@ -394,10 +388,7 @@ void addUi(Pictures& out) {
   add(out, "UI/timebar_back", 240, 24, [](cairo_t* cr) {
     pill(cr, 1, 1, 238, 22);
     linear(cr, 0, 0, 0, 24, hex(0x05080f, 0.9), hex(0x1a2236, 0.9));
-    cairo_fill_preserve(cr);
-    setColour(cr, hex(0xffffff, 0.18));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillWithEdge(cr, hex(0xffffff, 0.18), 1.5);
   });
   add(out, "UI/timebar_fill", 240, 24, [](cairo_t* cr) {
     pill(cr, 3, 3, 234, 18);
@@ -502,10 +493,7 @@ void addUi(Pictures& out) {
       cairo_close_path(cr);
       if (active) linear(cr, 0, 4, 0, 72, hex(0x2f4c82), hex(0x1d2c4c));
       else linear(cr, 0, 4, 0, 72, hex(0x1a2438), hex(0x111826));
-      cairo_fill_preserve(cr);
-      setColour(cr, active ? gold : hex(0x34445e));
-      cairo_set_line_width(cr, active ? 3 : 2);
-      cairo_stroke(cr);
+      fillWithEdge(cr, active ? gold : hex(0x34445e), active ? 3 : 2);
     });
   add(out, "UI/arrow_left", 96, 96, [](cairo_t* cr) { arrowButton(cr, true); });
   add(out, "UI/arrow_right", 96, 96, [](cairo_t* cr) { arrowButton(cr, false); });
@@ -514,10 +502,7 @@ void addUi(Pictures& out) {
   sliced(out, "UI/slider_track", 256, 24, 12, 8, 12, 8, [](cairo_t* cr) {
     pill(cr, 2, 4, 252, 16);
     linear(cr, 0, 4, 0, 20, hex(0x05080f), hex(0x263250));
-    cairo_fill_preserve(cr);
-    setColour(cr, hex(0xffffff, 0.15));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillWithEdge(cr, hex(0xffffff, 0.15), 1.5);
   });
   sliced(out, "UI/slider_fill", 256, 24, 12, 8, 12, 8, [](cairo_t* cr) {
     pill(cr, 2, 4, 252, 16);
@@ -566,18 +551,12 @@ void addUi(Pictures& out) {
   sliced(out, "UI/bet_pill", 160, 48, 24, 20, 24, 20, [](cairo_t* cr) {
     pill(cr, 2, 3, 156, 42);
     linear(cr, 0, 3, 0, 45, hex(0x000000, 0.65), hex(0x10182a, 0.7));
-    cairo_fill_preserve(cr);
-    setColour(cr, hex(0xffffff, 0.25));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    fillWithEdge(cr, hex(0xffffff, 0.25), 1.5);
   });
   sliced(out, "UI/hint_bar", 512, 64, 32, 24, 32, 24, [](cairo_t* cr) {
     roundRect(cr, 2, 2, 508, 60, 22);
     linear(cr, 0, 2, 0, 62, hex(0x0c1424, 0.82), hex(0x16223a, 0.82));
-    cairo_fill_preserve(cr);
-    setColour(cr, hex(0x5a8ad0, 0.6));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    fillWithEdge(cr, hex(0x5a8ad0, 0.6), 2);
   });
   add(out, "UI/fade", 16, 16, [](cairo_t* cr) {
     cairo_set_source_rgb(cr, 0, 0, 0);
