@@ -118,7 +118,7 @@ void softShadow(cairo_t* cr, double dx, double dy, double blur, double strength)
   cairo_translate(cr, dx, dy);
   cairo_new_path(cr);
   cairo_append_path(cr, path);
-  const int steps = 6;
+  const int steps = 14;
   for (int i = steps; i >= 1; --i) {
     cairo_set_line_width(cr, blur * 2 * i / steps);
     cairo_set_source_rgba(cr, 0, 0, 0, strength / steps);

@@ -235,28 +235,48 @@ void courtHalf(cairo_t* cr, const DeckStyle& st, int rank, int suit) {
     cairo_fill(cr);
   }
 
-  // Robe with a gold trim and the suit on the chest.
+  // Robe: sleeves in the suit colour, a patterned front panel and gold trim.
   cairo_new_path(cr);
-  cairo_move_to(cr, 46, 126);
-  cairo_curve_to(cr, 48, 112, 54, 102, 70, 100);
-  cairo_line_to(cr, 110, 100);
-  cairo_curve_to(cr, 126, 102, 132, 112, 134, 126);
+  cairo_move_to(cr, 52, 126);
+  cairo_curve_to(cr, 52, 112, 58, 103, 72, 100);
+  cairo_line_to(cr, 108, 100);
+  cairo_curve_to(cr, 122, 103, 128, 112, 128, 126);
   cairo_close_path(cr);
   if (st.flat) setColour(cr, c);
-  else linear(cr, 0, 100, 0, 126, lighter(c, 0.15), darker(c, 0.15));
-  cairo_fill(cr);
+  else linear(cr, 0, 100, 0, 126, lighter(c, 0.2), darker(c, 0.1));
+  fillWithEdge(cr, gold, 1.4);
   cairo_new_path(cr);
-  cairo_move_to(cr, 64, 126);
-  cairo_line_to(cr, 76, 100);
-  cairo_line_to(cr, 104, 100);
-  cairo_line_to(cr, 116, 126);
+  cairo_move_to(cr, 68, 126);
+  cairo_line_to(cr, 77, 100);
+  cairo_line_to(cr, 103, 100);
+  cairo_line_to(cr, 112, 126);
   cairo_close_path(cr);
   setColour(cr, second);
-  cairo_fill(cr);
+  fillWithEdge(cr, gold, 1.4);
+  for (int row = 0; row < 3; ++row)
+    for (int k = -1; k <= 1; k += 2) {
+      double px = cx + k * (10 + row * 3.2), py = 108 + row * 7;
+      cairo_new_path(cr);
+      cairo_move_to(cr, px, py - 2.6);
+      cairo_line_to(cr, px + 2.2, py);
+      cairo_line_to(cr, px, py + 2.6);
+      cairo_line_to(cr, px - 2.2, py);
+      cairo_close_path(cr);
+      setColour(cr, alpha(gold, 0.9));
+      cairo_fill(cr);
+    }
+  for (int k = -1; k <= 1; k += 2) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + k * 26, 104);
+    cairo_curve_to(cr, cx + k * 30, 112, cx + k * 31, 118, cx + k * 32, 126);
+    setColour(cr, alpha(darker(c, 0.4), 0.6));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  }
   cairo_new_path(cr);
-  cairo_move_to(cr, 74, 100);
-  cairo_line_to(cr, cx, 116);
-  cairo_line_to(cr, 106, 100);
+  cairo_move_to(cr, 76, 100);
+  cairo_line_to(cr, cx, 115);
+  cairo_line_to(cr, 104, 100);
   cairo_set_line_width(cr, 3.4);
   setColour(cr, gold);
   cairo_stroke(cr);
@@ -430,7 +450,9 @@ void ace(cairo_t* cr, const DeckStyle& st, int suit) {
   if (st.flat) setColour(cr, c);
   else linear(cr, 0, cy - size / 2, 0, cy + size / 2, lighter(c, 0.25), darker(c, 0.2));
   cairo_fill(cr);
-  // An inner outline makes the big symbol look engraved.
+  // An inner outline makes the big symbol look engraved; the club's three
+  // lobes would show their overlaps, so it keeps a plain fill.
+  if (suit == 0) return;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, 0.8, 0.8);

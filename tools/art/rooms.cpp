@@ -202,13 +202,17 @@ void drawTable(cairo_t* cr, int cloth, double w, double h) {
   cairo_new_path(cr);
   pill(cr, m, m, w - 2 * m, h - 2 * m);
   softShadow(cr, 0, h * 0.012, m * 0.8, 0.45);
-  linear(cr, 0, m, 0, h - m, hex(0x3c2718), hex(0x160c06));
+  linear(cr, 0, m, 0, h - m, hex(0x4a2c1a), hex(0x1a0d06));
   cairo_fill(cr);
   // Padded leather rail: a highlight along its crown and a stitched seam.
-  pill(cr, m + rail * 0.3, m + rail * 0.3, w - 2 * m - rail * 0.6, h - 2 * m - rail * 0.6);
-  setColour(cr, hex(0xb08060, 0.16));
-  cairo_set_line_width(cr, rail * 0.35);
-  cairo_stroke(cr);
+  // Stacked soft strokes along the rail's crown make it look rounded.
+  for (int i = 0; i < 8; ++i) {
+    const double inset = rail * 0.42;
+    pill(cr, m + inset, m + inset, w - 2 * m - 2 * inset, h - 2 * m - 2 * inset);
+    setColour(cr, hex(0xc89470, 0.05));
+    cairo_set_line_width(cr, rail * (0.9 - i * 0.1));
+    cairo_stroke(cr);
+  }
   pill(cr, m + 2, m + 2, w - 2 * m - 4, h - 2 * m - 4);
   setColour(cr, hex(0xffffff, 0.12));
   cairo_set_line_width(cr, h * 0.003);
@@ -248,10 +252,10 @@ void drawTable(cairo_t* cr, int cloth, double w, double h) {
   cairo_set_line_width(cr, step * 0.4);
   cairo_stroke(cr);
   // Inner shadow under the rail.
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 12; ++i) {
     pill(cr, fx, fy, fw, fh);
-    setColour(cr, hex(0x000000, 0.09));
-    cairo_set_line_width(cr, rail * (0.25 + i * 0.12));
+    setColour(cr, hex(0x000000, 0.04));
+    cairo_set_line_width(cr, rail * (0.2 + i * 0.06));
     cairo_stroke(cr);
   }
   // Betting line and the faint logo in the middle.

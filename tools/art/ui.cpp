@@ -246,12 +246,12 @@ void winFrame(cairo_t* cr, int frame) {
   for (int i = 0; i < 16; ++i) {
     double a = i * M_PI / 8;
     double len = (i % 2 ? 96 : 124) * grow;
-    cairo_move_to(cr, 52 * std::cos(a - 0.16), 52 * std::sin(a - 0.16));
-    cairo_line_to(cr, len * std::cos(a), len * std::sin(a));
-    cairo_line_to(cr, 52 * std::cos(a + 0.16), 52 * std::sin(a + 0.16));
+    cairo_move_to(cr, 68 * std::cos(a - 0.12), 68 * std::sin(a - 0.12));
+    cairo_line_to(cr, (len + 16) * std::cos(a), (len + 16) * std::sin(a));
+    cairo_line_to(cr, 68 * std::cos(a + 0.12), 68 * std::sin(a + 0.12));
     cairo_close_path(cr);
   }
-  radial(cr, 0, 0, 50, 124 * grow, hex(0xfff0a0, fade), hex(0xffb020, 0.1 * fade));
+  radial(cr, 0, 0, 66, 140 * grow, hex(0xfff0a0, fade), hex(0xffb020, 0.1 * fade));
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_arc(cr, c, c, 66, 0, 2 * M_PI);
