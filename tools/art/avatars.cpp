@@ -331,9 +331,9 @@ void animalFace(cairo_t* cr, const Look& l) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx, cy + 18);
   cairo_line_to(cr, cx, cy + 24);
-  cairo_arc_negative(cr, cx - 6, cy + 24, 6, 0, M_PI);
+  cairo_arc(cr, cx - 6, cy + 24, 6, 0, M_PI);
   cairo_move_to(cr, cx, cy + 24);
-  cairo_arc(cr, cx + 6, cy + 24, 6, M_PI, 0);
+  cairo_arc_negative(cr, cx + 6, cy + 24, 6, M_PI, 0);
   setColour(cr, hex(0x2a1a1a));
   cairo_set_line_width(cr, 2.4);
   cairo_stroke(cr);
