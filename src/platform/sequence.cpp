@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/time.h"
 
@@ -170,6 +171,29 @@ void SequenceScheduler::Tick() {
     }
     --ticking_;
     Sweep();
+}
+
+double SequenceScheduler::SecondsUntilNextResume() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& r : records_) {
+        if (r->cancelled || r->finished) continue;
+        switch (r->wait.kind) {
+            case WaitCondition::Kind::None:
+                break;
+            case WaitCondition::Kind::GameTime:
+                if (Time::timeScale() > 0) {
+                    soonest = std::min(soonest, (r->wait.until - Time::time()) / Time::timeScale());
+                }
+                break;
+            case WaitCondition::Kind::RealTime:
+                soonest = std::min(soonest, r->wait.until - Time::realtimeSinceStartup());
+                break;
+            case WaitCondition::Kind::Frame:
+            case WaitCondition::Kind::Until:
+                return 0;
+        }
+    }
+    return std::max(soonest, 0.0);
 }
 
 void SequenceScheduler::Sweep() {

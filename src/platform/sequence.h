@@ -136,6 +136,10 @@ public:
     void StopEverything();
     bool IsRunning(SequenceHandle handle) const;
     std::size_t count() const;
+    // Real seconds until the next chain is due to resume: 0 when one waits for
+    // a frame or a condition, infinity when none can resume on its own. A
+    // window backend sleeps this long when nothing else moves.
+    double SecondsUntilNextResume() const;
 
     // Resumes every chain whose wait is over. Chains started during the pass
     // are first resumed in the next pass.

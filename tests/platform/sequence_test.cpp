@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,23 @@ TEST_F(SequenceTest, StoppedSequenceNeverResumes) {
     EXPECT_FALSE(runner->IsRunning(h));
     app.Frames(30);
     EXPECT_TRUE(runner->log.empty());
+}
+
+TEST_F(SequenceTest, NextResumeTimeFollowsTheSoonestWaitAndItsClock) {
+    auto& seq = app.engine().sequences();
+    EXPECT_EQ(seq.SecondsUntilNextResume(), std::numeric_limits<double>::infinity());
+    runner->StartSequence(runner->WaitThenMark(2.0, false));
+    runner->StartSequence(runner->WaitThenMark(3.0, true));
+    EXPECT_NEAR(seq.SecondsUntilNextResume(), 2.0, 1e-6);
+    Time::SetTimeScale(0.5);  // the game wait now takes twice as long in real time
+    EXPECT_NEAR(seq.SecondsUntilNextResume(), 3.0, 1e-6);
+    Time::SetTimeScale(0);
+    EXPECT_NEAR(seq.SecondsUntilNextResume(), 3.0, 1e-6);
+    app.Frames(30);
+    EXPECT_NEAR(seq.SecondsUntilNextResume(), 2.5, 1e-4);
+    Time::SetTimeScale(1);
+    runner->StartSequence(runner->UntilFlag());
+    EXPECT_EQ(seq.SecondsUntilNextResume(), 0.0);
 }
 
 }  // namespace
