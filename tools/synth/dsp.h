@@ -65,6 +65,15 @@ class OnePole {
   double z_ = 0;
 };
 
+// A buffer of the given length filled sample by sample: f(i, t) gets the
+// sample index and its time in seconds and returns the sample.
+template <typename F>
+Buffer synthesise(double seconds, F&& f) {
+  Buffer out(static_cast<size_t>(seconds * kSampleRate) + 1, 0.0f);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(f(i, static_cast<double>(i) / kSampleRate));
+  return out;
+}
+
 // Envelope helpers evaluated at time t (seconds) from the note start.
 double attackDecay(double t, double attack, double decay);
 // Linear fade-in and fade-out over the first and last samples of a buffer.

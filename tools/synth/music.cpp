@@ -265,15 +265,32 @@ int fitToChord(int pitch, const Chord& chord, bool strong) {
 std::vector<Note> realise(const Song& song, const Key& key, const Motif& motif, double atBeat, int shift) {
   std::vector<Note> out;
   const int n = static_cast<int>(key.scale.size());
+  int prevWritten = -1, prevFitted = -1;
   for (const MotifNote& m : motif) {
     const int d = m.degree + shift;
     const int octave = (d >= 0 ? d / n : -((-d + n - 1) / n));
     const int pitch = key.tonic + 12 * octave + key.scale[static_cast<size_t>(d - octave * n)];
     const double beat = atBeat + m.beat;
-    const bool strong = std::fmod(m.beat, 1.0) == 0.0 || m.dur >= 1.0;
+    // Chord tones on the half-bar pulses and on long notes; passing notes elsewhere.
+    const bool strong = std::fmod(beat, 2.0) == 0.0 || m.dur >= 1.0;
     // Judge the harmony a little after the onset so anticipations take the next chord.
     const Chord& chord = song.chordAt(beat + std::min(0.5, m.dur * 0.5));
-    out.push_back({beat, m.dur, fitToChord(pitch, chord, strong), m.vel});
+    int fitted = fitToChord(pitch, chord, strong);
+    if (fitted == prevFitted && pitch != prevWritten) {
+      // Fitting must not flatten a moving line into a repeated note: step on
+      // in the direction the line was written.
+      const int dir = pitch > prevWritten ? 1 : -1;
+      for (int k = 1; k < 12; ++k) {
+        const int candidate = fitToChord(fitted + dir * k, chord, strong);
+        if (candidate != fitted && (candidate - fitted) * dir > 0) {
+          fitted = candidate;
+          break;
+        }
+      }
+    }
+    prevWritten = pitch;
+    prevFitted = fitted;
+    out.push_back({beat, m.dur, fitted, m.vel});
   }
   return out;
 }
@@ -314,6 +331,7 @@ std::vector<Note> improvise(const Song& song, Rng& rng, double fromBeat, double 
       dir = -dir;
       next = fitToChord(pitch + dir * 2, chord, onBeat);
     }
+    for (int k = 2; next == pitch && k < 7; ++k) next = fitToChord(pitch + dir * k, chord, onBeat);
     if (rng.chance(0.12)) dir = -dir;
     pitch = std::clamp(next, lo, hi);
     out.push_back({beat, dur, pitch, (onBeat ? 0.8 : 0.65) + rng.range(-0.08, 0.08)});

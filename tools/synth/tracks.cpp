@@ -100,7 +100,7 @@ void swingRide(Song& s, int fromBar, int toBar, double vel, double gain) {
     const double b = bar * 4.0;
     const double pattern[][2] = {{0, 0.8}, {1, 1.0}, {1.5, 0.6}, {2, 0.8}, {3, 1.0}, {3.5, 0.6}};
     for (const auto& hit : pattern) {
-      s.place(ride(vel * hit[1] * rng.range(0.85, 1.05), rng), b + hit[0], gain, 0.35, 0.15, 3.0);
+      s.place(ride(vel * hit[1] * rng.range(0.85, 1.05), rng), b + hit[0], gain, 0.25, 0.15, 3.0);
     }
     // Foot hi-hat on two and four.
     s.place(hat(vel * 0.5, false, rng), b + 1, gain, -0.3, 0.05, 2.0);
@@ -119,7 +119,7 @@ void brushes(Song& s, int fromBar, int toBar, double vel, double gain) {
     const double b = bar * 4.0;
     for (int half = 0; half < 2; ++half) {
       const double at = b + half * 2.0;
-      s.place(brushSwish(vel * 0.5, span(s, at, at + 2.0), rng), at, gain, half == 0 ? -0.35 : 0.35, 0.2);
+      s.place(brushSwish(vel * 0.7, span(s, at, at + 2.0), rng), at, gain, half == 0 ? -0.35 : 0.35, 0.2);
     }
     s.place(brushTap(vel, rng), b + 1, gain, 0.1, 0.2, 3.0);
     s.place(brushTap(vel, rng), b + 3, gain, 0.1, 0.2, 3.0);
@@ -194,14 +194,18 @@ Stereo goldenChipSwing() {
   add(realise(s, key, cadence, 56.0));
   Rng solo(202);
   add(improvise(s, solo, 64.0, 95.0, 69, 88, 0.7));
-  playNotes(s, melody, [](double hz, double vel, double dur) { return vibes(hz, vel, dur); }, 0.5, 0.25, 0.35);
+  playNotes(s, melody, [](double hz, double vel, double dur) { return vibes(hz, vel, dur); }, 0.5, 0.1, 0.35);
 
   Comper comp{53, 72, {}};
   const Voice keys = [](double hz, double vel, double dur) { return epiano(hz, vel, dur); };
-  swingComp(s, comp, keys, 0, 32, 0.55, 0.16, -0.3);
   walkingBass(s, 0, 8, 0.9, 0.75, true);
   walkingBass(s, 8, 32, 0.9, 0.75);
-  swingRide(s, 0, 32, 0.5, 0.3);
+  // The band builds through the A sections, peaks in the bridge and settles.
+  const double lift[] = {0.85, 1.0, 1.2, 1.0};
+  for (int section = 0; section < 4; ++section) {
+    swingComp(s, comp, keys, section * 8, section * 8 + 8, 0.55 * lift[section], 0.16, -0.3);
+    swingRide(s, section * 8, section * 8 + 8, 0.5 * lift[section], 0.55);
+  }
   for (int bar : {7, 15, 23, 31}) jazzFill(s, bar, 0.5, 0.3);
   // A soft pad lifts the bridge.
   padChords(s, 16, 24, 2, 57, 76, 0.5, 0.08, 0.5);
@@ -260,7 +264,9 @@ Stereo midnightFelt() {
   }
   walkingBass(s, 0, 8, 0.9, 0.8, true);
   walkingBass(s, 8, 32, 0.9, 0.8);
-  brushes(s, 0, 32, 0.45, 0.35);
+  const int sections[][2] = {{0, 8}, {8, 16}, {16, 28}, {28, 32}};
+  const double lift[] = {0.8, 1.0, 1.15, 0.9};
+  for (int k = 0; k < 4; ++k) brushes(s, sections[k][0], sections[k][1], 0.45 * lift[k], 0.55);
   for (int bar : {15, 27}) jazzFill(s, bar, 0.35, 0.3);
   return s.master(0.7, 1.0, -18.0);
 }
@@ -292,10 +298,10 @@ Stereo riverCardBossa() {
   add(realise(s, key, lift, 128.0));
   Rng fluteRng(606);
   playNotes(s, melody, [&fluteRng](double hz, double vel, double dur) { return flute(hz, vel, dur, fluteRng); }, 0.34,
-            0.2, 0.4, 0.92);
+            0.05, 0.4, 0.92);
   Rng solo(707);
   playNotes(s, improvise(s, solo, 80.0, 111.0, 67, 86, 0.6),
-            [](double hz, double vel, double dur) { return vibes(hz, vel, dur); }, 0.4, 0.3, 0.35);
+            [](double hz, double vel, double dur) { return vibes(hz, vel, dur); }, 0.4, 0.05, 0.35);
 
   Comper comp{55, 71, {}};
   Rng guitarRng(808);
@@ -324,7 +330,7 @@ Stereo riverCardBossa() {
     for (double t : clave) s.place(rim(0.5, rng), b + t, 0.35, -0.2, 0.2, 2.0);
     for (int e = 0; e < 8; ++e) {
       const double v = (e % 2 == 1 ? 0.5 : 0.3) * rng.range(0.85, 1.1);
-      s.place(shaker(v, rng), b + e * 0.5, 0.3, 0.4, 0.1, 3.0);
+      s.place(shaker(v, rng), b + e * 0.5, 0.45, 0.35, 0.1, 3.0);
     }
     for (double t : {0.0, 2.0}) s.place(kick(0.55), b + t, 0.45, 0.0, 0.0);
     for (double t : {1.5, 3.5}) s.place(kick(0.3), b + t, 0.45, 0.0, 0.0);
@@ -400,7 +406,7 @@ Stereo slowRoll() {
       for (int k = 0; k < 16; ++k) {
         const double v = (k % 4 == 0 ? 0.45 : k % 2 == 0 ? 0.32 : 0.2) * rng.range(0.8, 1.1);
         const bool open = k == 14 && bar % 2 == 1;
-        s.place(hat(v, open, rng), b + k * 0.25, 0.3, 0.3, 0.05, 3.0);
+        s.place(hat(v, open, rng), b + k * 0.25, 0.45, 0.3, 0.05, 3.0);
       }
     }
     if (!drumsOn[bar]) continue;
