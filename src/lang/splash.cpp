@@ -1,0 +1,63 @@
+#include "lang/splash.h"
+
+#include <optional>
+#include <vector>
+
+#include "lang/language_pack.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+#include "shell/audio_manager.h"
+#include "shell/fade_manager.h"
+
+namespace {
+
+constexpr const char* kLanguage = "Language";
+constexpr double kMenuDelay = 1;
+
+}  // namespace
+
+void Splash::Awake() {
+    if (loadingLabel != nullptr) loadingLabel->SetText("");
+    node().SetActive(false);
+}
+
+void Splash::Start() { StartSequence(Run()); }
+
+std::string Splash::getCountry() { return eng::Device::country(); }
+
+std::int32_t Splash::LanguageForDevice(const std::string& language, const std::string& country) {
+    if (language == "es") return 1;
+    if (language == "de") return 2;
+    if (language == "fr") return 3;
+    if (language == "it") return 4;
+    if (language == "tr") return 7;
+    if (language == "pt") return country == "BR" ? 6 : 5;
+    return 0;
+}
+
+void Splash::LoadLanguage(std::int32_t index) {
+    const std::optional<std::vector<std::uint8_t>> bytes = eng::Resources::LoadBytes("gameTexts");
+    if (!bytes) eng::Log("No language pack: every label shows its text ID");
+    const std::vector<std::uint8_t> none;
+    LanguagePack::Create(bytes ? *bytes : none, index, "default");
+}
+
+eng::Sequence Splash::Run() {
+    co_await eng::NextFrame{};
+    if (!eng::Prefs::HasKey(kLanguage)) {
+        eng::Prefs::SetInt(kLanguage, 0);
+        const std::string language = eng::Device::systemLanguage();
+        // The country is asked for only when it decides between the two Portugueses.
+        const std::string country = language == "pt" ? getCountry() : std::string();
+        eng::Prefs::SetInt(kLanguage, LanguageForDevice(language, country));
+    }
+    LoadLanguage(eng::Prefs::GetInt(kLanguage, 0));
+    if (loadingLabel != nullptr) loadingLabel->SetText(LanguagePack::GetTranslatedString("TID_LOADING", "default"));
+    AudioManager::PlayMusic(0);
+    eng::Resources::UnloadUnusedAssets();
+    eng::GC::Collect();
+    co_await eng::WaitRealtime(kMenuDelay);
+    FadeManager::LoadScene("Menu");
+}

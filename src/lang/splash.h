@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/node.h"
+#include "platform/widgets.h"
+
+// The start-up language choice: on the very first start picks the language
+// from the device, then loads the language pack, starts the menu music and,
+// a second of real time later, enters the menu. Hidden until the logo is done.
+class Splash : public eng::Component {
+public:
+    eng::Text* loadingLabel = nullptr;
+
+    void Awake() override;
+    void Start() override;
+
+    // The device's two-letter country code ("BR").
+    static std::string getCountry();
+    // The stored language for a device, as chosen on the first start.
+    static std::int32_t LanguageForDevice(const std::string& language, const std::string& country);
+    // Loads the "gameTexts" pack in a language.
+    static void LoadLanguage(std::int32_t index);
+
+private:
+    eng::Sequence Run();
+};

@@ -1,0 +1,62 @@
+#include "scenes/menu.h"
+
+#include "lang/language_pack.h"
+#include "platform/engine.h"
+#include "scenes/ui_kit.h"
+#include "shell/generic_panel.h"
+#include "shell/loading.h"
+#include "shell/popup.h"
+
+#if __has_include("table/game_manager.h")
+#include "table/game_manager.h"
+#define ACEHIGH_HAS_GAME_MANAGER 1
+#endif
+
+namespace {
+
+// Quick play always starts a match with the default settings. Written for
+// any table controller that has the switch, so the menu builds while the
+// table is still taking shape.
+template <class GM>
+void SetDefaultGameOf() {
+    if constexpr (requires { GM::isDefaultGame = true; }) GM::isDefaultGame = true;
+}
+
+void SetDefaultGame() {
+#ifdef ACEHIGH_HAS_GAME_MANAGER
+    SetDefaultGameOf<GameManager>();
+#endif
+}
+
+void Play() {
+    SetDefaultGame();
+    Loading::LoadGameplay();
+}
+
+void BuildMenu(eng::Node& root) {
+    ui::Background(root, "BG/0");
+    GenericPanel* main = ui::ScreenPanel(root, "Main");
+    eng::Node& screen = main->node();
+
+    eng::Node* logo = screen.CreateChild("Logo");
+    logo->sizeDelta = {720, 240};
+    ui::At(logo, 0, -150);
+    ui::AddPicture(*logo, "UI/logo")->preserveAspect = true;
+
+    ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Green, {420, 104}, Play);
+    ui::At(screen.child("Play"), 0, 70);
+    screen.child("Play")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
+
+    Popup* popup = ui::BuildPopup(root);
+    ui::TextButton(screen, "Quit", "TID_QUIT", ui::ButtonStyle::Gray, {300, ui::kButtonHeight}, [popup] {
+        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_EXIT", "default"), eng::Application::Quit);
+    });
+    ui::At(screen.child("Quit"), 0, 200);
+
+    ui::AddMenuRoot(root, main);
+    ui::FadeOverlay(root);
+}
+
+}  // namespace
+
+void RegisterMenuScene(eng::Engine& engine) { engine.RegisterScene("Menu", BuildMenu); }

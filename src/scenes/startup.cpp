@@ -1,0 +1,43 @@
+#include "scenes/startup.h"
+
+#include "lang/splash.h"
+#include "platform/engine.h"
+#include "scenes/ui_kit.h"
+#include "shell/audio_manager.h"
+#include "shell/logo.h"
+
+namespace {
+
+void BuildStartup(eng::Node& root) {
+    AddAudioManager(root);
+    eng::Node* bg = root.CreateChild("Background");
+    bg->Stretch();
+    ui::AddPicture(*bg, "UI/white", eng::Color::Hex(0x0b1a2cff))->color = eng::Color::Hex(0x0b1a2cff);
+
+    eng::Node* splash = root.CreateChild("Splash");
+    splash->Stretch();
+    ui::Background(*splash);
+    eng::Node* smallLogo = splash->CreateChild("Logo");
+    smallLogo->sizeDelta = {600, 200};
+    ui::At(smallLogo, 0, -60);
+    ui::AddPicture(*smallLogo, "UI/logo")->preserveAspect = true;
+    eng::Text* loading = ui::PlainLabel(*splash, "Loading", "", ui::kBodyFont);
+    ui::At(&loading->node(), 0, 120);
+    splash->AddComponent<Splash>()->loadingLabel = loading;
+
+    eng::Node* logoNode = root.CreateChild("Logo");
+    logoNode->Stretch();
+    eng::Node* picture = logoNode->CreateChild("Picture");
+    picture->sizeDelta = {900, 300};
+    eng::Image* img = ui::AddPicture(*picture, "UI/logo");
+    img->preserveAspect = true;
+    auto* logo = logoNode->AddComponent<Logo>();
+    logo->logoSprite = img;
+    logo->nextPanel = splash;
+
+    ui::FadeOverlay(root);
+}
+
+}  // namespace
+
+void RegisterStartupScene(eng::Engine& engine) { engine.RegisterScene("Startup", BuildStartup); }

@@ -1,0 +1,58 @@
+#include "shell/pause.h"
+
+#include "lang/language_pack.h"
+#include "platform/store.h"
+#include "shell/audio_manager.h"
+#include "shell/loading.h"
+#include "shell/popup.h"
+
+namespace {
+
+constexpr const char* kWinCheer = "WinCheer";
+
+void Show(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index) {
+    if (toggle != nullptr) toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace
+
+float ToggledVolume(float volume) { return volume > 0 ? 0.f : 1.f; }
+
+int VolumeSwitchIndex(float volume) {
+    // A stored 0.5 truncates to 0 and shows off; out-of-range values are clamped.
+    const int i = static_cast<int>(volume);
+    return i >= 1 ? 1 : 0;
+}
+
+bool Pause::IsWinCheer() { return eng::Prefs::GetInt(kWinCheer, 1) == 1; }
+
+void Pause::Refresh() {
+    Show(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
+    Show(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
+    Show(WinCheerToggle, OnOffSprites, IsWinCheer() ? 1 : 0);
+}
+
+void Pause::ToggleMusic() {
+    AudioManager::SetMusicVolume(ToggledVolume(AudioManager::GetMusicVolume()));
+    Refresh();
+}
+
+void Pause::ToggleSound() {
+    AudioManager::SetSoundVolume(ToggledVolume(AudioManager::GetSoundVolume()));
+    Refresh();
+}
+
+void Pause::ToggleWinCheer() {
+    eng::Prefs::SetInt(kWinCheer, IsWinCheer() ? 0 : 1);
+    Refresh();
+}
+
+void Pause::ToMenu() {
+    if (popup != nullptr) popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"), Loading::LoadMenu);
+}
+
+void Pause::Restart() {
+    if (popup != nullptr) {
+        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_RESTART", "default"), Loading::LoadGameplay);
+    }
+}
