@@ -53,7 +53,7 @@ bool writeWav(const std::string& path, const Buffer& samples) {
   return static_cast<bool>(out);
 }
 
-bool writeOgg(const std::string& path, const Stereo& audio, float quality, int serial) {
+bool writeOgg(const std::string& path, const Stereo& audio, const std::string& title, float quality, int serial) {
   std::ofstream out(path, std::ios::binary);
   if (!out) {
     std::fprintf(stderr, "synth: cannot write %s\n", path.c_str());
@@ -69,6 +69,7 @@ bool writeOgg(const std::string& path, const Stereo& audio, float quality, int s
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_comment_add_tag(&comment, "ENCODER", "acehigh synth");
+  vorbis_comment_add_tag(&comment, "TITLE", title.c_str());
   vorbis_dsp_state dsp;
   vorbis_block block;
   vorbis_analysis_init(&dsp, &info);

@@ -41,9 +41,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < synth::trackCount(); ++i) {
     workers.emplace_back([&, i] {
       const synth::Stereo audio = synth::renderTrack(i);
-      if (!synth::writeOgg((root / "music" / (std::to_string(i) + ".ogg")).string(), audio, 0.35f, 0x41480 + i)) {
-        ok = false;
-      }
+      const std::string path = (root / "music" / (std::to_string(i) + ".ogg")).string();
+      if (!synth::writeOgg(path, audio, synth::trackTitle(i), 0.35f, 0x41480 + i)) ok = false;
     });
   }
   for (std::thread& t : workers) t.join();

@@ -234,15 +234,14 @@ Buffer buySound() {
   addAt(out, knock(rng, 0.7), 0.0, 1.0);
   addAt(out, noiseSweep(rng, 0.12, 600.0, 300.0, 0.8, 0.005, 0.04), 0.0, 0.5);
   addAt(out, snap(rng, 2500.0, 0.004), 0.08, 0.6);
-  for (double hz : {2093.0, 3136.0, 4186.0}) {
-    Buffer ring = silence(0.9);
-    for (size_t i = 0; i < ring.size(); ++i) {
-      const double t = static_cast<double>(i) / kSampleRate;
-      ring[i] = static_cast<float>(std::sin(kTwoPi * hz * t) * attackDecay(t, 0.001, 0.25) *
-                                   (1.0 + 0.3 * std::sin(kTwoPi * 7.0 * t)));
-    }
-    addAt(out, ring, 0.12, 0.25);
-  }
+  // The register bell: inharmonic partials in close pairs that beat.
+  const double partials[][3] = {{2350.0, 0.45, 1.0}, {2356.0, 0.45, 0.8}, {3960.0, 0.3, 0.6},
+                                {5380.0, 0.2, 0.4}, {6910.0, 0.12, 0.3}};
+  addAt(out, synthesise(0.9, [&](size_t, double t) {
+    double s = 0;
+    for (const auto& p : partials) s += p[2] * std::sin(kTwoPi * p[0] * t) * attackDecay(t, 0.0008, p[1]);
+    return s;
+  }), 0.12, 0.18);
   for (int k = 0; k < 5; ++k) addAt(out, chipHit(rng, 0.6, 1.4), 0.22 + 0.06 * k + rng.range(0, 0.02), 0.8);
   return out;
 }

@@ -364,14 +364,15 @@ Stereo slowRoll() {
   add(realise(s, key, reply, 24.0));
   add(realise(s, key, motif, 32.0, 2));
   add(realise(s, key, reply, 40.0, 1));
-  add(realise(s, key, motif, 48.0, -1));
-  add(realise(s, key, reply, 56.0, 1));
   add(realise(s, key, motif, 64.0));
   add(realise(s, key, reply, 72.0, -1));
   playNotes(s, melody, [](double hz, double vel, double dur) { return bell(hz, vel, dur + 0.6); }, 0.28, 0.2, 0.5);
+  // The vibes take the first half of the bridge, then echo the motif softly
+  // in the outro.
   Rng solo(111);
-  playNotes(s, improvise(s, solo, 48.0, 79.0, 64, 81, 0.3),
-            [](double hz, double vel, double dur) { return vibes(hz, vel * 0.8, dur); }, 0.3, -0.35, 0.45);
+  const Voice mallets = [](double hz, double vel, double dur) { return vibes(hz, vel * 0.8, dur); };
+  playNotes(s, improvise(s, solo, 48.0, 63.0, 64, 81, 0.3), mallets, 0.3, -0.35, 0.45);
+  playNotes(s, realise(s, key, motif, 80.0, -2), mallets, 0.22, -0.35, 0.5);
 
   const Voice keys = [](double hz, double vel, double dur) { return epiano(hz, vel, dur); };
   Comper comp{52, 70, {}};
