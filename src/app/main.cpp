@@ -1,6 +1,6 @@
-// Ace High. Until the window backend is built this runs the headless engine
-// demo; the game's scenes replace it as they arrive.
+// Ace High: opens the game window; --headless runs the engine demo without one.
 #include <cstdio>
+#include <memory>
 
 #include "app/demo.h"
 #include "platform/device.h"
@@ -8,7 +8,50 @@
 #include "platform/log.h"
 #include "platform/options.h"
 #include "platform/random.h"
+#include "platform/script.h"
 #include "platform/store.h"
+#include "platform/time.h"
+#include "scenes/registry.h"
+#ifdef ACEHIGH_HAS_WINDOW
+#include "platform/sdl/sdl_app.h"
+#endif
+
+namespace {
+
+// The demo (or a named scene) on the headless loop, with an optional script.
+int RunHeadless(const eng::Options& options, const std::string& dataDir, const std::string& assetDir) {
+    eng::HeadlessApp::Options ho;
+    ho.storePath = dataDir + "/settings.db";
+    ho.assetDir = assetDir;
+    eng::HeadlessApp app(ho);
+    RegisterDemoScene(app.engine());
+    RegisterScenes(app.engine());
+    const std::string scene = options.scene.empty() ? "Demo" : options.scene;
+    if (!app.engine().HasScene(scene)) {
+        std::fprintf(stderr, "acehigh: no scene named %s\n", scene.c_str());
+        return 2;
+    }
+    app.engine().LoadScene(scene);
+    std::unique_ptr<eng::ScriptPlayer> player;
+    if (!options.script.empty()) {
+        eng::Script s = eng::Script::Load(options.script);
+        if (!s.error.empty()) {
+            eng::Log("Script " + options.script + " not run: " + s.error);
+            return 1;
+        }
+        player = std::make_unique<eng::ScriptPlayer>(std::move(s));
+    }
+    if (!options.screenshot.empty()) eng::Log("No screenshots without a window: " + options.screenshot + " not written");
+    const double limit = player ? 3600 : 30;
+    while (app.engine().running() && eng::Time::realtimeSinceStartup() < limit) {
+        if (player) player->Update(app.engine(), eng::Time::realtimeSinceStartup());
+        app.Frames(1);
+        if (player && player->finished() && options.scene.empty()) break;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const eng::Options options = eng::Options::Parse(argc, argv);
@@ -22,15 +65,39 @@ int main(int argc, char** argv) {
     if (options.seed) eng::Random::Seed(*options.seed);
     else eng::Random::SeedFromClock();
     eng::Device::SetLocaleFromEnvironment();
+    const std::string assetDir = eng::Paths::AssetDirFor(argv[0]);
 
-    std::puts("Ace High: the window is not built yet; running the headless engine demo.");
-    eng::HeadlessApp::Options ho;
-    ho.storePath = dataDir + "/settings.db";
-    ho.assetDir = eng::Paths::AssetDirFor(argv[0]);
-    eng::HeadlessApp app(ho);
-    RegisterDemoScene(app.engine());
-    app.engine().LoadScene("Demo");
-    app.RunUntil([&] { return !app.engine().running(); }, 30);
+    int rc = 0;
+#ifdef ACEHIGH_HAS_WINDOW
+    if (!options.headless) {
+        eng::SdlApp::Config config;
+        config.width = options.width;
+        config.height = options.height;
+        config.assetDir = assetDir;
+        config.storePath = dataDir + "/settings.db";
+        config.screenshot = options.screenshot;
+        config.screenshotAt = options.at;
+        config.script = options.script;
+        eng::SdlApp app(config);
+        if (!app.ok()) {
+            std::fprintf(stderr, "acehigh: %s\n", app.error().c_str());
+            eng::CloseLogFile();
+            return 1;
+        }
+        RegisterScenes(app.engine());
+        const std::string scene = options.scene.empty() ? FirstScene() : options.scene;
+        if (!app.engine().HasScene(scene)) {
+            std::fprintf(stderr, "acehigh: no scene named %s\n", scene.c_str());
+            eng::CloseLogFile();
+            return 2;
+        }
+        app.engine().LoadScene(scene);
+        rc = app.Run();
+        eng::CloseLogFile();
+        return rc;
+    }
+#endif
+    rc = RunHeadless(options, dataDir, assetDir);
     eng::CloseLogFile();
-    return 0;
+    return rc;
 }

@@ -1,0 +1,377 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/script.h"
+#include "platform/sdl/canvas_fit.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/store.h"
+
+namespace eng {
+namespace {
+
+constexpr double kMaxFrame = 0.1;         // longest real time one frame may advance
+constexpr double kFramePeriod = 1.0 / 60; // pacing when vsync does not block
+constexpr double kIdleWait = 0.1;         // an idle window still steps this often
+constexpr int kQuietFramesBeforeIdle = 2;
+
+std::optional<Key> MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Back;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_f: return Key::F;
+        case SDLK_c: return Key::C;
+        case SDLK_r: return Key::R;
+        case SDLK_h: return Key::H;
+        case SDLK_p: return Key::P;
+        default: return std::nullopt;
+    }
+}
+
+bool IsLetterShortcut(Key k) { return k == Key::F || k == Key::C || k == Key::R || k == Key::H || k == Key::P || k == Key::Space; }
+
+}  // namespace
+
+struct SdlApp::Impl {
+    Config config;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool sdlUp = false;
+    bool ttfUp = false;
+    bool imgUp = false;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TextCache> text;
+    std::unique_ptr<Drawer> drawer;
+    std::unique_ptr<ScriptPlayer> script;
+    CanvasFit fit{};
+    Uint64 start = 0;
+    Uint64 last = 0;
+    long drawn = 0;
+    std::uint64_t lastHash = 0;
+    int quietFrames = 0;
+    bool background = false;
+    bool textInput = false;
+    bool pointerDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool screenshotTaken = false;
+    bool failed = false;
+    std::vector<std::string> pendingShots;
+
+    ~Impl() {
+        // Sprites and clips hold textures and chunks: free them before their owners.
+        engine.reset();
+        Resources::ClearCache();
+        drawer.reset();
+        text.reset();
+        SdlAudio::Close();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        if (ttfUp) TTF_Quit();
+        if (imgUp) IMG_Quit();
+        if (sdlUp) SDL_Quit();
+    }
+
+    double Now() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void Refit() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        fit = FitCanvas(w, h);
+        engine->SetCanvasSize(fit.canvas);
+        engine->MarkDirty();
+    }
+
+    // Window coordinates (screen units) to canvas units.
+    Vec2 FromWindow(float x, float y) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        return fit.ToCanvas({x * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
+                             y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))});
+    }
+    Vec2 FromFinger(float nx, float ny) const {
+        int pw = 1, ph = 1;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        return fit.ToCanvas({nx * static_cast<float>(pw), ny * static_cast<float>(ph)});
+    }
+
+    void Pointer(PointerEvent::Type type, Vec2 p) { engine->events().QueuePointer({type, p}); }
+
+    void Handle(const SDL_Event& e) {
+        using Type = PointerEvent::Type;
+        switch (e.type) {
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                background = true;
+                engine->SendPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background = false;
+                engine->SendPause(false);
+                engine->MarkDirty();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine->SendFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine->SendFocus(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: background = true; break;
+                    case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED:
+                        background = false;
+                        engine->MarkDirty();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: Refit(); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                pointerDown = true;
+                Pointer(Type::Down, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !pointerDown) break;
+                Pointer(Type::Move, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerDown) break;
+                pointerDown = false;
+                Pointer(Type::Up, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+                if (fingerDown) break;  // one finger drives the pointer
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+                Pointer(Type::Down, FromFinger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown && e.tfinger.fingerId == finger) Pointer(Type::Move, FromFinger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown || e.tfinger.fingerId != finger) break;
+                fingerDown = false;
+                Pointer(Type::Up, FromFinger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                engine->input().QueueWheel(e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f));
+                break;
+            case SDL_TEXTINPUT:
+                if (engine->events().focused() != nullptr) engine->input().QueueText(e.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                const auto key = MapKey(e.key.keysym.sym);
+                if (!key) break;
+                // Held keys repeat only where repeating makes sense.
+                if (e.key.repeat != 0 && *key != Key::Backspace && *key != Key::Left && *key != Key::Right) break;
+                // Letters typed into a field are text, not shortcuts.
+                if (textInput && IsLetterShortcut(*key)) break;
+                engine->input().QueueKey(*key);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    void FollowFocus() {
+        const bool want = engine->events().focused() != nullptr;
+        if (want == textInput) return;
+        textInput = want;
+        if (want) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    bool Capture(const std::string& file) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = s != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        if (ok) {
+            // The frame is opaque; the read may leave alpha undefined.
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_LockSurface(s);
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+            }
+            SDL_UnlockSurface(s);
+            ok = IMG_SavePNG(s, file.c_str()) == 0;
+        }
+        if (s != nullptr) SDL_FreeSurface(s);
+        if (ok) Log("Screenshot written: " + file);
+        else Log("Cannot write screenshot " + file + ": " + SDL_GetError());
+        return ok;
+    }
+
+    // Steps the engine and redraws when needed; true when a frame was presented.
+    bool Frame(float realDelta, bool forceDraw) {
+        const double now = Now();
+        if (script) script->Update(*engine, now);
+        engine->Step(realDelta);
+        FollowFocus();
+        bool shoot = !pendingShots.empty();
+        const bool timedShot = !config.screenshot.empty() && !screenshotTaken && now >= config.screenshotAt;
+        if (!engine->running() && !shoot && !timedShot) return false;
+        drawer->Collect(*engine, fit);
+        const std::uint64_t hash = drawer->Hash();
+        const bool dirty = engine->TakeDirty();
+        const bool changed = dirty || hash != lastHash;
+        quietFrames = changed ? 0 : quietFrames + 1;
+        if (!(changed || forceDraw || shoot || timedShot) || (background && !forceDraw && !shoot && !timedShot)) return false;
+        lastHash = hash;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        drawer->Render(engine->frames());
+        for (const std::string& f : pendingShots) failed = !Capture(f) || failed;
+        pendingShots.clear();
+        if (timedShot) {
+            screenshotTaken = true;
+            failed = !Capture(config.screenshot) || failed;
+            Application::Quit();
+            engine->Step(0);  // delivers the quit
+        }
+        SDL_RenderPresent(renderer);
+        ++drawn;
+        return true;
+    }
+
+    // Seconds the loop may sleep before the next frame, 0 when frames must come.
+    double IdleTime(double now) const {
+        const bool busy = pointerDown || fingerDown || (script && script->touching()) || !pendingShots.empty() ||
+                          quietFrames < kQuietFramesBeforeIdle;
+        if (busy && !background) return 0;
+        double wait = kIdleWait;
+        wait = std::min(wait, engine->sequences().SecondsUntilNextResume());
+        if (script) wait = std::min(wait, script->nextAt() - now);
+        if (!config.screenshot.empty() && !screenshotTaken) wait = std::min(wait, config.screenshotAt - now);
+        return std::max(wait, 0.0);
+    }
+};
+
+SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.config = config;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error_ = std::string("cannot start SDL: ") + SDL_GetError();
+        impl_.reset();
+        return;
+    }
+    m.sdlUp = true;
+    m.start = m.last = SDL_GetPerformanceCounter();
+    m.imgUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    m.ttfUp = TTF_Init() == 0;
+    if (!m.ttfUp) Log(std::string("Cannot start SDL_ttf: ") + SDL_GetError());
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    flags |= Device::isPhone() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                config.width, config.height, flags);
+    if (m.window == nullptr) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        impl_.reset();
+        return;
+    }
+    SDL_SetWindowMinimumSize(m.window, 320, 200);
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (m.renderer == nullptr) {
+        error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+        impl_.reset();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_StopTextInput();  // SDL starts with text input on; only a focused field wants it
+
+    const bool audio = SdlAudio::Open();
+    m.engine = std::make_unique<Engine>();
+    Resources::SetAssetDir(config.assetDir);
+    m.engine->SetResourceBackend(std::make_unique<SdlResources>(m.renderer, audio));
+    m.engine->SetAudioDevice(std::make_unique<SdlAudio>());
+    if (config.storePath.empty()) m.engine->SetStore(std::make_unique<MemoryStore>());
+    else m.engine->SetStore(std::make_unique<SqliteStore>(config.storePath));
+    m.text = std::make_unique<TextCache>(m.renderer, config.assetDir + "/fonts");
+    m.drawer = std::make_unique<Drawer>(m.renderer, *m.text);
+    m.Refit();
+
+    if (!config.script.empty()) {
+        Script s = Script::Load(config.script);
+        if (!s.error.empty()) {
+            Log("Script " + config.script + " not run: " + s.error);
+            m.failed = true;
+        } else {
+            m.script = std::make_unique<ScriptPlayer>(std::move(s));
+            m.script->onScreenshot = [this](const std::string& file) { impl_->pendingShots.push_back(file); };
+        }
+    }
+}
+
+SdlApp::~SdlApp() = default;
+
+bool SdlApp::ok() const { return impl_ != nullptr; }
+
+Engine& SdlApp::engine() { return *impl_->engine; }
+
+long SdlApp::framesDrawn() const { return impl_ ? impl_->drawn : 0; }
+
+void SdlApp::Frame(float realDelta, bool forceDraw) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) impl_->Handle(e);
+    impl_->Frame(realDelta, forceDraw);
+}
+
+int SdlApp::Run() {
+    if (!impl_) return 1;
+    Impl& m = *impl_;
+    m.last = SDL_GetPerformanceCounter();
+    while (m.engine->running()) {
+        const double frameStart = m.Now();
+        SDL_Event e;
+        const double idle = m.IdleTime(frameStart);
+        if (idle > 0) {
+            // Nothing moves: sleep until an event or the next thing due.
+            if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(idle * 1000))) != 0) m.Handle(e);
+        }
+        while (SDL_PollEvent(&e) != 0) m.Handle(e);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - m.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        m.last = now;
+        const bool presented = m.Frame(static_cast<float>(std::min(dt, kMaxFrame)), false);
+        // Vsync paces presented frames; software rendering and skipped frames need a cap.
+        const double spent = m.Now() - frameStart;
+        if ((!presented || spent < kFramePeriod * 0.5) && spent < kFramePeriod && idle == 0) {
+            SDL_Delay(static_cast<Uint32>((kFramePeriod - spent) * 1000));
+        }
+    }
+    return m.failed ? 1 : 0;
+}
+
+}  // namespace eng
