@@ -44,9 +44,11 @@ struct FreshApp {
     std::unique_ptr<eng::HeadlessApp> app;
 };
 
-// Real-time seconds the app needs to step for a number of frames.
-inline int FramesFor(const eng::HeadlessApp& app, double seconds) {
-    return static_cast<int>(seconds / app.frameTime() + 0.5);
+// Steps until the next switch to a scene.
+inline bool RunUntilScene(eng::HeadlessApp& app, const std::string& scene, double seconds = 3) {
+    const int generation = app.engine().sceneGeneration();
+    return app.RunUntil(
+        [&] { return app.engine().sceneGeneration() != generation && app.engine().currentScene() == scene; }, seconds);
 }
 
 inline bool Shown(eng::HeadlessApp& app, const std::string& path) {
