@@ -6,9 +6,40 @@
 #include "shell/loading.h"
 #include "shell/popup.h"
 
+#if __has_include("table/game_manager.h")
+#include "table/game_manager.h"
+#define ACEHIGH_HAS_GAME_MANAGER 1
+#endif
+
 namespace {
 
 constexpr const char* kWinCheer = "WinCheer";
+
+#ifdef ACEHIGH_HAS_GAME_MANAGER
+using Table = GameManager;
+#else
+struct Table {};
+#endif
+
+// The table controller owns the win-cheer switch; while it has no accessors
+// yet, the stored key is read and written here the same way.
+template <class GM>
+bool WinCheerOf() {
+    if constexpr (requires { GM::IsWinCheer(); }) {
+        return GM::IsWinCheer();
+    } else {
+        return eng::Prefs::GetInt(kWinCheer, 1) == 1;
+    }
+}
+
+template <class GM>
+void ToggleWinCheerOf() {
+    if constexpr (requires { GM::ToggleWinCheer(); }) {
+        GM::ToggleWinCheer();
+    } else {
+        eng::Prefs::SetInt(kWinCheer, WinCheerOf<GM>() ? 0 : 1);
+    }
+}
 
 void Show(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index) {
     if (toggle != nullptr) toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
@@ -24,7 +55,7 @@ int VolumeSwitchIndex(float volume) {
     return i >= 1 ? 1 : 0;
 }
 
-bool Pause::IsWinCheer() { return eng::Prefs::GetInt(kWinCheer, 1) == 1; }
+bool Pause::IsWinCheer() { return WinCheerOf<Table>(); }
 
 void Pause::Refresh() {
     Show(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
@@ -43,7 +74,7 @@ void Pause::ToggleSound() {
 }
 
 void Pause::ToggleWinCheer() {
-    eng::Prefs::SetInt(kWinCheer, IsWinCheer() ? 0 : 1);
+    ToggleWinCheerOf<Table>();
     Refresh();
 }
 

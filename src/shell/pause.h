@@ -26,7 +26,7 @@ public:
     void ToMenu();
     void Restart();
 
-    // The stored win-cheer switch, until the table's own accessors take it over.
+    // The table's win-cheer switch.
     static bool IsWinCheer();
 };
 

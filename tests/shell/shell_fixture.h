@@ -6,6 +6,7 @@
 
 #include "lang/language_pack.h"
 #include "platform/headless/headless.h"
+#include "platform/log.h"
 #include "platform/time.h"
 #include "shell/audio_manager.h"
 #include "shell/generic_panel.h"
@@ -30,7 +31,8 @@ inline void UseFakeTracks() {
 }
 
 // A headless app starting from the state of a fresh process: untranslated,
-// game time running, the loading scene heading for the menu.
+// game time running, the loading scene heading for the menu. The log is
+// collected instead of printed.
 struct FreshApp {
     FreshApp() : FreshApp(eng::HeadlessApp::Options{}) {}
     explicit FreshApp(const eng::HeadlessApp::Options& options) {
@@ -41,6 +43,7 @@ struct FreshApp {
     }
     eng::HeadlessApp& operator*() { return *app; }
     eng::HeadlessApp* operator->() { return app.get(); }
+    eng::LogCapture log;
     std::unique_ptr<eng::HeadlessApp> app;
 };
 

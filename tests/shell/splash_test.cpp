@@ -114,6 +114,7 @@ TEST(SplashTest, WithoutAPackTheMenuStillFollowsAndLabelsShowTheirIds) {
     ShowSplash(*app);
     ASSERT_TRUE(app->RunUntil([&] { return app->engine().currentScene() == "Menu"; }, 3));
     EXPECT_EQ(LanguagePack::GetTranslatedString("TID_PLAY", "default"), "TID_PLAY");
+    EXPECT_TRUE(app.log.contains("No language pack"));
 }
 
 TEST(SetLabelTextTest, TranslatesWhenShownKeepsItsTextWhileShownAndFallsBackToTheId) {
