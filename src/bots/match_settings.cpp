@@ -1,0 +1,78 @@
+// The stored match values behind GameManager's static accessors. In a default
+// game each returns its default without reading the store. Values no set-up
+// screen can store are mended here so the table never sees them: the seat
+// count is kept within the table's seats, a big blind or starting stack below
+// 1 reads as its default and a negative time limit as none.
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/store.h"
+#include "table/game_manager.h"
+
+using eng::Prefs;
+
+namespace {
+
+constexpr int kDefaultPlayers = 6;
+constexpr int kDefaultChips = 10000;
+constexpr int kDefaultBigBlind = 200;
+constexpr int kDefaultBluff = 1000;
+constexpr int kDefaultAggro = 3000;
+
+bool StoredFlag(const char* key, bool def) {
+    return Prefs::GetInt(key, def ? 1 : 0) == 1;
+}
+
+// A stored value below 1 where the table needs at least one chip.
+int AtLeastOne(const char* key, int def) {
+    const int v = Prefs::GetInt(key, def);
+    if (v >= 1) return v;
+    eng::Log(std::string("Stored ") + key + " " + std::to_string(v) + " is below 1; using " +
+             std::to_string(def));
+    return def;
+}
+
+}  // namespace
+
+int GameManager::GetNumPlayers() {
+    if (isDefaultGame) return kDefaultPlayers;
+    const int v = Prefs::GetInt("NumPlayers", kDefaultPlayers);
+    const int clamped = std::clamp(v, 2, kSeatCount);
+    if (clamped != v) {
+        eng::Log("Stored NumPlayers " + std::to_string(v) + " is outside 2.." + std::to_string(kSeatCount) +
+                 "; using " + std::to_string(clamped));
+    }
+    return clamped;
+}
+void GameManager::SetNumPlayers(int val) { Prefs::SetInt("NumPlayers", val); }
+
+int GameManager::GetStartingChips() {
+    return isDefaultGame ? kDefaultChips : AtLeastOne("StartingChips", kDefaultChips);
+}
+void GameManager::SetStartingChips(int val) { Prefs::SetInt("StartingChips", val); }
+
+int GameManager::GetBigBlind() {
+    return isDefaultGame ? kDefaultBigBlind : AtLeastOne("BigBlind", kDefaultBigBlind);
+}
+void GameManager::SetBigBlind(int val) { Prefs::SetInt("BigBlind", val); }
+
+bool GameManager::GetOpenTable() { return isDefaultGame ? false : StoredFlag("OpenTable", false); }
+void GameManager::SetOpenTable(bool val) { Prefs::SetInt("OpenTable", val ? 1 : 0); }
+
+bool GameManager::GetPotLimit() { return isDefaultGame ? false : StoredFlag("PotLimit", false); }
+void GameManager::SetPotLimit(bool val) { Prefs::SetInt("PotLimit", val ? 1 : 0); }
+
+int GameManager::GetTimeLimit() {
+    if (isDefaultGame) return 0;
+    return std::max(0, Prefs::GetInt("TimeLimit", 0));
+}
+void GameManager::SetTimeLimit(int val) { Prefs::SetInt("TimeLimit", val); }
+
+int GameManager::GetAIBluff() { return isDefaultGame ? kDefaultBluff : Prefs::GetInt("AIBluff", kDefaultBluff); }
+void GameManager::SetAIBluff(int val) { Prefs::SetInt("AIBluff", val); }
+
+int GameManager::GetAIAggro() { return isDefaultGame ? kDefaultAggro : Prefs::GetInt("AIAggro", kDefaultAggro); }
+void GameManager::SetAIAggro(int val) { Prefs::SetInt("AIAggro", val); }
+
+bool GameManager::IsWinCheer() { return StoredFlag("WinCheer", true); }
+void GameManager::ToggleWinCheer() { Prefs::SetInt("WinCheer", IsWinCheer() ? 0 : 1); }

@@ -1,0 +1,35 @@
+#include "guide/hints.h"
+
+#include "lang/language_pack.h"
+
+void Hints::Awake() {
+    instance = this;
+    if (text != nullptr) text->SetText("");
+    history.clear();
+    node().SetActive(false);
+}
+
+void Hints::ShowHint(int id) {
+    if (instance == nullptr) return;
+    const std::string hint =
+        LanguagePack::GetTranslatedString("HINT_ID_" + std::to_string(id), "default");
+    instance->Show("<color=#329bcbff>" + hint + "</color>", id == 18);
+}
+
+void Hints::ShowHint(const std::string& action) {
+    if (instance == nullptr) return;
+    instance->Show("<color=#cb3232ff>" + action + "</color>", false);
+}
+
+const std::vector<std::string>& Hints::GetHistory() {
+    static const std::vector<std::string> none;
+    return instance == nullptr ? none : instance->history;
+}
+
+void Hints::Show(std::string line, bool separator) {
+    if (text != nullptr) text->SetText(line);
+    if (separator) history.emplace_back("---");
+    history.push_back(std::move(line));
+    if (history.size() > kHistoryLimit) history.erase(history.begin());
+    node().SetActive(true);
+}

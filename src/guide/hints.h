@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/widgets.h"
+
+// The table's one-line narration: numbered hints in blue, actions and winners
+// in red. Every line shown is kept in the history (newest last, at most 100
+// entries after each call) for the history panel.
+class Hints : public eng::Component {
+public:
+    static constexpr std::size_t kHistoryLimit = 100;
+    static inline Hints* instance = nullptr;
+
+    eng::Text* text = nullptr;
+    std::vector<std::string> history;
+
+    // Shows the translation of "HINT_ID_" + id; 18 also starts a new hand in the history.
+    static void ShowHint(int id);
+    static void ShowHint(const std::string& action);
+    // The live history, or an empty list when the scene has no hint line.
+    static const std::vector<std::string>& GetHistory();
+
+    void Awake() override;
+    ~Hints() override {
+        if (instance == this) instance = nullptr;
+    }
+
+private:
+    void Show(std::string line, bool separator);
+};

@@ -1,0 +1,47 @@
+#include "progress/avatar.h"
+
+#include "platform/store.h"
+#include "progress/achievement_manager.h"
+#include "progress/pictures.h"
+
+using eng::Prefs;
+
+std::string Avatar::GetPlayerName() { return Prefs::GetString("PlayerName", "Player"); }
+void Avatar::SetPlayerName(const std::string& val) {
+    Prefs::SetString("PlayerName", val);
+    if (instance != nullptr && instance->name != nullptr) instance->name->SetText(val);
+}
+
+int Avatar::GetPlayerGold() { return Prefs::GetInt("TotalGold", 0); }
+void Avatar::SetPlayerGold(int val) {
+    Prefs::SetInt("TotalGold", val);
+    if (instance != nullptr && instance->gold != nullptr) instance->gold->SetText(std::to_string(val));
+}
+
+int Avatar::GetPlayerLevel() { return Prefs::GetInt("TotalLevel", 0); }
+void Avatar::SetPlayerLevel(int val) {
+    Prefs::SetInt("TotalLevel", val);
+    AchievementManager::CheckRange(AchievementManager::Achi_ReachLevel0,
+                                   AchievementManager::Achi_ReachLevel0 + 4, val);
+    if (instance != nullptr && instance->level != nullptr) instance->level->SetText(std::to_string(val));
+}
+
+int Avatar::GetAvatar() { return Prefs::GetInt("AvatarSkin", 0); }
+void Avatar::SetAvatar(int val) {
+    Prefs::SetInt("AvatarSkin", val);
+    if (instance != nullptr && instance->avatar != nullptr) instance->avatar->SetSprite(GetAvatarSprite());
+}
+
+eng::SpriteRef Avatar::GetAvatarSprite() { return GetAvatarSprite(GetAvatar()); }
+eng::SpriteRef Avatar::GetAvatarSprite(int id) { return LoadNumberedPicture("Avatars/", id); }
+
+void Avatar::SetActive(bool val) {
+    if (instance != nullptr) instance->node().SetActive(val);
+}
+
+void Avatar::Start() {
+    if (name != nullptr) name->SetText(GetPlayerName());
+    if (gold != nullptr) gold->SetText(std::to_string(GetPlayerGold()));
+    if (level != nullptr) level->SetText(std::to_string(GetPlayerLevel()));
+    if (avatar != nullptr) avatar->SetSprite(GetAvatarSprite());
+}

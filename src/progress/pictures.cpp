@@ -1,0 +1,14 @@
+#include "progress/pictures.h"
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+int ExistingPictureIndex(const std::string& folder, int index) {
+    if (index == 0 || eng::Resources::Exists(folder + std::to_string(index))) return index;
+    eng::Log("No picture " + folder + std::to_string(index) + "; using " + folder + "0");
+    return 0;
+}
+
+eng::SpriteRef LoadNumberedPicture(const std::string& folder, int index) {
+    return eng::Resources::Load(folder + std::to_string(ExistingPictureIndex(folder, index)));
+}

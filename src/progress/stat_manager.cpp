@@ -1,0 +1,82 @@
+#include "progress/stat_manager.h"
+
+#include "platform/log.h"
+#include "platform/store.h"
+#include "progress/achievement_manager.h"
+
+using eng::Prefs;
+using AM = AchievementManager;
+
+namespace {
+
+// Returns true when every level is now marked.
+bool MarkLevel(const std::string& key, int level) {
+    std::string marks = Prefs::GetString(key, "00000");
+    if (marks.size() != 5) marks = "00000";
+    if (level < 0 || level > 4) {
+        eng::Log("Stake level " + std::to_string(level) + " has no mark in " + key);
+        return false;
+    }
+    marks[static_cast<std::size_t>(level)] = '1';
+    Prefs::SetString(key, marks);
+    return marks == "11111";
+}
+
+}  // namespace
+
+int StatManager::GetHandsPlayed() { return Prefs::GetInt("StatHandsPlayed", 0); }
+void StatManager::SetHandsPlayed(int val) {
+    Prefs::SetInt("StatHandsPlayed", val);
+    AM::CheckRange(AM::Achi_PlayHands0, AM::Achi_PlayHands0 + 4, val);
+}
+int StatManager::GetHandsWon() { return Prefs::GetInt("StatHandsWon", 0); }
+void StatManager::SetHandsWon(int val) {
+    Prefs::SetInt("StatHandsWon", val);
+    AM::CheckRange(AM::Achi_WinHands0, AM::Achi_WinHands0 + 4, val);
+}
+int StatManager::GetShowdownsPlayed() { return Prefs::GetInt("StatShowdownsPlayed", 0); }
+void StatManager::SetShowdownsPlayed(int val) { Prefs::SetInt("StatShowdownsPlayed", val); }
+int StatManager::GetShowdownsWon() { return Prefs::GetInt("StatShowdownsWon", 0); }
+void StatManager::SetShowdownsWon(int val) { Prefs::SetInt("StatShowdownsWon", val); }
+int StatManager::GetNumFolds() { return Prefs::GetInt("StatNumFolds", 0); }
+void StatManager::SetNumFolds(int val) {
+    Prefs::SetInt("StatNumFolds", val);
+    AM::CheckRange(AM::Achi_Fold0, AM::Achi_Fold0 + 2, val);
+}
+int StatManager::GetNumBets() { return Prefs::GetInt("StatNumBets", 0); }
+void StatManager::SetNumBets(int val) {
+    Prefs::SetInt("StatNumBets", val);
+    AM::CheckRange(AM::Achi_Raise0, AM::Achi_Raise0 + 2, val);
+}
+int StatManager::GetNumAllIns() { return Prefs::GetInt("StatNumAllIns", 0); }
+void StatManager::SetNumAllIns(int val) { Prefs::SetInt("StatNumAllIns", val); }
+int StatManager::GetNumAllInWins() { return Prefs::GetInt("StatNumAllInWins", 0); }
+void StatManager::SetNumAllInWins(int val) {
+    Prefs::SetInt("StatNumAllInWins", val);
+    AM::CheckRange(AM::Achi_WinAllIn0, AM::Achi_WinAllIn0 + 1, val);
+}
+int StatManager::GetHighestChipsTotal() { return Prefs::GetInt("StatHighestChipsTotal", 0); }
+void StatManager::SetHighestChipsTotal(int val) {
+    Prefs::SetInt("StatHighestChipsTotal", val);
+    AM::CheckRange(AM::Achi_HaveChips0, AM::Achi_HaveChips0 + 4, val / 1000);
+}
+int StatManager::GetHighestChipsWon() { return Prefs::GetInt("StatHighestChipsWon", 0); }
+void StatManager::SetHighestChipsWon(int val) { Prefs::SetInt("StatHighestChipsWon", val); }
+int StatManager::GetBestHandRank() { return Prefs::GetInt("StatBestHandRank", kNoHand); }
+void StatManager::SetBestHandRank(int val) { Prefs::SetInt("StatBestHandRank", val); }
+std::string StatManager::GetBestHand() { return Prefs::GetString("StatBestHand", ""); }
+void StatManager::SetBestHand(const std::string& val) { Prefs::SetString("StatBestHand", val); }
+
+void StatManager::SetStakesPlayed(int val) {
+    if (MarkLevel("StatStakesPlayed", val)) AM::CompleteAchievement(AM::Achi_PlayStakes, 0);
+}
+void StatManager::SetStakesWon(int val) {
+    if (MarkLevel("StatStakesWon", val)) AM::CompleteAchievement(AM::Achi_WinStakes, 0);
+}
+std::string StatManager::GetStakesPlayed() { return Prefs::GetString("StatStakesPlayed", "00000"); }
+std::string StatManager::GetStakesWon() { return Prefs::GetString("StatStakesWon", "00000"); }
+
+float StatManager::GetTimeTotal() { return Prefs::GetFloat("StatTimeTotal", 0); }
+void StatManager::SetTimeTotal(float val) { Prefs::SetFloat("StatTimeTotal", val); }
+float StatManager::GetTimeLongest() { return Prefs::GetFloat("StatTimeLongest", 0); }
+void StatManager::SetTimeLongest(float val) { Prefs::SetFloat("StatTimeLongest", val); }

@@ -1,0 +1,257 @@
+#include "scenes/gameplay.h"
+
+#include <cmath>
+#include <string>
+
+#include "guide/hints.h"
+#include "lang/language_pack.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+#include "platform/widgets.h"
+#include "progress/skin_manager.h"
+#include "table/game_manager.h"
+#include "table/player.h"
+#include "tableui/card_object.h"
+#include "tableui/hud.h"
+
+namespace {
+
+using eng::Vec2;
+
+// The table is laid out on a 1280x720 stage centred in the canvas; the canvas
+// only ever grows beyond that in one direction, so nothing leaves the screen.
+constexpr Vec2 kStage{1280, 720};
+constexpr Vec2 kCentre{640, 350};
+constexpr Vec2 kRadius{540, 250};
+constexpr Vec2 kBotCard{50, 70};
+constexpr Vec2 kHumanCard{84, 118};
+constexpr Vec2 kBoardCard{72, 101};
+
+const eng::Color kGold = eng::Color::Hex(0xffd766ff);
+
+// Turn order runs clockwise on screen from the human at the bottom.
+Vec2 SeatCentre(int seat) {
+    const float angle = (90.f + 40.f * static_cast<float>(seat)) * 3.14159265f / 180.f;
+    return {kCentre.x + kRadius.x * std::cos(angle), kCentre.y + kRadius.y * std::sin(angle)};
+}
+
+eng::Node* Box(eng::Node& parent, const std::string& name, Vec2 centre, Vec2 size) {
+    eng::Node* n = parent.CreateChild(name);
+    n->Place({0.5f, 0.5f}, {0.5f, 0.5f}, centre, size);
+    return n;
+}
+
+eng::Image* Picture(eng::Node& node, const std::string& path) {
+    auto* img = node.AddComponent<eng::Image>();
+    img->SetSprite(eng::Resources::Load(path));
+    img->preserveAspect = true;
+    return img;
+}
+
+eng::Text* Label(eng::Node& node, int size, bool bold = false) {
+    auto* t = node.AddComponent<eng::Text>("", size);
+    t->bold = bold;
+    t->minFontSize = size / 2;
+    t->outline = eng::Color::Hex(0x000000c0);
+    return t;
+}
+
+CardObject* MakeCard(eng::Node& parent, const std::string& name, Vec2 centre, Vec2 size,
+                     const eng::AudioClipRef& flip) {
+    eng::Node* n = Box(parent, name, centre, size);
+    auto* card = n->AddComponent<CardObject>();
+    eng::Node* glow = Box(*n, "Glow", {0, 0}, {size.x * 1.22f, size.y * 1.18f});
+    Picture(*glow, "UI/card_glow");
+    eng::Node* face = Box(*n, "Face", {0, 0}, size);
+    card->cardRenderer = face->AddComponent<eng::Image>();
+    card->glow = glow;
+    card->flipSound = flip;
+    return card;
+}
+
+// The win overlay: rays spinning through their pictures behind the avatar.
+eng::Animator* MakeWinOverlay(eng::Node& seat, Vec2 at, float avatarSize, eng::Image*& winAvatar) {
+    eng::Node* win = Box(seat, "Win", at, {avatarSize * 2.4f, avatarSize * 2.4f});
+    auto* animator = win->AddComponent<eng::Animator>();
+    eng::Node* overlay = Box(*win, "Overlay", {0, 0}, win->sizeDelta);
+    eng::Node* rays = Box(*overlay, "Rays", {0, 0}, win->sizeDelta);
+    Picture(*rays, "UI/win_0");
+    eng::Node* face = Box(*overlay, "Avatar", {0, 0}, {avatarSize, avatarSize});
+    winAvatar = face->AddComponent<eng::Image>();
+    overlay->SetActive(false);
+
+    eng::Animator::State open{"win_open", 2.f, false, {}};
+    open.tracks.push_back({"Overlay", eng::Animator::Property::Active, {{0, 1}, {1.95f, 1}, {2.f, 0}}, {}});
+    open.tracks.push_back({"Overlay/Rays", eng::Animator::Property::Scale, {{0, 0.2f}, {0.3f, 1.1f}, {2.f, 1.f}}, {}});
+    open.tracks.push_back({"Overlay/Rays", eng::Animator::Property::Alpha, {{0, 0}, {0.2f, 1}, {1.6f, 1}, {2.f, 0}}, {}});
+    open.tracks.push_back({"Overlay/Avatar", eng::Animator::Property::Scale, {{0, 1}, {0.25f, 1.3f}, {0.5f, 1.15f}}, {}});
+    eng::Animator::Track spin{"Overlay/Rays", eng::Animator::Property::Frame, {{0, 0}, {2.f, 12.f}}, {}};
+    for (int i = 0; i < 6; ++i) spin.frames.push_back(eng::Resources::Load("UI/win_" + std::to_string(i)));
+    // Two turns through the six pictures.
+    for (int i = 0; i < 6; ++i) spin.frames.push_back(spin.frames[static_cast<std::size_t>(i)]);
+    open.tracks.push_back(std::move(spin));
+    animator->AddState(std::move(open));
+    return animator;
+}
+
+struct Sounds {
+    eng::AudioClipRef card, shuffle, chips, win, check, bet, allIn, fold, flip;
+};
+
+Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
+    const bool human = index == 0;
+    const Vec2 centre = human ? Vec2{kCentre.x, 598} : SeatCentre(index);
+    const Vec2 toTable = kCentre - centre;
+    eng::Node* node = Box(seats, std::to_string(index), centre - kStage * 0.5f, {240, 170});
+    auto* p = node->AddComponent<Player>();
+
+    // Chips in front of the seat, toward the middle of the table.
+    const Vec2 betAt = toTable * (human ? 0.5f : 0.42f);
+    eng::Node* bet = Box(*node, "Bet", betAt, {130, 44});
+    eng::Node* pill = Box(*bet, "Pill", {22, 0}, {96, 32});
+    Picture(*pill, "UI/bet_pill");
+    eng::Node* betText = Box(*pill, "Amount", {0, 0}, {86, 28});
+    p->betText = Label(*betText, 20, true);
+    p->betImage = Picture(*Box(*bet, "Chips", {-38, 0}, {44, 44}), "Chips/0");
+
+    const float avatarSize = human ? 96.f : 80.f;
+    const Vec2 avatarAt = human ? Vec2{-170, -8} : Vec2{-48, -22};
+    eng::Node* mark = Box(*node, "TurnMarker", avatarAt, {avatarSize * 1.45f, avatarSize * 1.45f});
+    Picture(*mark, "UI/turn_marker");
+    p->activeMark = mark;
+    eng::Node* avatar = Box(*node, "Avatar", avatarAt, {avatarSize, avatarSize});
+    p->avatar = avatar->AddComponent<eng::Image>();
+
+    // Hole cards: the human's larger, beside the avatar; a bot's fanned at its side.
+    const Vec2 cardSize = human ? kHumanCard : kBotCard;
+    eng::Node* cards = Box(*node, "Cards", {0, 0}, {240, 170});
+    for (int c = 0; c < 2; ++c) {
+        const Vec2 at = human ? Vec2{-50.f + 92.f * static_cast<float>(c), -14}
+                              : Vec2{30.f + 30.f * static_cast<float>(c), -22};
+        p->cards.push_back(MakeCard(*cards, std::to_string(c), at, cardSize, s.flip));
+    }
+
+    eng::Node* plate = Box(*node, "Nameplate", {0, human ? 70.f : 44.f}, {human ? 260.f : 190.f, 52});
+    Picture(*plate, "UI/nameplate")->preserveAspect = false;
+    eng::Node* name = Box(*plate, "Name", {0, -12}, {human ? 240.f : 176.f, 24});
+    p->nameText.push_back(Label(*name, human ? 22 : 19));
+    eng::Node* chips = Box(*plate, "Chips", {0, 12}, {human ? 240.f : 176.f, 24});
+    p->chipsText = Label(*chips, human ? 22 : 19, true);
+    p->chipsText->color = kGold;
+
+    eng::Node* dealerAt = Box(*node, "Dealer", toTable * 0.2f + Vec2{human ? 150.f : 70.f, 0}, {36, 36});
+    Picture(*dealerAt, "UI/dealer_button");
+    p->dealerButton = dealerAt;
+
+    eng::Node* action = Box(*node, "Action", avatarAt + Vec2{0, -avatarSize * 0.5f - 16}, {130, 34});
+    Picture(*action, "UI/bet_pill")->preserveAspect = false;
+    p->actionText = Label(*Box(*action, "Text", {0, 0}, {120, 30}), 20, true);
+
+    p->winAnimator = MakeWinOverlay(*node, avatarAt, avatarSize, p->winAvatar);
+
+    if (human) {
+        eng::Node* bar = Box(*node, "TimeBar", {0, 104}, {260, 16});
+        Picture(*bar, "UI/timebar_back")->preserveAspect = false;
+        eng::Node* fill = Box(*bar, "Fill", {0, 0}, {260, 16});
+        p->timeBar = Picture(*fill, "UI/timebar_fill");
+        p->timeBar->preserveAspect = false;
+        p->timeBar->type = eng::Image::Type::Filled;
+        p->timeBar->SetFill(0);
+    }
+    p->allInSound = s.allIn;
+    p->checkSound = s.check;
+    p->betSound = s.bet;
+    p->foldSound = s.fold;
+    return p;
+}
+
+// Until the start-up scene has chosen a language, the table loads the pack
+// itself in the stored one, so a match opened directly still shows texts.
+void EnsureGameTexts() {
+    if (LanguagePack::currentLanguageID() >= 0) return;
+    const auto bytes = eng::Resources::LoadBytes("gameTexts");
+    if (!bytes) return;
+    LanguagePack::Create(*bytes, eng::Prefs::GetInt("Language", 0), "default");
+}
+
+}  // namespace
+
+void BuildGameplayScene(eng::Node& root) {
+    EnsureGameTexts();
+    Sounds s;
+    s.card = eng::Resources::LoadClip("sounds/card");
+    s.shuffle = eng::Resources::LoadClip("sounds/shuffle");
+    s.chips = eng::Resources::LoadClip("sounds/chips");
+    s.win = eng::Resources::LoadClip("sounds/win");
+    s.check = eng::Resources::LoadClip("sounds/check");
+    s.bet = eng::Resources::LoadClip("sounds/bet");
+    s.allIn = eng::Resources::LoadClip("sounds/allin");
+    s.fold = eng::Resources::LoadClip("sounds/fold");
+    s.flip = eng::Resources::LoadClip("sounds/flip");
+
+    eng::Node* bg = root.CreateChild("BG");
+    bg->Stretch();
+    auto* bgImage = bg->AddComponent<eng::Image>();
+
+    eng::Node* stage = root.CreateChild("Table");
+    stage->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kStage);
+    // Children of the stage are placed by their centre in stage coordinates.
+    auto place = [&](const std::string& name, Vec2 centre, Vec2 size) {
+        eng::Node* n = stage->CreateChild(name);
+        n->Place({0, 0}, {0.5f, 0.5f}, centre, size);
+        return n;
+    };
+    eng::Node* cloth = place("Cloth", kCentre, {1100, 500});
+    auto* clothImage = cloth->AddComponent<eng::Image>();
+    clothImage->preserveAspect = true;
+
+    auto* skins = root.AddComponent<SkinManager>();
+    skins->BG = bgImage;
+    skins->Table = clothImage;
+    for (int i = 0; i < 8; ++i) skins->Chips.push_back(eng::Resources::Load("Chips/" + std::to_string(i)));
+
+    auto* gm = stage->AddComponent<GameManager>();
+    gm->cardSound = s.card;
+    gm->shuffleSound = s.shuffle;
+    gm->potSound = s.chips;
+    gm->winSound = s.win;
+
+    eng::Node* board = place("Board", {kCentre.x, kCentre.y + 10}, {5 * 84, 110});
+    for (int i = 0; i < 5; ++i) {
+        gm->communityCards[i] =
+            MakeCard(*board, std::to_string(i), {84.f * (static_cast<float>(i) - 2.f), 0}, kBoardCard, s.flip);
+    }
+
+    eng::Node* pot = place("Pot", {kCentre.x, kCentre.y - 86}, {200, 52});
+    Picture(*pot, "UI/pot_frame")->preserveAspect = false;
+    gm->potImage = Picture(*Box(*pot, "Chips", {-72, 0}, {46, 46}), "Chips/0");
+    gm->potText = Label(*Box(*pot, "Amount", {20, 0}, {130, 40}), 26, true);
+    gm->potText->color = kGold;
+
+    eng::Node* seats = place("Seats", {kStage.x / 2, kStage.y / 2}, kStage);
+    for (int i = 0; i < GameManager::kSeatCount; ++i) gm->players.push_back(MakeSeat(*seats, i, s));
+
+    eng::Node* hint = root.CreateChild("Hint");
+    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 8}, {720, 40});
+    Picture(*hint, "UI/hint_bar")->preserveAspect = false;
+    auto* hints = hint->AddComponent<Hints>();
+    hints->text = Label(*Box(*hint, "Text", {0, 0}, {700, 34}), 20);
+    hints->text->outline = eng::Color::Clear();
+
+    // The action controls, pause and help fill these places.
+    eng::Node* controls = root.CreateChild("Controls");
+    controls->Place({1, 1}, {1, 1}, {-16, -12}, {500, 96});
+    controls->AddComponent<HUD>();
+    eng::Node* pause = root.CreateChild("PauseButton");
+    pause->Place({0, 0}, {0, 0}, {16, 12}, {64, 64});
+    Picture(*pause, "UI/icon_pause");
+    pause->AddComponent<eng::Button>();
+    eng::Node* help = root.CreateChild("HelpButton");
+    help->Place({1, 0}, {1, 0}, {-16, 12}, {64, 64});
+    Picture(*help, "UI/icon_help");
+    help->AddComponent<eng::Button>();
+}
+
+void RegisterGameplayScene(eng::Engine& engine) { engine.RegisterScene("Gameplay", BuildGameplayScene); }

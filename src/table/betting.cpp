@@ -1,0 +1,186 @@
+// The betting round and the single entry points of every action.
+#include <algorithm>
+
+#include "bots/advanced.h"
+#include "guide/hints.h"
+#include "guide/tutorial.h"
+#include "platform/random.h"
+#include "progress/skin_manager.h"
+#include "progress/stat_manager.h"
+#include "shell/audio_manager.h"
+#include "table/game_manager.h"
+#include "table/player.h"
+#include "tableui/hud.h"
+
+void GameManager::BetAction(int val) {
+    Player& p = seat(currPlayer);
+    val = std::min(val, p.currChips);
+    if (observer != nullptr) observer->OnAction(*this, currPlayer, val, false);
+    const int highest = GetCurrBet();
+    if (p.currBet + val > highest) {
+        minRaise = std::max(minRaise, p.currBet + val - highest);
+        // Everyone who had matched must answer the raise.
+        for (Player* other : players) {
+            if (other->isCalling()) other->SetReady();
+        }
+    }
+    p.Bet(val);
+}
+
+void GameManager::FoldAction() {
+    if (observer != nullptr) observer->OnAction(*this, currPlayer, 0, true);
+    seat(currPlayer).Fold();
+}
+
+int GameManager::GetCurrBet() const {
+    int highest = 0;
+    for (const Player* p : players) highest = std::max(highest, p->currBet);
+    return highest;
+}
+
+int GameManager::GetPot() const {
+    int pot = 0;
+    for (const Player* p : players) pot += p->totalBet;
+    return pot;
+}
+
+int GameManager::GetTotalPot() const {
+    int pot = 0;
+    for (const Player* p : players) pot += p->totalBet + p->currBet;
+    return pot;
+}
+
+int GameManager::GetMaxBet() const {
+    const Player& actor = seat(currPlayer);
+    if (!GetPotLimit()) return actor.currChips;
+    int bets = 0;
+    for (const Player* p : players) bets += p->currBet;
+    // The pot as it would stand once this seat had called.
+    return GetPot() + bets + GetCurrBet() - actor.currBet;
+}
+
+bool GameManager::CanRaise() const {
+    for (int i = 0; i < SeatCount(); ++i) {
+        if (i != currPlayer && (seat(i).isCalling() || seat(i).isReady())) return true;
+    }
+    return false;
+}
+
+eng::Sequence GameManager::NextPlayerMove() {
+    minRaise = GetBigBlind();
+    const int n = SeatCount();
+    while (true) {
+        if (GetReadyPlayers() <= 0) {
+            for (Player* p : players) p->SetActiveMark(false);
+            co_await eng::Wait(1);
+            break;
+        }
+        co_await eng::Wait(0.25);
+        NextPlayer();
+        for (int i = 0; i < n; ++i) seat(i).SetActiveMark(i == currPlayer);
+
+        bool othersFolded = true;
+        for (int i = 0; i < n; ++i) {
+            if (i != currPlayer && seat(i).isActive() && !seat(i).isFolding()) othersFolded = false;
+        }
+        if (othersFolded) {
+            // The last seat left never acts.
+            seat(currPlayer).SetCalling();
+            continue;
+        }
+
+        const int toCall = GetCurrBet() - seat(currPlayer).currBet;
+        co_await eng::Wait(0.1);
+        if (currPlayer == 0 && !autoplay) {
+            const bool canRaise = CanRaise();
+            const int minBet = canRaise ? minRaise + toCall : toCall;
+            const int maxBet = canRaise ? GetMaxBet() + toCall : toCall;
+            awaitedSeat_ = 0;
+            if (HUD::instance != nullptr) {
+                HUD::instance->ShowButtons(toCall, minBet, maxBet, seat(0).currChips, seat(0).currBet);
+            }
+            Hints::ShowHint(21);
+            if (Tutorial::IsWinTutorial()) {
+                static constexpr int kPages[4] = {Tutorial::tutCall1, Tutorial::tutBet1, Tutorial::tutBet2,
+                                                  Tutorial::tutCall2};
+                Tutorial::ShowTutorial(kPages[static_cast<int>(state)]);
+            } else if (Tutorial::IsLoseTutorial()) {
+                Tutorial::ShowTutorial(Tutorial::tutFold);
+            }
+            co_await eng::WaitUntil([this] { return !players[0]->isReady(); });
+            awaitedSeat_ = -1;
+        } else {
+            if (tutorialstate == 0) {
+                Hints::ShowHint(4);
+                tutorialstate = 1;
+            }
+            co_await eng::Wait(eng::Random::Range(2.f, 3.f));
+            const bool canRaise = CanRaise();
+            const int minBet = canRaise ? toCall + minRaise + GetTotalPot() / 10 : toCall;
+            const int maxBet = canRaise ? toCall + GetMaxBet() : toCall;
+            awaitedSeat_ = currPlayer;
+            MakeAIMove(toCall, minBet, maxBet);
+            awaitedSeat_ = -1;
+        }
+    }
+
+    if (state == State::Blind) {
+        if (!seat(0).isFolding()) StatManager::SetHandsPlayed(StatManager::GetHandsPlayed() + 1);
+        Hints::ShowHint(10);
+        co_await eng::Wait(1);
+    }
+
+    const int potBefore = GetPot();
+    for (Player* p : players) p->BetToPot();
+    if (GetPot() > potBefore) AudioManager::PlayUI(potSound);
+    co_await eng::Wait(0.25);
+
+    if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
+    const int bigBlind = GetBigBlind();
+    if (potImage != nullptr) potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
+    if (potObj != nullptr) potObj->SetActive(true);
+    co_await eng::Wait(1);
+
+    // Contenders by hand value, then by what they put in, then by seat.
+    std::vector<int> remaining;
+    for (int i = 0; i < n; ++i) {
+        const Player& p = seat(i);
+        if (!p.isCalling() && !p.isAllIn()) continue;
+        auto at = std::find_if(remaining.begin(), remaining.end(), [&](int j) {
+            const Player& q = seat(j);
+            return p.currRank < q.currRank || (p.currRank == q.currRank && p.totalBet < q.totalBet);
+        });
+        remaining.insert(at, i);
+    }
+
+    if (remaining.size() == 1) {
+        Hints::ShowHint(14);
+        Chain(Resolve(std::move(remaining)));
+        co_return;
+    }
+    if (state != State::River) {
+        Chain(NextStage());
+        co_return;
+    }
+
+    Hints::ShowHint(16);
+    for (int i : remaining) {
+        if (i == 0) StatManager::SetShowdownsPlayed(StatManager::GetShowdownsPlayed() + 1);
+        seat(i).ShowCards();
+    }
+    co_await eng::Wait(2);
+
+    const int bestRank = seat(remaining[0]).currRank;
+    if (remaining[0] == 0) {
+        StatManager::SetShowdownsWon(StatManager::GetShowdownsWon() + 1);
+        StatManager::SetStakesWon(Advanced::StakeLevel());
+    }
+    for (int i : remaining) {
+        if (seat(i).currRank == bestRank) seat(i).ShowBest();
+    }
+    co_await eng::Wait(1);
+
+    Hints::ShowHint(HandRank::GetRankString(bestRank));
+    co_await eng::Wait(2);
+    Chain(Resolve(std::move(remaining)));
+}

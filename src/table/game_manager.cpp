@@ -1,0 +1,275 @@
+// The table controller's hand cycle: set-up, the deal and the streets.
+#include "table/game_manager.h"
+
+#include <memory>
+
+#include "bots/advanced.h"
+#include "eval/rank_hand.h"
+#include "guide/hints.h"
+#include "guide/tutorial.h"
+#include "lang/language_pack.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "progress/avatar.h"
+#include "progress/skin_manager.h"
+#include "progress/stat_manager.h"
+#include "shell/audio_manager.h"
+#include "table/player.h"
+#include "tableui/card_object.h"
+
+namespace {
+
+std::string TranslateRank(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+
+}  // namespace
+
+GameManager::GameManager()
+    : botNames{"Florian", "Jack", "Cleo",  "Siya", "Marc",    "Joe",   "Jane", "Sylvie", "Peter", "Mona",
+               "Paul",    "Anne", "Chris", "Lisa", "Chad",    "Ruth",  "Matthew", "Bethy", "King", "Queen"} {}
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Awake() {
+    instance = this;
+    HandRank::SetTranslator(&TranslateRank);
+    if (potText != nullptr) potObj = potText->node().parent();
+    stat_ShowdownPlayed = StatManager::GetShowdownsPlayed();
+    stat_ShowdownWon = StatManager::GetShowdownsWon();
+    stat_Folds = StatManager::GetNumFolds();
+    stat_AllIns = StatManager::GetNumAllIns();
+}
+
+void GameManager::Start() { Chain(StartUp()); }
+
+void GameManager::Update() {
+    if (gameOver == 0) totalTime += eng::Time::unscaledDeltaTime();
+}
+
+void GameManager::OnDestroy() {
+    StatManager::SetTimeTotal(StatManager::GetTimeTotal() + totalTime);
+    if (totalTime > StatManager::GetTimeLongest()) StatManager::SetTimeLongest(totalTime);
+}
+
+void GameManager::Chain(eng::Sequence next) {
+    // A sequence that chains its successor before its own first wait has
+    // already ended here; the successor's handle is then the one to keep.
+    const eng::SequenceHandle started = StartSequence(std::move(next));
+    if (IsRunning(started)) tableSequence_ = started;
+}
+
+void GameManager::NextPlayer() {
+    const int n = SeatCount();
+    do {
+        currPlayer = (currPlayer + 1) % n;
+    } while (!seat(currPlayer).isReady());
+}
+
+int GameManager::GetReadyPlayers() const {
+    int ready = 0;
+    for (const Player* p : players) ready += p->isReady() ? 1 : 0;
+    return ready;
+}
+
+void GameManager::NextBot() { botID = (botID + 1) % static_cast<int>(bots.size()); }
+
+int GameManager::CheckGameOver() const {
+    if (!seat(0).isActive()) return 1;
+    if (GetOpenTable()) return 0;
+    for (int i = 1; i < SeatCount(); ++i) {
+        if (seat(i).isActive()) return 0;
+    }
+    return 2;
+}
+
+CardRef GameManager::NewCard(int rank, int suit) const {
+    return std::make_shared<const Card>(
+        Card{rank, suit, SkinManager::GetCardSprite(rank, suit), SkinManager::GetBackSprite()});
+}
+
+CardRef GameManager::DrawCard() {
+    const int k = eng::Random::Range(0, static_cast<int>(Deck.size()));
+    CardRef card = std::move(Deck[static_cast<std::size_t>(k)]);
+    Deck.erase(Deck.begin() + k);
+    return card;
+}
+
+void GameManager::RankHand(Player& p) {
+    ::RankHand<Player, CardObject>(handRank, static_cast<int>(state), p, communityCards, communityRank);
+}
+
+eng::Sequence GameManager::StartUp() {
+    StatManager::SetStakesPlayed(Advanced::StakeLevel());
+    const int ownAvatar = Avatar::GetAvatar();
+    bots.clear();
+    for (int i = 0; i < static_cast<int>(botNames.size()); ++i) {
+        if (i == ownAvatar) continue;
+        const int at = eng::Random::Range(0, static_cast<int>(bots.size()) + 1);
+        bots.insert(bots.begin() + at, i);
+    }
+    dealer = -1;
+    const int n = SeatCount();
+    const int inPlay = std::min(GetNumPlayers(), n);
+    const auto timeLimit = static_cast<float>(GetTimeLimit());
+    seat(0).Init(true, GetStartingChips(), Avatar::GetPlayerName(), Avatar::GetAvatarSprite(), timeLimit, true);
+    for (int s = 1; s < n; ++s) {
+        NextBot();
+        const int id = bots[static_cast<std::size_t>(botID)];
+        seat(s).Init(s < inPlay, GetStartingChips(), botNames[static_cast<std::size_t>(id)],
+                     Avatar::GetAvatarSprite(id), timeLimit, false);
+        seat(s).SetDealer(false);
+    }
+    for (Player* p : players) p->Reset();
+    for (CardObject* c : communityCards) c->Reset();
+    if (potObj != nullptr) potObj->SetActive(false);
+
+    if (Tutorial::IsTutorial()) {
+        Tutorial::ShowTutorial(Tutorial::tutIntro1);
+        co_await eng::Wait(0.1);
+        if (Tutorial::IsTutorial()) {
+            Tutorial::ShowTutorial(Tutorial::tutIntro2);
+            co_await eng::Wait(0.1);
+            Tutorial::ShowTutorial(Tutorial::tutIntro3);
+            co_await eng::Wait(0.1);
+        }
+    }
+    Chain(DealCards());
+}
+
+eng::Sequence GameManager::DealCards() {
+    AudioManager::PlayUI(shuffleSound);
+    state = State::Blind;
+    tutorialstate = 0;
+    ++handsDealt_;
+
+    const int n = SeatCount();
+    int inPlay = 0;
+    for (const Player* p : players) inPlay += p->isActive() ? 1 : 0;
+    if (inPlay == 2) {
+        currPlayer = BBid;
+        NextPlayer();
+        BBid = currPlayer;
+        NextPlayer();
+        SBid = dealer = currPlayer;
+    } else {
+        currPlayer = dealer;
+        NextPlayer();
+        dealer = currPlayer;
+        NextPlayer();
+        SBid = currPlayer;
+        NextPlayer();
+        BBid = currPlayer;
+    }
+    for (int i = 0; i < n; ++i) seat(i).SetDealer(i == dealer);
+    if (observer != nullptr) observer->OnHandStart(*this);
+    co_await eng::Wait(0.5);
+
+    Hints::ShowHint(2);
+    if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutBlinds);
+    co_await eng::Wait(1);
+
+    currPlayer = SBid;
+    BetAction(GetBigBlind() / 2);
+    if (!seat(SBid).isAllIn()) seat(SBid).SetReady();
+    co_await eng::Wait(1);
+
+    currPlayer = BBid;
+    BetAction(GetBigBlind());
+    if (!seat(BBid).isAllIn()) seat(BBid).SetReady();
+    co_await eng::Wait(1.5);
+
+    Hints::ShowHint(3);
+    const bool loseTutorial = Tutorial::IsLoseTutorial();
+    Deck.clear();
+    for (int rank = 0; rank < 13; ++rank) {
+        for (int suit = 0; suit < 4; ++suit) {
+            if (loseTutorial && ((rank == 0 && suit == 2) || (rank == 5 && suit == 3))) continue;
+            Deck.push_back(NewCard(rank, suit));
+        }
+    }
+
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int a = 0; a < n; ++a) {
+            Player& target = seat((dealer + 1 + a) % n);
+            if (!target.isActive()) continue;
+            co_await eng::Wait(0.25);
+            target.AddCard(DrawCard());
+            AudioManager::PlayUI(cardSound);
+        }
+    }
+
+    if (Tutorial::IsWinTutorial()) {
+        seat(0).cards[0]->SetCard(NewCard(12, 0));
+        seat(0).cards[1]->SetCard(NewCard(11, 1));
+        seat(2).cards[0]->SetCard(NewCard(9, 2));
+        seat(2).cards[1]->SetCard(NewCard(9, 3));
+    } else if (Tutorial::IsLoseTutorial()) {
+        seat(0).cards[0]->SetCard(NewCard(0, 2));
+        seat(0).cards[1]->SetCard(NewCard(5, 3));
+    }
+    if (observer != nullptr) observer->OnDealt(*this);
+
+    for (Player* p : players) {
+        if (p->isActive()) RankHand(*p);
+    }
+    co_await eng::Wait(0.5);
+
+    seat(0).ShowCards();
+    co_await eng::Wait(1);
+
+    Chain(NextPlayerMove());
+}
+
+eng::Sequence GameManager::NextStage() {
+    currPlayer = dealer;
+    int calling = 0;
+    for (const Player* p : players) calling += p->isCalling() ? 1 : 0;
+    if (calling > 1) {
+        for (Player* p : players) {
+            if (p->isCalling()) p->SetReady();
+        }
+    } else {
+        // Nobody is left to bet against: the contenders' hands stay face up for the run-out.
+        for (Player* p : players) {
+            if (p->isCalling() || p->isAllIn()) p->ShowCards();
+        }
+    }
+
+    switch (state) {
+        case State::Blind: co_await TurnStreet(State::Flop, 11, 0, 3); break;
+        case State::Flop: co_await TurnStreet(State::Turn, 13, 3, 1); break;
+        case State::Turn: co_await TurnStreet(State::River, 15, 4, 1); break;
+        case State::River: break;
+    }
+    Chain(NextPlayerMove());
+}
+
+eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int count) {
+    // The win tutorial's board, by community view.
+    static constexpr int kScripted[5][2] = {{9, 0}, {11, 3}, {5, 2}, {12, 3}, {11, 0}};
+    state = next;
+    tutorialstate = 0;
+    Hints::ShowHint(hint);
+    co_await eng::Wait(0.5);
+    for (int i = firstView; i < firstView + count; ++i) {
+        communityCards[i]->SetCard(DrawCard());
+        AudioManager::PlayUI(cardSound);
+        co_await eng::Wait(0.5);
+    }
+    if (Tutorial::IsWinTutorial()) {
+        for (int i = firstView; i < firstView + count; ++i) {
+            communityCards[i]->SetCard(NewCard(kScripted[i][0], kScripted[i][1]));
+        }
+    }
+    if (next == State::River) {
+        const auto& c = communityCards;
+        communityRank = handRank.GetRank(*c[0]->GetCard(), *c[1]->GetCard(), *c[2]->GetCard(), *c[3]->GetCard(),
+                                         *c[4]->GetCard());
+    }
+    for (Player* p : players) {
+        if (p->isActive() && !p->isFolding()) RankHand(*p);
+    }
+    co_await eng::Wait(0.5);
+    for (int i = firstView; i < firstView + count; ++i) communityCards[i]->Flip();
+}

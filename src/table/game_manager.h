@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "eval/card.h"
+#include "eval/hand_rank.h"
+#include "platform/audio.h"
+#include "platform/widgets.h"
+
+class CardObject;
+class GameManager;
+class Player;
+
+// Watches the table from outside (the match driver and tools); the table
+// works the same without one. Calls come at the moments named.
+class TableObserver {
+public:
+    virtual ~TableObserver() = default;
+    // The blinds are chosen and about to be posted.
+    virtual void OnHandStart(const GameManager&) {}
+    // The hole cards (scripted ones included) are on the seats.
+    virtual void OnDealt(const GameManager&) {}
+    // Before a bet (blinds included) or a fold of the seat currPlayer is applied.
+    virtual void OnAction(const GameManager&, int /*seat*/, int /*amount*/, bool /*fold*/) {}
+    // What DividePot gave each seat, before it is shown.
+    virtual void OnPayout(const GameManager&, const std::vector<int>& /*payouts*/) {}
+    // A busted bot's seat was given a new bot with this stack.
+    virtual void OnRefill(const GameManager&, int /*seat*/, int /*chips*/) {}
+    // The hand is over: chips collected, busts removed, refills seated.
+    virtual void OnHandEnd(const GameManager&) {}
+};
+
+// The table controller: seats the human and the bots, moves the button,
+// posts the blinds, deals, turns the streets, runs the betting rounds and
+// settles the pot, as one chain of timed sequences (start-up, then per hand
+// DealCards, NextPlayerMove and NextStage per street, Resolve) that loops
+// until the match is over. All waits are in game time.
+class GameManager : public eng::Component {
+public:
+    enum class State : int32_t { Blind = 0, Flop = 1, Turn = 2, River = 3 };
+
+    // Seats of the table scene; the largest player count a match may ask for.
+    static constexpr int kSeatCount = 9;
+
+    static inline GameManager* instance = nullptr;
+    // True in a quick-play match: every match value reads its default.
+    static inline bool isDefaultGame = true;
+    // A bot plays seat 0 (the --autoplay option); set before the scene loads.
+    static inline bool autoplay = false;
+
+    std::vector<Player*> players;
+    CardObject* communityCards[5] = {};
+    eng::Text* potText = nullptr;
+    eng::Image* potImage = nullptr;
+    eng::AudioClipRef potSound, cardSound, winSound, shuffleSound;
+    std::vector<CardRef> Deck;
+    int dealer = 0;
+    int currPlayer = 0;
+    State state = State::Blind;
+    eng::Node* potObj = nullptr;
+    int minRaise = 0;
+    int BBid = -1;
+    int SBid = -1;
+    HandRank handRank;
+    int32_t communityRank = 0;
+    float totalTime = 0;
+    int gameOver = 0;
+    int botID = 0;
+    std::vector<int> bots;
+    int tutorialstate = 0;
+    int playerWonRound = 0;
+    int playersLose = 0;
+    int stat_ShowdownPlayed = 0, stat_ShowdownWon = 0, stat_Folds = 0, stat_AllIns = 0;
+    std::vector<std::string> botNames;
+
+    TableObserver* observer = nullptr;
+
+    GameManager();
+
+    void NextPlayer();
+    int GetReadyPlayers() const;
+    void NextBot();
+    int CheckGameOver() const;
+
+    // The only ways chips and folds enter the table, both for seat currPlayer.
+    void BetAction(int val);
+    void FoldAction();
+
+    int GetCurrBet() const;
+    int GetPot() const;
+    int GetTotalPot() const;
+    int GetMinBet() const { return minRaise; }
+    int GetMaxBet() const;
+    bool CanRaise() const;
+
+    // Seat whose turn the betting round is waiting for; -1 between turns.
+    int awaitedSeat() const { return awaitedSeat_; }
+    // A table sequence is running (false only once the match is over).
+    bool sequenceRunning() const { return IsRunning(tableSequence_); }
+    // Hands dealt so far.
+    int handsDealt() const { return handsDealt_; }
+
+    // Match values (the settings store, or the defaults in a default game).
+    static int GetNumPlayers();
+    static void SetNumPlayers(int val);
+    static int GetStartingChips();
+    static void SetStartingChips(int val);
+    static int GetBigBlind();
+    static void SetBigBlind(int val);
+    static bool GetOpenTable();
+    static void SetOpenTable(bool val);
+    static bool GetPotLimit();
+    static void SetPotLimit(bool val);
+    static int GetTimeLimit();
+    static void SetTimeLimit(int val);
+    static int GetAIBluff();
+    static void SetAIBluff(int val);
+    static int GetAIAggro();
+    static void SetAIAggro(int val);
+    static bool IsWinCheer();
+    static void ToggleWinCheer();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    ~GameManager() override;
+
+private:
+    eng::Sequence StartUp();
+    eng::Sequence DealCards();
+    eng::Sequence NextStage();
+    // Deals count community cards from firstView on, ranks the contenders, flips the cards.
+    eng::Sequence TurnStreet(State next, int hint, int firstView, int count);
+    eng::Sequence NextPlayerMove();
+    eng::Sequence Resolve(std::vector<int> list);
+    // Ends the running sequence by starting the next of the chain.
+    void Chain(eng::Sequence next);
+
+    void RankHand(Player& p);
+    void MakeAIMove(int callAmount, int minBet, int maxBet);
+    CardRef NewCard(int rank, int suit) const;
+    CardRef DrawCard();
+    int SeatCount() const { return static_cast<int>(players.size()); }
+    Player& seat(int i) const { return *players[static_cast<std::size_t>(i)]; }
+
+    eng::SequenceHandle tableSequence_;
+    int awaitedSeat_ = -1;
+    int handsDealt_ = 0;
+};

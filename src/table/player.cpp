@@ -1,0 +1,250 @@
+#include "table/player.h"
+
+#include <algorithm>
+
+#include "eval/hand_rank.h"
+#include "guide/hints.h"
+#include "guide/tutorial.h"
+#include "lang/language_pack.h"
+#include "platform/time.h"
+#include "progress/skin_manager.h"
+#include "progress/stat_manager.h"
+#include "shell/audio_manager.h"
+#include "table/game_manager.h"
+#include "tableui/hud.h"
+
+namespace {
+
+std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+
+void Show(eng::Node* node, bool val) {
+    if (node != nullptr) node->SetActive(val);
+}
+
+void SetLabel(eng::Text* label, const std::string& text) {
+    if (label != nullptr) label->SetText(text);
+}
+
+// Chip-stack level of an amount: whole big blinds, 0 when there is no blind.
+int ChipLevel(int amount) {
+    const int bigBlind = GameManager::GetBigBlind();
+    return bigBlind == 0 ? 0 : amount / bigBlind;
+}
+
+}  // namespace
+
+void Player::Awake() {
+    if (betText != nullptr) betObj = betText->node().parent();
+    if (actionText != nullptr) actionObj = actionText->node().parent();
+    cardPos.clear();
+    for (CardObject* c : cards) cardPos.push_back(c->node().GetPosition());
+    if (betImage != nullptr) betPos = betImage->node().GetPosition();
+}
+
+void Player::Init(bool active, int startingChips, const std::string& newName, eng::SpriteRef avatarSprite,
+                  float newTimeLimit, bool human) {
+    isHuman = human;
+    if (active) {
+        name = newName;
+        for (eng::Text* label : nameText) label->SetText(name);
+        if (avatar != nullptr) avatar->SetSprite(avatarSprite);
+        if (winAvatar != nullptr) winAvatar->SetSprite(avatarSprite);
+        currChips = startingChips;
+        if (isHuman && StatManager::GetHighestChipsTotal() < startingChips) {
+            StatManager::SetHighestChipsTotal(currChips);
+        }
+        timeLimit = newTimeLimit;
+        SetLabel(chipsText, std::to_string(currChips));
+        SetActive(true);
+    } else {
+        currChips = 0;
+        SetActive(false);
+    }
+    Reset();
+}
+
+void Player::SetActive(bool val) {
+    state = val ? State::Ready : State::Inactive;
+    node().SetActive(val);
+}
+
+void Player::Reset() {
+    if (state != State::Inactive) state = State::Ready;
+    for (CardObject* c : cards) c->Reset();
+    currBet = 0;
+    totalBet = 0;
+    currRank = 2147483647;
+    Show(betObj, false);
+    Show(actionObj, false);
+    Show(activeMark, false);
+    if (timeBar != nullptr) timeBar->SetFill(0);
+}
+
+void Player::SetDealer(bool val) { Show(dealerButton, val); }
+
+void Player::AddCard(CardRef card) {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i]->IsEmpty()) continue;
+        cards[i]->SetCard(std::move(card));
+        cards[i]->node().SetPosition(cardPos[i] + eng::Vec3{0, kDealDrop, 0});
+        return;
+    }
+}
+
+void Player::SetActiveMark(bool val) {
+    if (val && avatar != nullptr) avatar->node().localScale = {1.1f, 1.1f, 1.1f};
+    Show(activeMark, val);
+    if (timeBar != nullptr) {
+        timeBar->SetFill(val ? 1.f : 0.f);
+        currTime = val ? timeLimit : -1.f;
+    }
+}
+
+void Player::Bet(int val) {
+    SetActiveMark(false);
+    state = State::Call;
+    currChips -= val;
+    currBet += val;
+    if (val < 1) {
+        StartSequence(ShowAction(T("TID_CHECK")));
+        AudioManager::PlayUI(checkSound);
+        return;
+    }
+    SetLabel(betText, std::to_string(currBet));
+    ShowBetPicture();
+    Show(betObj, true);
+    if (isHuman) StatManager::SetNumBets(StatManager::GetNumBets() + 1);
+    if (currChips != 0) {
+        SetLabel(chipsText, std::to_string(currChips));
+        Hints::ShowHint(name + " : " + T("TID_BET") + " " + std::to_string(currBet));
+        AudioManager::PlayUI(betSound);
+    } else {
+        state = State::AllIn;
+        const std::string allIn = T("TID_ALLIN");
+        SetLabel(chipsText, allIn);
+        Hints::ShowHint(name + " : " + allIn + " " + std::to_string(currBet));
+        AudioManager::PlayUI(allInSound);
+        if (isHuman) StatManager::SetNumAllIns(StatManager::GetNumAllIns() + 1);
+    }
+}
+
+void Player::Fold() {
+    SetActiveMark(false);
+    if (isHuman) StatManager::SetNumFolds(StatManager::GetNumFolds() + 1);
+    state = State::Fold;
+    for (CardObject* c : cards) c->Reset();
+    AudioManager::PlayUI(foldSound);
+    StartSequence(ShowAction(T("TID_FOLD")));
+}
+
+void Player::BetToPot() {
+    if (currBet <= 0) return;
+    totalBet += currBet;
+    currBet = 0;
+    if (flight_) StopSequence(flight_);
+    flight_ = StartSequence(BetToPotAnim());
+}
+
+void Player::PotToBet(int val) {
+    currBet += val;
+    SetLabel(betText, std::to_string(currBet));
+    ShowBetPicture();
+    Show(betObj, currBet > 0);
+    if (currBet > 0) {
+        if (flight_) StopSequence(flight_);
+        flight_ = StartSequence(PotToBetAnim());
+    }
+}
+
+void Player::ReturnBet() {
+    if (isHuman && StatManager::GetHighestChipsWon() < currBet) StatManager::SetHighestChipsWon(currBet);
+    currChips += currBet;
+    currBet = 0;
+    Show(betObj, false);
+    SetLabel(chipsText, std::to_string(currChips));
+    if (isHuman && StatManager::GetHighestChipsTotal() < currChips) {
+        StatManager::SetHighestChipsTotal(currChips);
+    }
+}
+
+void Player::ShowCards() {
+    for (CardObject* c : cards) c->Flip();
+}
+
+void Player::SetRank(int val, CardObject* const* best) {
+    currRank = val;
+    if (!Tutorial::IsTutorial() && isHuman && val < StatManager::GetBestHandRank()) {
+        const std::string hand = HandRank::GetHandString();
+        if (!hand.empty()) {
+            StatManager::SetBestHandRank(currRank);
+            StatManager::SetBestHand(hand);
+        }
+    }
+    if (best != nullptr) std::copy(best, best + 5, bestCards.begin());
+}
+
+void Player::ShowBest() {
+    for (CardObject* c : bestCards) {
+        if (c != nullptr) c->SetGlow(true);
+    }
+}
+
+void Player::PlayWinAnimation() {
+    if (GameManager::IsWinCheer() && winAnimator != nullptr) winAnimator->Play("win_open");
+}
+
+void Player::Update() {
+    const float dt = eng::Time::deltaTime();
+    if (timeBar != nullptr && timeLimit > 0 && currTime > 0) {
+        currTime -= dt;
+        timeBar->SetFill(currTime / timeLimit);
+        if (currTime <= 0 && HUD::instance != nullptr) HUD::instance->FoldButton();
+    }
+    const float cardStep = std::min(1.f, 12.f * dt);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        eng::Node& view = cards[i]->node();
+        if (!view.activeSelf()) continue;
+        const eng::Vec3 at = view.GetPosition();
+        if (at == cardPos[i]) continue;
+        view.SetPosition(eng::Lerp(at, cardPos[i], cardStep));
+    }
+    if (avatar != nullptr) {
+        eng::Vec3& scale = avatar->node().localScale;
+        const float s = eng::Lerp(scale.x, 1.f, std::min(1.f, 10.f * dt));
+        scale = {s, s, s};
+    }
+}
+
+void Player::ShowBetPicture() {
+    if (betImage != nullptr) betImage->SetSprite(SkinManager::GetChipsSprite(ChipLevel(currBet)));
+}
+
+eng::Sequence Player::ShowAction(std::string text) {
+    Show(actionObj, true);
+    SetLabel(actionText, text);
+    Hints::ShowHint(name + " : " + text);
+    co_await eng::Wait(1);
+    Show(actionObj, false);
+}
+
+eng::Sequence Player::PotToBetAnim() {
+    float t = 0;
+    while (t < 1) {
+        t = eng::MoveTowards(t, 1, 4.f * eng::Time::deltaTime());
+        const eng::Vec3 pot = GameManager::instance->potImage->node().GetPosition();
+        betImage->node().SetPosition(eng::Lerp(pot, betPos, t));
+        co_await eng::NextFrame();
+    }
+}
+
+eng::Sequence Player::BetToPotAnim() {
+    float t = 0;
+    while (t < 1) {
+        t = eng::MoveTowards(t, 1, 4.f * eng::Time::deltaTime());
+        const eng::Vec3 pot = GameManager::instance->potImage->node().GetPosition();
+        betImage->node().SetPosition(eng::Lerp(betPos, pot, t));
+        co_await eng::NextFrame();
+    }
+    betImage->node().SetPosition(betPos);
+    Show(betObj, false);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/widgets.h"
+#include "tableui/card_object.h"
+
+// One seat at the table: the participant's stack, bets and hand value, its
+// place in the betting cycle, and every view of the seat (name, avatar,
+// stack, chips in front, action label, dealer button, turn marker, countdown
+// bar, win overlay). The table decides; the seat carries it out and keeps its
+// numbers consistent. Seat 0 is the human.
+class Player : public eng::Component {
+public:
+    enum class State : int32_t { Ready = 0, Fold = 1, Call = 2, AllIn = 3, Inactive = 4 };
+
+    // A card slides into place from this far below its rest position (canvas units).
+    static constexpr float kDealDrop = 100.f;
+
+    std::vector<CardObject*> cards;
+    std::vector<eng::Text*> nameText;
+    eng::Text* betText = nullptr;
+    eng::Image* betImage = nullptr;
+    eng::Text* chipsText = nullptr;
+    eng::Text* actionText = nullptr;
+    eng::Node* dealerButton = nullptr;
+    eng::Node* activeMark = nullptr;
+    eng::Image* timeBar = nullptr;  // the human's seat only
+    eng::Image* avatar = nullptr;
+    eng::Animator* winAnimator = nullptr;
+    eng::Image* winAvatar = nullptr;
+    eng::AudioClipRef allInSound, checkSound, betSound, foldSound;
+
+    State state = State::Inactive;
+    int32_t currBet = 0;    // this betting round; during settlement also the winnings
+    int32_t totalBet = 0;   // swept into the pot this hand
+    int32_t currChips = 0;
+    int32_t currRank = 2147483647;
+    eng::Node* betObj = nullptr;
+    eng::Node* actionObj = nullptr;
+    float timeLimit = 0;    // 0 or less: no countdown
+    float currTime = -1;    // -1 while not counting
+    bool isHuman = false;
+    std::array<CardObject*, 5> bestCards{};
+    std::string name;
+    std::vector<eng::Vec3> cardPos;
+    eng::Vec3 betPos;
+
+    void Init(bool active, int startingChips, const std::string& newName, eng::SpriteRef avatarSprite,
+              float newTimeLimit, bool human);
+    void SetActive(bool val);
+    void Reset();
+    void SetDealer(bool val);
+    void AddCard(CardRef card);
+    void SetActiveMark(bool val);
+
+    // Precondition 0 <= val <= currChips (the betting round caps every bet).
+    void Bet(int val);
+    void Fold();
+    void BetToPot();
+    void PotToBet(int val);
+    void ReturnBet();
+
+    void ShowCards();
+    // best: five views to copy, or nullptr before the flop.
+    void SetRank(int val, CardObject* const* best);
+    void ShowBest();
+    void PlayWinAnimation();
+
+    bool isReady() const { return state == State::Ready; }
+    bool isCalling() const { return state == State::Call; }
+    bool isFolding() const { return state == State::Fold; }
+    bool isAllIn() const { return state == State::AllIn; }
+    bool isActive() const { return state != State::Inactive; }
+    void SetCalling() { state = State::Call; }
+    void SetReady() { state = State::Ready; }
+    int GetRank() const { return currRank; }
+    const std::string& GetName() const { return name; }
+    int GetBet() const { return currBet; }
+    int GetTotalBet() const { return totalBet; }
+    int GetChips() const { return currChips; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    eng::Sequence ShowAction(std::string text);
+    eng::Sequence PotToBetAnim();
+    eng::Sequence BetToPotAnim();
+    void ShowBetPicture();
+    eng::SequenceHandle flight_;
+};

@@ -1,0 +1,104 @@
+// The end of a hand: the pot divided and paid, streak, rewards, busts, and
+// either the next deal or the end of the match.
+#include <algorithm>
+
+#include "bots/advanced.h"
+#include "guide/hints.h"
+#include "guide/tutorial.h"
+#include "lang/language_pack.h"
+#include "progress/achievement_manager.h"
+#include "progress/avatar.h"
+#include "progress/stat_manager.h"
+#include "shell/audio_manager.h"
+#include "table/game_manager.h"
+#include "table/player.h"
+#include "table/settlement.h"
+#include "tableui/card_object.h"
+#include "tableui/hud.h"
+
+eng::Sequence GameManager::Resolve(std::vector<int> list) {
+    using AM = AchievementManager;
+    const int n = SeatCount();
+    if (Tutorial::IsTutorial()) playerWonRound = 0;
+    else playerWonRound = list[0] == 0 ? playerWonRound + 1 : 0;
+
+    std::vector<int> winners;
+    for (int i : list) {
+        if (seat(i).currRank == seat(list[0]).currRank) winners.push_back(i);
+    }
+
+    std::vector<PotShare> shares(static_cast<std::size_t>(n));
+    for (int i : list) shares[static_cast<std::size_t>(i)].contender = true;
+    for (int i = 0; i < n; ++i) {
+        shares[static_cast<std::size_t>(i)].totalBet = seat(i).totalBet;
+        shares[static_cast<std::size_t>(i)].rank = seat(i).currRank;
+    }
+    const std::vector<int> payouts = DividePot(shares, (dealer + 1) % n);
+    if (observer != nullptr) observer->OnPayout(*this, payouts);
+    for (int i = 0; i < n; ++i) seat(i).PotToBet(payouts[static_cast<std::size_t>(i)]);
+    if (potObj != nullptr) potObj->SetActive(false);
+    AudioManager::PlayUI(potSound);
+
+    if (playerWonRound > 0) {
+        const int exp = state != State::River ? 1 : Advanced::StakeLevel() + 1;
+        AM::CompleteAchievement(AM::Achi_WinRepetable, exp);
+        if (seat(0).isAllIn()) StatManager::SetNumAllInWins(StatManager::GetNumAllInWins() + 1);
+        AM::CheckRange(AM::Achi_WinStreak0, AM::Achi_WinStreak0 + 4, playerWonRound);
+        StatManager::SetHandsWon(StatManager::GetHandsWon() + 1);
+    }
+    co_await eng::Wait(1);
+
+    std::string text;
+    for (int w : winners) {
+        text += text.empty() ? seat(w).GetName() : ", " + seat(w).GetName();
+        seat(w).PlayWinAnimation();
+        if (w == 0) AudioManager::PlayUI(winSound);
+    }
+    Hints::ShowHint(text + " " + LanguagePack::GetTranslatedString("TID_WONTHEPOT", "default"));
+    co_await eng::Wait(2);
+
+    for (Player* p : players) p->ReturnBet();
+    co_await eng::Wait(1);
+
+    for (Player* p : players) p->Reset();
+    for (CardObject* c : communityCards) c->Reset();
+    for (int i = 0; i < n; ++i) {
+        Player& p = seat(i);
+        if (!p.isActive() || p.currChips != 0) continue;
+        if (i != 0 && playerWonRound > 0) {
+            ++playersLose;
+            AM::CheckRange(AM::Achi_RemovePlayers0, AM::Achi_RemovePlayers0 + 4, playersLose);
+        }
+        p.SetActive(false);
+        Hints::ShowHint(19);
+    }
+    co_await eng::Wait(1);
+
+    gameOver = CheckGameOver();
+    if (gameOver > 0) {
+        if (observer != nullptr) observer->OnHandEnd(*this);
+        if (HUD::instance != nullptr) {
+            HUD::instance->ShowResultScreen(gameOver == 2, stat_ShowdownPlayed, stat_ShowdownWon, stat_Folds,
+                                            stat_AllIns, totalTime);
+        }
+        co_return;
+    }
+
+    const int refillEnd = std::min(GetNumPlayers(), n);
+    for (int i = 1; i < refillEnd; ++i) {
+        if (seat(i).isActive() || !GetOpenTable()) continue;
+        NextBot();
+        const int id = bots[static_cast<std::size_t>(botID)];
+        const int chips = GetStartingChips();
+        seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)], Avatar::GetAvatarSprite(id),
+                     static_cast<float>(GetTimeLimit()), false);
+        if (observer != nullptr) observer->OnRefill(*this, i, chips);
+    }
+    if (observer != nullptr) observer->OnHandEnd(*this);
+
+    if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd1);
+    else if (Tutorial::IsTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd2);
+    Hints::ShowHint(18);
+    co_await eng::Wait(1.5);
+    Chain(DealCards());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "eval/card.h"
+#include "platform/audio.h"
+#include "platform/widgets.h"
+
+// One card place on the table (a hole card or a community card). It holds
+// the dealt card, shows it face down when placed, flips it face up with a
+// short narrowing and widening of the picture, and lights a glow for the
+// cards of a winning hand. The node is shown exactly while it holds a card.
+class CardObject : public eng::Component {
+public:
+    eng::Image* cardRenderer = nullptr;
+    eng::Node* glow = nullptr;
+    eng::AudioClipRef flipSound;
+    CardRef card;
+    eng::Vec3 currScale{1, 1, 1};
+
+    void Reset();
+    void SetGlow(bool val);
+    void SetCard(CardRef newCard);
+    const CardRef& GetCard() const { return card; }
+    // Turns the card face up; nothing when it already is.
+    void Flip();
+    bool IsEmpty() const { return card == nullptr; }
+    // Face up, or turning face up.
+    bool IsFaceUp() const { return faceUp_; }
+
+private:
+    eng::Sequence FlipAnimation();
+    eng::SequenceHandle flip_;
+    // Kept apart from the picture so a missing deck (no pictures) still flips once.
+    bool faceUp_ = false;
+};

@@ -1,0 +1,173 @@
+#include "table/match_driver.h"
+
+#include <algorithm>
+
+#include "platform/random.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "scenes/gameplay.h"
+#include "table/player.h"
+#include "table/test_texts.h"
+
+namespace {
+
+// No hand of this table lasts this long in game time, whatever the policies.
+constexpr double kLongestHand = 2000;
+
+std::string CardText(const CardObject* view) {
+    if (view == nullptr || view->GetCard() == nullptr) return "--";
+    return std::to_string(view->GetCard()->id());
+}
+
+}  // namespace
+
+MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRandom_(static_cast<unsigned>(config.seed)) {
+    InstallTableTexts();
+    eng::HeadlessApp::Options options;
+    options.frameTime = config.frameTime;
+    app_ = std::make_unique<eng::HeadlessApp>(options);
+    eng::Time::SetTimeScale(1);
+    GameManager::isDefaultGame = config.defaultGame;
+    GameManager::autoplay = config.policy == Policy::Bot;
+    if (!config.defaultGame) {
+        GameManager::SetNumPlayers(config.players);
+        GameManager::SetStartingChips(config.startingChips);
+        GameManager::SetBigBlind(config.bigBlind);
+        GameManager::SetOpenTable(config.openTable);
+        GameManager::SetPotLimit(config.potLimit);
+        GameManager::SetTimeLimit(config.timeLimit);
+    }
+    eng::Random::Seed(config.seed);
+    app_->engine().RegisterScene("Gameplay", BuildGameplayScene);
+    app_->engine().LoadScene("Gameplay");
+    gm().observer = this;
+}
+
+MatchDriver::~MatchDriver() {
+    if (GameManager::instance != nullptr) GameManager::instance->observer = nullptr;
+    app_.reset();
+    GameManager::autoplay = false;
+    GameManager::isDefaultGame = true;
+}
+
+int MatchDriver::Play(int hands) {
+    const int target = handsEnded_ + hands;
+    while (handsEnded_ < target && !over() && failures_.size() < 20) Step();
+    return hands - (target - handsEnded_);
+}
+
+void MatchDriver::Step() {
+    app_->Frames(1);
+    GameManager& g = gm();
+    if (g.gameOver == 0 && !g.sequenceRunning()) Fail("the table's sequence chain stalled");
+    if (handOpen_ && eng::Time::time() - handStartTime_ > kLongestHand) {
+        Fail("hand " + std::to_string(g.handsDealt()) + " did not end");
+        handOpen_ = false;
+    }
+    for (const Player* p : g.players) {
+        if (p->currChips < 0) Fail(p->name + " has a negative stack");
+    }
+    if (HUD::instance != nullptr && HUD::instance->buttonsShown && g.awaitedSeat() == 0) {
+        HUD::instance->buttonsShown = false;
+        const HUD::Turn turn = HUD::instance->turn;
+        if (onTurn) onTurn(*this, turn);
+        else TakeTurn(turn);
+    }
+    if (afterFrame) afterFrame(*this);
+}
+
+void MatchDriver::TakeTurn(const HUD::Turn& turn) {
+    GameManager& g = gm();
+    switch (config_.policy) {
+        case Policy::Fold: g.FoldAction(); break;
+        case Policy::Call: g.BetAction(turn.callAmount); break;
+        case Policy::Raise: g.BetAction(turn.minBet); break;
+        case Policy::AllIn: g.BetAction(turn.chips); break;
+        case Policy::Random: {
+            const int pick = static_cast<int>(policyRandom_() % 10);
+            if (pick < 2) {
+                g.FoldAction();
+            } else if (pick < 7 || turn.maxBet <= turn.minBet) {
+                g.BetAction(turn.callAmount);
+            } else {
+                std::uniform_int_distribution<int> amount(turn.minBet, turn.maxBet);
+                g.BetAction(amount(policyRandom_));
+            }
+            break;
+        }
+        case Policy::Bot: break;  // autoplay: the table plays seat 0 itself
+    }
+}
+
+void MatchDriver::Fail(const std::string& what) { failures_.push_back(what); }
+
+long long MatchDriver::tableChips() const {
+    long long sum = 0;
+    for (const Player* p : gm().players) sum += p->currChips + p->currBet + p->totalBet;
+    return sum;
+}
+
+std::uint64_t MatchDriver::LogHash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : log_) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void MatchDriver::OnHandStart(const GameManager& g) {
+    if (expectedChips_ == 0) expectedChips_ = tableChips();
+    handOpen_ = true;
+    handStartTime_ = eng::Time::time();
+    log_ += "H" + std::to_string(g.handsDealt()) + " d" + std::to_string(g.dealer) + " s" + std::to_string(g.SBid) +
+            " b" + std::to_string(g.BBid) + "\n";
+}
+
+void MatchDriver::OnDealt(const GameManager& g) {
+    for (std::size_t i = 0; i < g.players.size(); ++i) {
+        const Player& p = *g.players[i];
+        if (!p.isActive()) continue;
+        log_ += "D" + std::to_string(i) + ":" + CardText(p.cards[0]) + "," + CardText(p.cards[1]) + "\n";
+    }
+}
+
+void MatchDriver::OnAction(const GameManager& g, int seatIndex, int amount, bool fold) {
+    const Player& p = seat(seatIndex);
+    if (g.awaitedSeat() == -1) {
+        const bool blind = g.state == GameManager::State::Blind && (seatIndex == g.SBid || seatIndex == g.BBid) && !fold;
+        if (!blind) Fail("seat " + std::to_string(seatIndex) + " acted while no turn was open");
+    } else if (g.awaitedSeat() != seatIndex || !p.isReady()) {
+        Fail("seat " + std::to_string(seatIndex) + " acted out of turn");
+    }
+    if (amount < 0 || amount > p.currChips) Fail("bet of " + std::to_string(amount) + " beyond the stack");
+    log_ += "A" + std::to_string(seatIndex) + (fold ? "F" : ":" + std::to_string(amount)) + "\n";
+}
+
+void MatchDriver::OnPayout(const GameManager& g, const std::vector<int>& payouts) {
+    long long paid = 0;
+    log_ += "P";
+    for (int v : payouts) {
+        paid += v;
+        if (v < 0) Fail("negative payout");
+        log_ += " " + std::to_string(v);
+    }
+    log_ += " |";
+    for (const CardObject* c : g.communityCards) log_ += " " + CardText(c);
+    log_ += "\n";
+    if (paid != g.GetPot()) Fail("payouts " + std::to_string(paid) + " differ from the pot " + std::to_string(g.GetPot()));
+}
+
+void MatchDriver::OnRefill(const GameManager&, int, int chips) { expectedChips_ += chips; }
+
+void MatchDriver::OnHandEnd(const GameManager& g) {
+    ++handsEnded_;
+    handOpen_ = false;
+    if (tableChips() != expectedChips_) {
+        Fail("hand " + std::to_string(g.handsDealt()) + ": " + std::to_string(tableChips()) + " chips on the table, " +
+             std::to_string(expectedChips_) + " expected");
+    }
+    for (const Player* p : g.players) {
+        if (p->isActive() && p->currChips <= 0) Fail(p->name + " stays seated without chips");
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "table/game_manager.h"
+#include "tableui/hud.h"
+
+// How seat 0 answers its turns.
+enum class Policy { Fold, Call, Raise, AllIn, Random, Bot };
+
+struct MatchConfig {
+    std::uint64_t seed = 1;
+    Policy policy = Policy::Bot;
+    bool defaultGame = true;  // false: the values below are stored and used
+    int players = 6;
+    int startingChips = 10000;
+    int bigBlind = 200;
+    bool openTable = false;
+    bool potLimit = false;
+    int timeLimit = 0;
+    // Game time per frame: longer than any single wait, so each wait costs one frame.
+    float frameTime = 4.f;
+};
+
+// Plays the real gameplay scene headless: seat 0 by a policy, game time
+// fast-forwarded, and after every step the table's invariants checked: chips
+// neither made nor lost (fresh stacks of replacement bots counted), no
+// negative stack, payouts equal to the pot, no action out of turn, no hand
+// without end and no stalled sequence chain. Broken invariants are collected
+// in failures. Every deal, action and payout goes to an event log.
+class MatchDriver : public TableObserver {
+public:
+    explicit MatchDriver(const MatchConfig& config);
+    ~MatchDriver() override;
+
+    // Plays until this many more hands have ended or the match is over.
+    // Returns the hands that ended.
+    int Play(int hands);
+    bool over() const { return gm().gameOver != 0; }
+
+    GameManager& gm() const { return *GameManager::instance; }
+    Player& seat(int i) const { return *gm().players[static_cast<std::size_t>(i)]; }
+    eng::HeadlessApp& app() { return *app_; }
+    int handsEnded() const { return handsEnded_; }
+    const std::vector<std::string>& failures() const { return failures_; }
+    const std::string& eventLog() const { return log_; }
+    std::uint64_t LogHash() const;
+    long long tableChips() const;
+
+    // Called after every frame (tests watch for their moment here).
+    std::function<void(MatchDriver&)> afterFrame;
+    // Replaces the policy for seat 0's turns when set.
+    std::function<void(MatchDriver&, const HUD::Turn&)> onTurn;
+
+    void OnHandStart(const GameManager&) override;
+    void OnDealt(const GameManager&) override;
+    void OnAction(const GameManager&, int seat, int amount, bool fold) override;
+    void OnPayout(const GameManager&, const std::vector<int>& payouts) override;
+    void OnRefill(const GameManager&, int seat, int chips) override;
+    void OnHandEnd(const GameManager&) override;
+
+private:
+    void Step();
+    void TakeTurn(const HUD::Turn& turn);
+    void Fail(const std::string& what);
+
+    MatchConfig config_;
+    std::unique_ptr<eng::HeadlessApp> app_;
+    std::mt19937 policyRandom_;
+    std::vector<std::string> failures_;
+    std::string log_;
+    long long expectedChips_ = 0;
+    double handStartTime_ = 0;
+    int handsEnded_ = 0;
+    bool handOpen_ = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lang/language_pack.h"
+#include "platform/log.h"
+
+// Installs a small English pack with the texts the table shows, once per
+// process, so lookups hit and the log stays quiet.
+inline void InstallTableTexts() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"TID_CHECK", "Check"}, {"TID_BET", "Bet"}, {"TID_ALLIN", "All in"}, {"TID_FOLD", "Fold"},
+        {"TID_CALL", "Call"}, {"TID_RAISETO", "Raise to"}, {"TID_WONTHEPOT", "won the pot"}};
+    for (int i = 0; i < 10; ++i) texts.emplace_back("TID_RANKING_" + std::to_string(i), "Rank " + std::to_string(i));
+    for (int id : {2, 3, 4, 10, 11, 13, 14, 15, 16, 18, 19, 21}) {
+        texts.emplace_back("HINT_ID_" + std::to_string(id), "Hint " + std::to_string(id));
+    }
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](std::int32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> shift));
+        }
+    };
+    put(static_cast<std::int32_t>(texts.size()));
+    for (const auto& [id, text] : texts) {
+        put(0);
+        put(static_cast<std::int32_t>(id.size()));
+        bytes.insert(bytes.end(), id.begin(), id.end());
+        put(0);
+    }
+    put(1);  // one language
+    put(0);  // its skipped block
+    for (const auto& [id, text] : texts) {
+        put(static_cast<std::int32_t>(text.size()));  // ASCII: one UTF-16 unit per byte
+        for (char c : text) {
+            bytes.push_back(0);
+            bytes.push_back(static_cast<std::uint8_t>(c));
+        }
+    }
+    put(0);  // no extra blocks
+    const eng::LogCapture quiet;  // the pack reader logs every entry
+    LanguagePack::Create(bytes, 0, "default");
+}
