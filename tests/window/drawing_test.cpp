@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/widgets.h"
+#include "png.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Probe {
+    int x, y;
+    int r, g, b;
+    const char* what;
+};
+
+Node* Box(Node& parent, const std::string& name, Rect r, Color c) {
+    Node* n = parent.CreateChild(name);
+    n->Place({0, 0}, {0, 0}, {r.x, r.y}, {r.w, r.h});
+    n->AddComponent<Image>()->color = c;
+    return n;
+}
+
+// An offscreen window (SDL's dummy video driver, software renderer).
+struct DrawingTest : ::testing::Test {
+    fs::path shot;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        shot = fs::temp_directory_path() / ("acehigh-drawing-" + std::to_string(getpid()) + ".png");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove(shot, ec);
+    }
+    // Draws one frame of the scene into a window of this size and reads it back.
+    Picture Draw(int w, int h, const std::function<void(Engine&, Node&)>& build) {
+        SdlApp::Config config;
+        config.width = w;
+        config.height = h;
+        config.assetDir = ACEHIGH_TEST_ASSET_DIR;
+        config.screenshot = shot.string();
+        config.screenshotAt = 0;
+        SdlApp app(config);
+        EXPECT_TRUE(app.ok()) << app.error();
+        if (!app.ok()) return {};
+        Engine& e = app.engine();
+        e.RegisterScene("probe", [&](Node& root) { build(e, root); });
+        e.LoadScene("probe");
+        app.Frame(1.f / 60, true);
+        return ReadPng(shot.string());
+    }
+    static void Check(const Picture& pic, const Probe& p) {
+        ASSERT_TRUE(pic.ok());
+        const std::uint32_t px = pic.at(p.x, p.y);
+        EXPECT_NEAR(Red(px), p.r, 3) << p.what;
+        EXPECT_NEAR(Green(px), p.g, 3) << p.what;
+        EXPECT_NEAR(Blue(px), p.b, 3) << p.what;
+    }
+};
+
+TEST_F(DrawingTest, GroupsClippingFillsTintsAndOrder) {
+    const Picture pic = Draw(1280, 720, [](Engine& e, Node& root) {
+        Box(root, "Red", {0, 0, 100, 100}, {1, 0, 0, 1});
+
+        Node* group = root.CreateChild("Group");
+        group->Stretch();
+        group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        Box(*group, "Green", {200, 0, 100, 100}, {0, 1, 0, 1});
+
+        Node* clip = root.CreateChild("Clip");
+        clip->Place({0, 0}, {0, 0}, {400, 0}, {100, 100});
+        clip->clipChildren = true;
+        Box(*clip, "Wide", {-50, 0, 200, 100}, {0, 0, 1, 1});
+
+        Node* outer = root.CreateChild("Outer");
+        outer->Place({0, 0}, {0, 0}, {600, 0}, {100, 100});
+        outer->clipChildren = true;
+        Node* inner = outer->CreateChild("Inner");
+        inner->Place({0, 0}, {0, 0}, {50, 0}, {100, 100});
+        inner->clipChildren = true;
+        Box(*inner, "Both", {-100, 0, 300, 100}, {1, 1, 0, 1});
+
+        Box(root, "Under", {800, 0, 100, 100}, {1, 1, 0, 1});
+        Box(e.persistentRoot(), "Survivor", {800, 0, 100, 100}, {1, 0, 1, 1});
+
+        Node* half = Box(root, "Half", {0, 200, 100, 100}, Color::White());
+        half->GetComponent<Image>()->type = Image::Type::Filled;
+        half->GetComponent<Image>()->fillOrigin = 1;  // from the right
+        half->GetComponent<Image>()->SetFill(0.5f);
+
+        Node* radial = Box(root, "Radial", {200, 200, 100, 100}, Color::White());
+        auto* img = radial->GetComponent<Image>();
+        img->sprite = Resources::Load("UI/white");
+        img->type = Image::Type::Filled;
+        img->fillMethod = Image::FillMethod::Radial360;
+        img->fillOrigin = 2;  // clockwise from the top
+        img->SetFill(0.25f);
+
+        Node* button = Box(root, "Button", {400, 200, 100, 100}, Color::White());
+        button->AddComponent<Button>()->colors.normal = Color{0.5f, 0.5f, 0.5f, 1};
+
+        Node* hidden = Box(root, "Hidden", {600, 200, 100, 100}, Color::White());
+        hidden->SetActive(false);
+    });
+    const Probe probes[] = {
+        {50, 50, 255, 0, 0, "plain rectangle"},
+        {250, 50, 0, 128, 0, "half-opaque group"},
+        {375, 50, 0, 0, 0, "left of a clipping parent"},
+        {450, 50, 0, 0, 255, "inside a clipping parent"},
+        {525, 50, 0, 0, 0, "right of a clipping parent"},
+        {625, 50, 0, 0, 0, "outside the inner of two clips"},
+        {675, 50, 255, 255, 0, "inside both clips"},
+        {725, 50, 0, 0, 0, "outside the outer of two clips"},
+        {850, 50, 255, 0, 255, "survivors drawn over the scene"},
+        {25, 250, 0, 0, 0, "empty half of a fill from the right"},
+        {75, 250, 255, 255, 255, "filled half"},
+        {275, 225, 255, 255, 255, "first quarter of a radial fill"},
+        {225, 225, 0, 0, 0, "last quarter of a radial fill, not reached"},
+        {275, 275, 0, 0, 0, "second quarter of a radial fill, not reached"},
+        {450, 250, 128, 128, 128, "button tint"},
+        {650, 250, 0, 0, 0, "hidden node"},
+    };
+    for (const Probe& p : probes) Check(pic, p);
+}
+
+TEST_F(DrawingTest, OtherAspectRatiosKeepAnchoredViewsOnScreenWithoutStretching) {
+    auto build = [](Engine&, Node& root) {
+        Node* bg = root.CreateChild("Background");
+        bg->Stretch();
+        bg->AddComponent<Image>()->color = {0, 0, 1, 1};
+        Node* corner = root.CreateChild("Corner");
+        corner->Place({1, 1}, {1, 1}, {0, 0}, {100, 100});
+        corner->AddComponent<Image>()->color = {1, 0, 0, 1};
+    };
+    struct Case {
+        int w, h;
+        Probe probe;
+    };
+    const Case cases[] = {
+        {1024, 768, {1024 - 40, 768 - 40, 255, 0, 0, "4:3: the bottom-right corner follows the taller canvas"}},
+        {1024, 768, {1024 - 120, 768 - 120, 0, 0, 255, "4:3: a square view stays square (0.8 scale, 80 px)"}},
+        {2520, 1080, {2520 - 60, 1080 - 60, 255, 0, 0, "21:9: the corner follows the wider canvas"}},
+        {3000, 1000, {10, 500, 0, 0, 0, "beyond 21:9: bars at the sides"}},
+        {3000, 1000, {1500, 500, 0, 0, 255, "beyond 21:9: the canvas in the middle"}},
+    };
+    for (const Case& c : cases) Check(Draw(c.w, c.h, build), c.probe);
+}
+
+TEST_F(DrawingTest, AnIdleFrameIsNotRedrawnUntilThePictureChanges) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlApp::Config config;
+    config.assetDir = ACEHIGH_TEST_ASSET_DIR;
+    SdlApp app(config);
+    ASSERT_TRUE(app.ok()) << app.error();
+    Image* image = nullptr;
+    app.engine().RegisterScene("idle", [&](Node& root) { image = Box(root, "Box", {0, 0, 100, 100}, Color::White())->GetComponent<Image>(); });
+    app.engine().LoadScene("idle");
+    app.Frame(1.f / 60, false);
+    const long first = app.framesDrawn();
+    EXPECT_EQ(first, 1);
+    app.Frame(1.f / 60, false);
+    app.Frame(1.f / 60, false);
+    EXPECT_EQ(app.framesDrawn(), first);
+    image->color = {1, 0, 0, 1};  // no dirty mark: the picture itself tells
+    app.Frame(1.f / 60, false);
+    EXPECT_EQ(app.framesDrawn(), first + 1);
+    image->node().SetActive(false);
+    app.Frame(1.f / 60, false);
+    EXPECT_EQ(app.framesDrawn(), first + 2);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "png.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private scratch folder, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "acehigh-window-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Starts a program with extra environment variables, its output into a file.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& logFile) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (const std::string& kv : extraEnv) {
+        const std::string key = kv.substr(0, kv.find('=') + 1);
+        std::erase_if(env, [&](const std::string& s) { return s.rfind(key, 0) == 0; });
+        env.push_back(kv);
+    }
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+// Exit code of the process, or -1 when it did not end in time (it is killed then).
+int WaitFor(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::string out;
+    if (FILE* f = std::fopen(p.c_str(), "rb")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// An X server of our own on a display number nobody uses, for one test.
+class Xvfb {
+public:
+    explicit Xvfb(const fs::path& logDir) {
+        const std::string exe = FindOnPath("Xvfb");
+        if (exe.empty()) {
+            error_ = "Xvfb is not installed: run scripts/install-deps (Debian package xvfb)";
+            return;
+        }
+        // Parallel tests start from different numbers; a taken one makes Xvfb exit and the next is tried.
+        const int first = 200 + static_cast<int>(getpid() % 400) * 4;
+        for (int n = first; n < first + 40 && pid_ < 0; ++n) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+            const pid_t pid = Spawn({exe, ":" + std::to_string(n), "-nolisten", "tcp", "-screen", "0", "1920x1200x24"}, {},
+                                    (logDir / "xvfb.log").string());
+            if (pid < 0) break;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            int status = 0;
+            while (std::chrono::steady_clock::now() < until) {
+                if (waitpid(pid, &status, WNOHANG) == pid) break;  // display taken after all
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    pid_ = pid;
+                    display_ = ":" + std::to_string(n);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (pid_ < 0 && waitpid(pid, &status, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+        }
+        if (pid_ < 0) error_ = "Xvfb did not start: " + ReadFile(logDir / "xvfb.log");
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    const std::string& error() const { return error_; }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string error_;
+};
+
+// Where the gallery's first page shows the two of clubs and the gap below the
+// first row of cards, for a window size (the canvas grows taller at 4:3).
+struct Shot {
+    int width, height;
+    int cardX, cardY;
+    int gapX, gapY;
+};
+const Shot kShots[] = {
+    {1280, 720, 40, 165, 640, 244},
+    {1024, 768, 30, 159, 512, 244},
+};
+
+// The gallery's background colour.
+constexpr int kBackground[3] = {0x0d, 0x14, 0x24};
+
+void RunGallery(const std::vector<std::string>& env, const fs::path& dir) {
+    for (const Shot& s : kShots) {
+        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+        const fs::path png = dir / ("gallery-" + size + ".png");
+        const fs::path log = dir / ("acehigh-" + size + ".log");
+        const pid_t pid = Spawn({ACEHIGH_EXE, "--data-dir", (dir / ("data-" + size)).string(), "--scene", "gallery",
+                                 "--size", size, "--screenshot", png.string(), "--at", "1"},
+                                env, log.string());
+        ASSERT_GT(pid, 0);
+        const int rc = WaitFor(pid, 60);
+        ASSERT_EQ(rc, 0) << size << ":\n" << ReadFile(log);
+        const Picture pic = ReadPng(png.string());
+        ASSERT_TRUE(pic.ok()) << "no screenshot at " << size << ":\n" << ReadFile(log);
+        EXPECT_EQ(pic.width, s.width);
+        EXPECT_EQ(pic.height, s.height);
+        const std::uint32_t card = pic.at(s.cardX, s.cardY);
+        EXPECT_GT(Red(card), 225) << size << " card pixel " << std::hex << card;
+        EXPECT_GT(Green(card), 225) << size << " card pixel " << std::hex << card;
+        EXPECT_GT(Blue(card), 225) << size << " card pixel " << std::hex << card;
+        const std::uint32_t gap = pic.at(s.gapX, s.gapY);
+        EXPECT_EQ(Red(gap), kBackground[0]) << size << " background pixel " << std::hex << gap;
+        EXPECT_EQ(Green(gap), kBackground[1]) << size << " background pixel " << std::hex << gap;
+        EXPECT_EQ(Blue(gap), kBackground[2]) << size << " background pixel " << std::hex << gap;
+    }
+}
+
+TEST(WindowScreenshotTest, GalleryUnderXvfbShowsCardsOnTheDarkBackground) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    Xvfb x(dir.path);
+    ASSERT_TRUE(x.error().empty()) << x.error();
+    RunGallery({"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"},
+               dir.path);
+}
+
+TEST(WindowScreenshotTest, GalleryWithTheDummyVideoDriverNeedsNoXServer) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    RunGallery({"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, dir.path);
+}
+
+}  // namespace
