@@ -74,14 +74,31 @@ void walkingBass(Song& s, int fromBar, int toBar, double vel, double gain, bool 
     if (startsChord(s, b)) {
       p = intoRange(nearestPitch(c.root, prev), 31, 50);
     } else if (&next != &c) {
+      // Half step above, half step below, or the dominant: whichever of
+      // them does not just repeat the last note.
       const int target = intoRange(nearestPitch(next.root, prev), 31, 50);
-      p = rng.chance(0.3) ? target + 7 : target + (rng.chance(0.5) ? 1 : -1);
-      p = intoRange(p, 30, 51);
+      // Mostly the nearest of them, so the line keeps walking rather than leaping.
+      int options[] = {target + 1, target - 1, intoRange(target + 7, 30, 51)};
+      std::sort(std::begin(options), std::end(options),
+                [prev](int a, int b) { return std::abs(a - prev) < std::abs(b - prev); });
+      if (rng.chance(0.3)) std::swap(options[0], options[1]);
+      p = options[0];
+      for (int option : options) {
+        if (option != prev) {
+          p = option;
+          break;
+        }
+      }
     } else {
-      const std::vector<int>& tones = c.quality->tones;
-      const int pc = c.root + tones[static_cast<size_t>(1 + rng.below(static_cast<int>(tones.size()) - 1))];
-      p = intoRange(nearestPitch(pc % 12, prev + (rng.chance(0.5) ? 3 : -3)), 31, 50);
-      if (p == prev) p = fitToChord(p + 2, c, false);
+      // Walk toward the next root, by arpeggio or by scale step.
+      const int target = nearestPitch(s.chordAt(c.start + c.beats).root, prev);
+      int dir = target > prev ? 1 : target < prev ? -1 : (rng.chance(0.5) ? 1 : -1);
+      if (prev + dir * 3 > 50 || prev + dir * 3 < 31) dir = -dir;
+      const bool arpeggio = rng.chance(0.6);
+      p = prev;
+      for (int k = 1; k < 8 && p == prev; ++k) {
+        if (fitToChord(prev + dir * k, c, arpeggio) == prev + dir * k) p = prev + dir * k;
+      }
     }
     const bool accent = std::fmod(b, 2.0) == 0.0;
     const double v = vel * (accent ? 1.0 : 0.9) * rng.range(0.92, 1.05);
