@@ -40,7 +40,8 @@ struct Comper {
 
   void hit(Song& s, const Voice& voice, double beat, double lenBeats, double vel, double gain, double pan,
            double send, double strumMs = 0.0) {
-    const Chord& chord = s.chordAt(beat + 0.3);
+    // Hits within half a beat of a change anticipate the coming chord.
+    const Chord& chord = s.chordAt(beat + 0.6);
     voicing = voiceLead(chord, voicing, lo, hi);
     const double dur = span(s, beat, beat + lenBeats);
     const double strumBeats = strumMs * 0.001 / s.secondsPerBeat();
@@ -324,7 +325,7 @@ Stereo riverCardBossa() {
   Rng guitarRng(808);
   const Voice nylon = [&guitarRng](double hz, double vel, double dur) { return guitar(hz, vel, dur, guitarRng); };
   const double patternA[] = {0.0, 1.5, 2.5};
-  const double patternB[] = {0.5, 2.0, 3.0};
+  const double patternB[] = {0.5, 2.0, 3.5};
   for (int bar = 0; bar < 36; ++bar) {
     const double b = bar * 4.0;
     const double* pattern = bar % 2 == 0 ? patternA : patternB;
