@@ -33,6 +33,14 @@ void playNotes(Song& s, const std::vector<Note>& notes, const Voice& voice, doub
   }
 }
 
+// Scales the velocity of the notes starting in [fromBeat, toBeat): a section
+// played softer or harder, which also darkens or brightens the tone.
+void dynamics(std::vector<Note>& notes, double fromBeat, double toBeat, double factor) {
+  for (Note& n : notes) {
+    if (n.beat >= fromBeat && n.beat < toBeat) n.vel = std::min(1.0, n.vel * factor);
+  }
+}
+
 // Voicings that lead smoothly from one chord to the next.
 struct Comper {
   int lo, hi;
@@ -212,6 +220,8 @@ Stereo goldenChipSwing() {
   add(realise(s, key, cadence, 56.0));
   Rng solo(202);
   add(improvise(s, solo, 64.0, 95.0, 69, 88, 0.7));
+  dynamics(melody, 0.0, 32.0, 0.85);
+  dynamics(melody, 64.0, 96.0, 1.15);
   playNotes(s, melody, [](double hz, double vel, double dur) { return vibes(hz, vel, dur); }, 0.5, 0.1, 0.35);
 
   Comper comp{53, 72, {}};
@@ -260,6 +270,8 @@ Stereo midnightFelt() {
   add(improvise(s, solo, 64.0, 110.0, 65, 86, 0.55));
   add(realise(s, key, phrase, 112.0, -2));
   add(realise(s, key, turnaround, 120.0));
+  dynamics(melody, 0.0, 32.0, 0.85);
+  dynamics(melody, 64.0, 112.0, 1.1);
   const Voice keys = [](double hz, double vel, double dur) { return epiano(hz, vel, dur); };
   playNotes(s, melody, keys, 0.42, 0.15, 0.3);
 
@@ -314,6 +326,8 @@ Stereo riverCardBossa() {
   add(realise(s, key, sway, 64.0, -1));
   add(realise(s, key, sway, 112.0));
   add(realise(s, key, lift, 128.0));
+  dynamics(melody, 0.0, 32.0, 0.9);
+  dynamics(melody, 112.0, 144.0, 1.1);
   Rng fluteRng(606);
   playNotes(s, melody, [&fluteRng](double hz, double vel, double dur) { return flute(hz, vel, dur, fluteRng); }, 0.34,
             0.05, 0.4, 0.92);
