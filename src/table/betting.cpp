@@ -66,6 +66,25 @@ bool GameManager::CanRaise() const {
     return false;
 }
 
+GameManager::Offer GameManager::TurnOffer(int toCall, bool bot) const {
+    if (!CanRaise()) return {toCall, toCall};
+    return {toCall + minRaise + (bot ? GetTotalPot() / 10 : 0), toCall + GetMaxBet()};
+}
+
+std::vector<int> GameManager::ContenderOrder() const {
+    std::vector<int> order;
+    for (int i = 0; i < SeatCount(); ++i) {
+        const Player& p = seat(i);
+        if (!p.isCalling() && !p.isAllIn()) continue;
+        auto at = std::find_if(order.begin(), order.end(), [&](int j) {
+            const Player& q = seat(j);
+            return p.currRank < q.currRank || (p.currRank == q.currRank && p.totalBet < q.totalBet);
+        });
+        order.insert(at, i);
+    }
+    return order;
+}
+
 eng::Sequence GameManager::NextPlayerMove() {
     minRaise = GetBigBlind();
     const int n = SeatCount();
@@ -92,12 +111,10 @@ eng::Sequence GameManager::NextPlayerMove() {
         const int toCall = GetCurrBet() - seat(currPlayer).currBet;
         co_await eng::Wait(0.1);
         if (currPlayer == 0 && !autoplay) {
-            const bool canRaise = CanRaise();
-            const int minBet = canRaise ? minRaise + toCall : toCall;
-            const int maxBet = canRaise ? GetMaxBet() + toCall : toCall;
+            const Offer offer = TurnOffer(toCall, false);
             awaitedSeat_ = 0;
             if (HUD::instance != nullptr) {
-                HUD::instance->ShowButtons(toCall, minBet, maxBet, seat(0).currChips, seat(0).currBet);
+                HUD::instance->ShowButtons(toCall, offer.minBet, offer.maxBet, seat(0).currChips, seat(0).currBet);
             }
             Hints::ShowHint(21);
             if (Tutorial::IsWinTutorial()) {
@@ -115,11 +132,9 @@ eng::Sequence GameManager::NextPlayerMove() {
                 tutorialstate = 1;
             }
             co_await eng::Wait(eng::Random::Range(2.f, 3.f));
-            const bool canRaise = CanRaise();
-            const int minBet = canRaise ? toCall + minRaise + GetTotalPot() / 10 : toCall;
-            const int maxBet = canRaise ? toCall + GetMaxBet() : toCall;
+            const Offer offer = TurnOffer(toCall, true);
             awaitedSeat_ = currPlayer;
-            MakeAIMove(toCall, minBet, maxBet);
+            MakeAIMove(toCall, offer.minBet, offer.maxBet);
             awaitedSeat_ = -1;
         }
     }
@@ -141,18 +156,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     if (potObj != nullptr) potObj->SetActive(true);
     co_await eng::Wait(1);
 
-    // Contenders by hand value, then by what they put in, then by seat.
-    std::vector<int> remaining;
-    for (int i = 0; i < n; ++i) {
-        const Player& p = seat(i);
-        if (!p.isCalling() && !p.isAllIn()) continue;
-        auto at = std::find_if(remaining.begin(), remaining.end(), [&](int j) {
-            const Player& q = seat(j);
-            return p.currRank < q.currRank || (p.currRank == q.currRank && p.totalBet < q.totalBet);
-        });
-        remaining.insert(at, i);
-    }
-
+    std::vector<int> remaining = ContenderOrder();
     if (remaining.size() == 1) {
         Hints::ShowHint(14);
         Chain(Resolve(std::move(remaining)));

@@ -95,6 +95,17 @@ public:
     int GetMaxBet() const;
     bool CanRaise() const;
 
+    // What the seat to act is offered to add: the smallest and largest raise
+    // (both toCall when nobody could answer one). A bot's smallest raise is a
+    // tenth of the chips on the table above the human's.
+    struct Offer {
+        int minBet;
+        int maxBet;
+    };
+    Offer TurnOffer(int toCall, bool bot) const;
+    // The seats still in the hand, best hand first, then smallest totalBet, then seat.
+    std::vector<int> ContenderOrder() const;
+
     // Seat whose turn the betting round is waiting for; -1 between turns.
     int awaitedSeat() const { return awaitedSeat_; }
     // A table sequence is running (false only once the match is over).

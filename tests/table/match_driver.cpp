@@ -130,6 +130,7 @@ void MatchDriver::OnDealt(const GameManager& g) {
         if (!p.isActive()) continue;
         log_ += "D" + std::to_string(i) + ":" + CardText(p.cards[0]) + "," + CardText(p.cards[1]) + "\n";
     }
+    if (onDealt) onDealt(*this);
 }
 
 void MatchDriver::OnAction(const GameManager& g, int seatIndex, int amount, bool fold) {
@@ -170,4 +171,5 @@ void MatchDriver::OnHandEnd(const GameManager& g) {
     for (const Player* p : g.players) {
         if (p->isActive() && p->currChips <= 0) Fail(p->name + " stays seated without chips");
     }
+    if (onHandEnd) onHandEnd(*this);
 }

@@ -55,6 +55,9 @@ public:
 
     // Called after every frame (tests watch for their moment here).
     std::function<void(MatchDriver&)> afterFrame;
+    // Called once the hole cards are dealt, and at the end of every hand.
+    std::function<void(MatchDriver&)> onDealt;
+    std::function<void(MatchDriver&)> onHandEnd;
     // Replaces the policy for seat 0's turns when set.
     std::function<void(MatchDriver&, const HUD::Turn&)> onTurn;
 

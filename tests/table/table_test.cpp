@@ -1,1 +1,225 @@
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/store.h"
+#include "progress/stat_manager.h"
+#include "table/match_driver.h"
+#include "table/player.h"
+
+namespace {
+
+using State = Player::State;
+
+MatchConfig Custom(int players) {
+    MatchConfig c;
+    c.defaultGame = false;
+    c.players = players;
+    c.policy = Policy::Call;
+    return c;
+}
+
+// Takes a seat off the table between hands, its chips going to seat 0 so the
+// table's total stays the same.
+void Bust(MatchDriver& d, int s) {
+    d.seat(0).currChips += d.seat(s).currChips;
+    d.seat(s).currChips = 0;
+    d.seat(s).SetActive(false);
+}
+
+std::string Failures(const MatchDriver& d) {
+    std::string all;
+    for (const std::string& f : d.failures()) all += f + "\n";
+    return all;
+}
+
+TEST(Table, MovesTheButtonAndBlindsOverSeatsInPlay) {
+    struct Case {
+        const char* name;
+        int players;
+        int bustAfterFirst;  // -1: nobody
+        std::array<int, 3> first, second;  // dealer, small blind, big blind
+    };
+    const Case cases[] = {
+        {"heads-up: the human is big blind, the other seat dealer and small blind", 2, -1, {1, 1, 0}, {0, 0, 1}},
+        {"three seats", 3, -1, {0, 1, 2}, {1, 2, 0}},
+        {"six seats", 6, -1, {0, 1, 2}, {1, 2, 3}},
+        {"a busted seat is skipped by the button and both blinds", 6, 1, {0, 1, 2}, {2, 3, 4}},
+        {"three to two: big blind after the last one, the other seat both", 3, 1, {0, 1, 2}, {2, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        MatchDriver d(Custom(c.players));
+        std::vector<std::array<int, 3>> hands;
+        d.onDealt = [&](MatchDriver& m) { hands.push_back({m.gm().dealer, m.gm().SBid, m.gm().BBid}); };
+        d.onHandEnd = [&](MatchDriver& m) {
+            if (c.bustAfterFirst >= 0 && m.handsEnded() == 1) Bust(m, c.bustAfterFirst);
+        };
+        d.Play(1);
+        d.app().RunUntil([&] { return hands.size() >= 2; }, 200);
+        ASSERT_EQ(hands.size(), 2u) << c.name;
+        EXPECT_EQ(hands[0], c.first) << c.name;
+        EXPECT_EQ(hands[1], c.second) << c.name;
+        EXPECT_TRUE(d.failures().empty()) << c.name << "\n" << Failures(d);
+    }
+}
+
+TEST(Table, PostsBlindsCappedAtTheStack) {
+    struct Case {
+        const char* name;
+        int bigBlind, sbStack, bbStack;
+        int sbBet;
+        State sbState;
+        int bbBet;
+        State bbState;
+    };
+    const Case cases[] = {
+        {"odd big blind: the small blind rounds down", 201, 10000, 10000, 100, State::Ready, 201, State::Ready},
+        {"small blind larger than the stack goes all-in", 200, 50, 10000, 50, State::AllIn, 200, State::Ready},
+        {"big blind larger than the stack goes all-in", 200, 10000, 150, 100, State::Ready, 150, State::AllIn},
+    };
+    for (const Case& c : cases) {
+        MatchConfig config = Custom(6);
+        config.bigBlind = c.bigBlind;
+        MatchDriver d(config);
+        bool set = false, checked = false;
+        d.afterFrame = [&](MatchDriver& m) {
+            if (set) return;
+            set = true;
+            // Seats 1 and 2 post the first blinds; the rest of their stacks moves to seat 0.
+            m.seat(0).currChips += m.seat(1).currChips - c.sbStack + m.seat(2).currChips - c.bbStack;
+            m.seat(1).currChips = c.sbStack;
+            m.seat(2).currChips = c.bbStack;
+        };
+        d.onDealt = [&](MatchDriver& m) {
+            if (checked) return;
+            checked = true;
+            EXPECT_EQ(m.seat(1).currBet, c.sbBet) << c.name;
+            EXPECT_EQ(m.seat(1).state, c.sbState) << c.name;
+            EXPECT_EQ(m.seat(2).currBet, c.bbBet) << c.name;
+            EXPECT_EQ(m.seat(2).state, c.bbState) << c.name;
+        };
+        d.Play(1);
+        EXPECT_TRUE(checked) << c.name;
+        EXPECT_TRUE(d.failures().empty()) << c.name << "\n" << Failures(d);
+    }
+}
+
+TEST(Table, RunsTheBoardOutFaceUpWhenOnlyOneSeatCouldStillBet) {
+    bool seen = false;
+    for (std::uint64_t seed = 1; seed < 40 && !seen; ++seed) {
+        MatchConfig config = Custom(2);
+        config.seed = seed;
+        config.policy = Policy::AllIn;
+        MatchDriver d(config);
+        // The human's stack is the shorter one, so a call leaves the bot chips behind.
+        d.afterFrame = [&](MatchDriver& m) {
+            GameManager& g = m.gm();
+            if (m.handsEnded() == 0 && g.handsDealt() == 1 && m.seat(0).currChips == 10000) {
+                m.seat(0).currChips = 2000;
+                m.seat(1).currChips = 18000;
+            }
+            if (g.state == GameManager::State::Blind || g.GetReadyPlayers() != 0) return;
+            int calling = 0, allIn = 0;
+            for (const Player* p : g.players) {
+                calling += p->isCalling() ? 1 : 0;
+                allIn += p->isAllIn() ? 1 : 0;
+            }
+            if (allIn == 0 || calling + allIn < 2 || calling > 1) return;
+            seen = true;
+            EXPECT_EQ(g.awaitedSeat(), -1) << "nobody may be asked to act";
+            for (const Player* p : g.players) {
+                if (!p->isCalling() && !p->isAllIn()) continue;
+                EXPECT_TRUE(p->cards[0]->IsFaceUp() && p->cards[1]->IsFaceUp()) << p->name;
+            }
+        };
+        d.Play(1);
+        EXPECT_TRUE(d.failures().empty()) << Failures(d);
+    }
+    EXPECT_TRUE(seen) << "no seed gave an all-in called with chips behind";
+}
+
+TEST(Table, OffersRaisesWithinTheLimits) {
+    MatchConfig config = Custom(4);
+    config.potLimit = true;
+    MatchDriver d(config);
+    d.app().Frames(1);
+    GameManager& g = d.gm();
+    // Freeze a betting round by hand: pot 1000, the opponent has 200 in front.
+    auto arrange = [&](int potBySeat3, State seat1, State seat2) {
+        for (int i = 0; i < 4; ++i) {
+            d.seat(i).totalBet = 0;
+            d.seat(i).currBet = 0;
+            d.seat(i).currChips = 5000;
+        }
+        d.seat(3).totalBet = potBySeat3;
+        d.seat(3).state = State::Fold;
+        d.seat(1).currBet = 200;
+        d.seat(1).state = seat1;
+        d.seat(2).state = seat2;
+        d.seat(0).state = State::Ready;
+        g.minRaise = 200;
+    };
+    arrange(1000, State::Call, State::Fold);
+    g.currPlayer = 0;
+    EXPECT_EQ(g.TurnOffer(200, false).maxBet, 1600) << "200 + (1000 + 200 + 200 - 0)";
+    EXPECT_EQ(g.TurnOffer(200, false).minBet, 400);
+
+    arrange(2790, State::Call, State::Ready);
+    g.currPlayer = 2;
+    EXPECT_EQ(g.GetTotalPot(), 2990);
+    EXPECT_EQ(g.TurnOffer(200, true).minBet, 699) << "200 + 200 + 2990 / 10";
+
+    arrange(1000, State::AllIn, State::Fold);
+    g.currPlayer = 0;
+    EXPECT_EQ(g.TurnOffer(200, false).minBet, 200) << "nobody could answer a raise";
+    EXPECT_EQ(g.TurnOffer(200, false).maxBet, 200);
+}
+
+TEST(Table, OrdersContendersByHandThenContributionThenSeat) {
+    MatchDriver d(Custom(5));
+    d.app().Frames(1);
+    struct SeatSetup {
+        State state;
+        int rank, totalBet;
+    };
+    const SeatSetup seats[5] = {{State::Call, 300, 400},
+                                {State::AllIn, 300, 100},
+                                {State::Fold, 1, 400},
+                                {State::Call, 2000, 400},
+                                {State::AllIn, 300, 400}};
+    for (int i = 0; i < 5; ++i) {
+        d.seat(i).state = seats[i].state;
+        d.seat(i).currRank = seats[i].rank;
+        d.seat(i).totalBet = seats[i].totalBet;
+    }
+    EXPECT_EQ(d.gm().ContenderOrder(), (std::vector<int>{1, 0, 4, 3}));
+}
+
+TEST(Table, CountsAPlayedHandOnlyWhenTheHumanStayedPastTheFirstRound) {
+    const std::pair<Policy, int> cases[] = {{Policy::Fold, 0}, {Policy::Call, 1}, {Policy::AllIn, 1}};
+    for (const auto& [policy, played] : cases) {
+        MatchConfig config;
+        config.policy = policy;
+        MatchDriver d(config);
+        int stored = -1;
+        d.onHandEnd = [&](MatchDriver&) { stored = StatManager::GetHandsPlayed(); };
+        d.Play(1);
+        EXPECT_EQ(stored, played) << "policy " << static_cast<int>(policy);
+    }
+}
+
+TEST(Table, TimesOutASilentHumanThroughTheFoldControl) {
+    MatchConfig config = Custom(3);
+    config.timeLimit = 10;
+    MatchDriver d(config);
+    d.onTurn = [](MatchDriver&, const HUD::Turn&) {};
+    // First hand: the human is dealer and faces the big blind.
+    ASSERT_TRUE(d.app().RunUntil([&] { return d.gm().awaitedSeat() == 0; }, 100));
+    EXPECT_TRUE(d.app().RunUntil([&] { return d.seat(0).isFolding(); }, 12));
+    d.Play(1);
+    EXPECT_TRUE(d.failures().empty()) << Failures(d);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "bots/advanced.h"
+#include "platform/headless/headless.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "table/game_manager.h"
+
+namespace {
+
+using eng::Prefs;
+
+struct MatchSettings : ::testing::Test {
+    eng::HeadlessApp app;
+    void TearDown() override { GameManager::isDefaultGame = true; }
+};
+
+TEST_F(MatchSettings, DefaultGameIgnoresTheStore) {
+    for (const char* key : {"NumPlayers", "StartingChips", "BigBlind", "TimeLimit", "AIBluff", "AIAggro"}) {
+        Prefs::SetInt(key, 3);
+    }
+    Prefs::SetInt("OpenTable", 1);
+    Prefs::SetInt("PotLimit", 1);
+    for (bool defaultGame : {true, false}) {
+        GameManager::isDefaultGame = defaultGame;
+        const bool d = defaultGame;
+        EXPECT_EQ(GameManager::GetNumPlayers(), d ? 6 : 3);
+        EXPECT_EQ(GameManager::GetStartingChips(), d ? 10000 : 3);
+        EXPECT_EQ(GameManager::GetBigBlind(), d ? 200 : 3);
+        EXPECT_EQ(GameManager::GetTimeLimit(), d ? 0 : 3);
+        EXPECT_EQ(GameManager::GetAIBluff(), d ? 1000 : 3);
+        EXPECT_EQ(GameManager::GetAIAggro(), d ? 3000 : 3);
+        EXPECT_EQ(GameManager::GetOpenTable(), !d);
+        EXPECT_EQ(GameManager::GetPotLimit(), !d);
+    }
+}
+
+TEST_F(MatchSettings, MendsStoredValuesTheTableCannotPlay) {
+    GameManager::isDefaultGame = false;
+    eng::LogCapture log;
+    struct Case {
+        const char* key;
+        int stored;
+        int (*get)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"NumPlayers", 1, GameManager::GetNumPlayers, 2},
+        {"NumPlayers", 40, GameManager::GetNumPlayers, GameManager::kSeatCount},
+        {"StartingChips", 0, GameManager::GetStartingChips, 10000},
+        {"BigBlind", -5, GameManager::GetBigBlind, 200},
+        {"TimeLimit", -3, GameManager::GetTimeLimit, 0},
+    };
+    for (const Case& c : cases) {
+        Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ(c.get(), c.expected) << c.key << " " << c.stored;
+    }
+    Prefs::SetInt("OpenTable", 2);
+    EXPECT_FALSE(GameManager::GetOpenTable()) << "only 1 reads as true";
+}
+
+TEST_F(MatchSettings, PlayStoresThePresetsOfTheChosenLevels) {
+    Advanced::SetDifficultyLevel(0);
+    Advanced::SetBlindsLevel(2);
+    Advanced::ApplyPresets();
+    EXPECT_EQ(Prefs::GetInt("StartingChips"), 1000);
+    EXPECT_EQ(Prefs::GetInt("BigBlind"), 50);
+    EXPECT_EQ(Prefs::GetInt("AIAggro"), 2600);
+    EXPECT_EQ(Prefs::GetInt("AIBluff"), 500);
+
+    Advanced::SetDifficultyLevel(7);
+    Advanced::SetBlindsLevel(0);
+    Advanced::ApplyPresets();
+    EXPECT_EQ(Prefs::GetInt("StartingChips"), 1000) << "an unknown level stores nothing";
+    EXPECT_EQ(Prefs::GetInt("BigBlind"), 10);
+}
+
+TEST_F(MatchSettings, WinCheerToggles) {
+    EXPECT_TRUE(GameManager::IsWinCheer());
+    GameManager::ToggleWinCheer();
+    EXPECT_FALSE(GameManager::IsWinCheer());
+    GameManager::ToggleWinCheer();
+    EXPECT_TRUE(GameManager::IsWinCheer());
+}
+
+}  // namespace
