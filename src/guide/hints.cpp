@@ -21,8 +21,8 @@ void Hints::ShowHint(const std::string& action) {
     instance->Show("<color=#cb3232ff>" + action + "</color>", false);
 }
 
-const std::vector<std::string>& Hints::GetHistory() {
-    static const std::vector<std::string> none;
+const std::deque<std::string>& Hints::GetHistory() {
+    static const std::deque<std::string> none;
     return instance == nullptr ? none : instance->history;
 }
 
@@ -30,6 +30,6 @@ void Hints::Show(std::string line, bool separator) {
     if (text != nullptr) text->SetText(line);
     if (separator) history.emplace_back("---");
     history.push_back(std::move(line));
-    if (history.size() > kHistoryLimit) history.erase(history.begin());
+    if (history.size() > kHistoryLimit) history.pop_front();
     node().SetActive(true);
 }

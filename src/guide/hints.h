@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/widgets.h"
 
@@ -14,13 +14,14 @@ public:
     static inline Hints* instance = nullptr;
 
     eng::Text* text = nullptr;
-    std::vector<std::string> history;
+    // A deque: once full, every line drops the oldest, which a vector would shift.
+    std::deque<std::string> history;
 
     // Shows the translation of "HINT_ID_" + id; 18 also starts a new hand in the history.
     static void ShowHint(int id);
     static void ShowHint(const std::string& action);
     // The live history, or an empty list when the scene has no hint line.
-    static const std::vector<std::string>& GetHistory();
+    static const std::deque<std::string>& GetHistory();
 
     void Awake() override;
     ~Hints() override {

@@ -25,7 +25,7 @@ TEST_F(HintLine, ColoursAndKeepsEveryLine) {
     Hints::ShowHint(std::string("Jack : Fold"));
     Hints::ShowHint(99);
     EXPECT_TRUE(hints->node().activeSelf());
-    const std::vector<std::string> expected = {"<color=#329bcbff>Hint 3</color>", "<color=#cb3232ff>Jack : Fold</color>",
+    const std::deque<std::string> expected = {"<color=#329bcbff>Hint 3</color>", "<color=#cb3232ff>Jack : Fold</color>",
                                                "<color=#329bcbff>HINT_ID_99</color>"};
     EXPECT_EQ(Hints::GetHistory(), expected);
     EXPECT_EQ(hints->text->text(), expected.back());

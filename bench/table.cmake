@@ -1,0 +1,5 @@
+# Hands per second of the full headless table; the match driver comes from the tests.
+acehigh_add_bench(table_bench
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/table_bench.cpp ${PROJECT_SOURCE_DIR}/tests/table/match_driver.cpp
+  LIBS scenes platform_headless)
+target_include_directories(table_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
