@@ -112,7 +112,9 @@ Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
     eng::Node* bet = Box(*node, "Bet", betAt, {130, 44});
     eng::Node* pill = Box(*bet, "Pill", {22, 0}, {96, 32});
     Picture(*pill, "UI/bet_pill");
-    eng::Node* betText = Box(*pill, "Amount", {0, 0}, {86, 28});
+    // The amount sits directly under "Bet", so the seat's bet container (the
+    // label's parent) also hides the pill and the chip picture.
+    eng::Node* betText = Box(*bet, "Amount", {22, 0}, {86, 28});
     p->betText = Label(*betText, 20, true);
     p->betImage = Picture(*Box(*bet, "Chips", {-38, 0}, {44, 44}), "Chips/0");
 
