@@ -191,7 +191,13 @@ TEST(WindowScreenshotTest, GalleryUnderXvfbShowsCardsOnTheDarkBackground) {
     ASSERT_FALSE(dir.path.empty());
     Xvfb x(dir.path);
     ASSERT_TRUE(x.error().empty()) << x.error();
-    RunGallery({"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"},
+    // SDL loads and unloads the X11 and D-Bus libraries itself, and their
+    // allocations outlive it; a sanitizer build checks our own leaks in the
+    // dummy-driver run instead, which shares every other path.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
+    RunGallery({"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
+                asanOptions},
                dir.path);
 }
 
