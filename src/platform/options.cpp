@@ -79,7 +79,9 @@ std::string Options::Usage(const std::string& program) {
            "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --screenshot PATH   write a PNG of the frame shown at --at seconds, then exit\n"
            "  --at SECONDS        real time of the screenshot (default 1)\n"
-           "  --script FILE       replay timed touches and keys from FILE\n"
+           "  --script FILE       replay timed touches and keys from FILE, one a line:\n"
+           "                      SECONDS tap X Y | tap-node NODE/PATH | key NAME | drag X1 Y1 X2 Y2 |\n"
+           "                      text TEXT | screenshot PATH | quit   (canvas units, 1280x720; # comments)\n"
            "  --autoplay          a bot plays the human's seat\n"
            "  --headless          run without a window\n"
            "  --help              show this text\n";

@@ -1,0 +1,5 @@
+if(TARGET platform_sdl)
+  acehigh_add_bench(window_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window_bench.cpp LIBS platform_sdl scenes)
+  target_compile_definitions(window_bench PRIVATE ACEHIGH_BENCH_ASSET_DIR="${ACEHIGH_ASSET_DIR}")
+  add_dependencies(window_bench assets)
+endif()
