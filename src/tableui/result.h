@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/node.h"
+#include "platform/widgets.h"
+
+// The end-of-match screen: a win or a lose background, this match's share of
+// the lifetime statistics and the playing time, and the ways to the menu and
+// to a new match. Leaving it always changes the scene.
+class Result : public eng::Component {
+public:
+    // 0 showdowns played, 1 showdowns won, 2 folds, 3 all-ins, 4 playing time.
+    std::array<eng::Text*, 5> stats{};
+    eng::Node* bgWin = nullptr;
+    eng::Node* bgLose = nullptr;
+
+    void Init(bool win, int showdowns, int showdownsWon, int folds, int allins, float time);
+    void ToMenu();
+    void Restart();
+};
+
+// "hh:mm:ss" of a playing time taken to the nearest millisecond, the fraction
+// of a second dropped. Hours go on past 99 rather than wrap.
+std::string FormatPlayTime(float seconds);
