@@ -135,6 +135,55 @@ TEST_F(DrawingTest, GroupsClippingFillsTintsAndOrder) {
     for (const Probe& p : probes) Check(pic, p);
 }
 
+// Pixels in a canvas rectangle (1280x720 window: one pixel a unit) that pass a test.
+int Count(const Picture& pic, Rect r, bool (*pass)(std::uint32_t)) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) n += pass(pic.at(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+bool Bright(std::uint32_t p) { return Red(p) > 180 && Green(p) > 180 && Blue(p) > 180; }
+bool Reddish(std::uint32_t p) { return Red(p) > 180 && Green(p) < 80 && Blue(p) < 80; }
+bool Lit(std::uint32_t p) { return Red(p) + Green(p) + Blue(p) > 120; }
+
+Text* Label(Node& root, const std::string& name, Rect r, const std::string& text, int size) {
+    Node* n = root.CreateChild(name);
+    n->Place({0, 0}, {0, 0}, {r.x, r.y}, {r.w, r.h});
+    auto* t = n->AddComponent<Text>(text, size);
+    return t;
+}
+
+TEST_F(DrawingTest, LabelsShowTheirRunsWrapAndShrinkIntoTheirRects) {
+    const Picture pic = Draw(1280, 720, [](Engine&, Node& root) {
+        Label(root, "Runs", {0, 0, 500, 60}, "<color=#ff0000ff>Red</color> <b>white</b> <i>text</i>", 40)->alignment =
+            Align::Left;
+        Label(root, "Shrunk", {300, 100, 200, 40}, "A label far too long for its little box", 40)->minFontSize = 8;
+        Label(root, "Overflowing", {300, 200, 200, 40}, "A label far too long for its little box", 40);
+        Text* wrapped = Label(root, "Wrapped", {0, 300, 130, 300}, "one two three four five six", 24);
+        wrapped->wrap = true;
+        wrapped->alignment = Align::TopLeft;
+        Text* faded = Label(root, "Faded", {600, 0, 200, 60}, "Faded", 40);
+        faded->color.a = 0;
+    });
+    ASSERT_TRUE(pic.ok());
+    EXPECT_GT(Count(pic, {0, 0, 120, 60}, Reddish), 100) << "the coloured run";
+    EXPECT_GT(Count(pic, {100, 0, 400, 60}, Bright), 300) << "the runs in the label's own colour";
+    EXPECT_GT(Count(pic, {300, 100, 200, 40}, Lit), 100) << "shrunk text inside its rect";
+    EXPECT_EQ(Count(pic, {0, 95, 298, 50}, Lit) + Count(pic, {502, 95, 300, 50}, Lit), 0) << "shrunk text beyond its rect";
+    EXPECT_GT(Count(pic, {0, 195, 298, 50}, Lit), 50) << "text without shrinking runs over";
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 300; y < 600; ++y) {
+        const bool lit = Count(pic, {0, static_cast<float>(y), 130, 1}, Lit) > 0;
+        if (lit && !inLine) ++lines;
+        inLine = lit;
+    }
+    EXPECT_GE(lines, 3) << "wrapped lines";
+    EXPECT_EQ(Count(pic, {131, 300, 400, 300}, Lit), 0) << "wrapped text stays in its width";
+    EXPECT_EQ(Count(pic, {600, 0, 200, 60}, Lit), 0) << "a clear label";
+}
+
 TEST_F(DrawingTest, OtherAspectRatiosKeepAnchoredViewsOnScreenWithoutStretching) {
     auto build = [](Engine&, Node& root) {
         Node* bg = root.CreateChild("Background");
