@@ -47,8 +47,10 @@ std::string FindOnPath(const std::string& name) {
     return {};
 }
 
-// Starts a program with extra environment variables, its output into a file.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& logFile) {
+// Starts a program with extra environment variables, its output into a file,
+// and optionally a descriptor of ours as its descriptor 3.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& logFile,
+            int fd3 = -1) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     for (const std::string& kv : extraEnv) {
@@ -65,6 +67,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    if (fd3 >= 0) posix_spawn_file_actions_adddup2(&fa, fd3, 3);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&fa);
@@ -95,7 +98,9 @@ std::string ReadFile(const fs::path& p) {
     return out;
 }
 
-// An X server of our own on a display number nobody uses, for one test.
+// An X server of our own for one test. Xvfb picks a display number nobody
+// uses and writes it to a pipe once it accepts clients (-displayfd), so tests
+// running in parallel never share or wait on a guessed number.
 class Xvfb {
 public:
     explicit Xvfb(const fs::path& logDir) {
@@ -104,30 +109,30 @@ public:
             error_ = "Xvfb is not installed: run scripts/install-deps (Debian package xvfb)";
             return;
         }
-        // Parallel tests start from different numbers; a taken one makes Xvfb exit and the next is tried.
-        const int first = 200 + static_cast<int>(getpid() % 400) * 4;
-        for (int n = first; n < first + 40 && pid_ < 0; ++n) {
-            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            const pid_t pid = Spawn({exe, ":" + std::to_string(n), "-nolisten", "tcp", "-screen", "0", "1920x1200x24"}, {},
-                                    (logDir / "xvfb.log").string());
-            if (pid < 0) break;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            int status = 0;
-            while (std::chrono::steady_clock::now() < until) {
-                if (waitpid(pid, &status, WNOHANG) == pid) break;  // display taken after all
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    pid_ = pid;
-                    display_ = ":" + std::to_string(n);
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (pid_ < 0 && waitpid(pid, &status, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            error_ = "no pipe for Xvfb";
+            return;
         }
-        if (pid_ < 0) error_ = "Xvfb did not start: " + ReadFile(logDir / "xvfb.log");
+        pid_ = Spawn({exe, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1920x1200x24"}, {},
+                     (logDir / "xvfb.log").string(), fds[1]);
+        close(fds[1]);
+        std::string number;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (pid_ > 0 && std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
+            char buf[16];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0) number.append(buf, static_cast<std::size_t>(n));
+            else if (n == 0) break;  // Xvfb ended without a display
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos) {
+            error_ = "Xvfb did not start: " + ReadFile(logDir / "xvfb.log");
+            return;
+        }
+        display_ = ":" + number.substr(0, number.find('\n'));
     }
     ~Xvfb() {
         if (pid_ > 0) {
