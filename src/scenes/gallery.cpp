@@ -302,7 +302,8 @@ private:
             const std::string clip = "sounds/" + names[i];
             b->GetComponent<eng::Button>()->onClick.AddListener([this, clip, name = names[i]] {
                 if (auto c = eng::Resources::LoadClip(clip)) sounds->PlayOneShot(c);
-                SetStatus("Sound: " + name);
+                lastSound_ = name;
+                ShowStatus();
             });
         }
 
@@ -329,34 +330,37 @@ private:
         Node* st = root.CreateChild("Status");
         st->SetAnchors({0, 0.9f}, {1, 1});
         st->sizeDelta = {-16, 0};
-        status = AddLabel(*st, tracks.empty() && names.empty() ? "No sounds found in the assets." : "Nothing playing.", 22, kLabel);
-        if (!playing_.empty()) SetStatus("Music: " + playingTitle_);
+        status = AddLabel(*st, "", 22, kLabel);
+        if (tracks.empty() && names.empty()) status->SetText("No sounds found in the assets.");
+        else ShowStatus();
     }
 
     void ToggleTrack(const std::string& number, const std::string& title) {
-        if (playing_ == number && music->isPlaying()) {
-            music->Stop();
-            playing_.clear();
-            SetStatus("Music stopped.");
-            return;
-        }
+        const bool same = playing_ == number && music->isPlaying();
         music->Stop();
-        music->clip = eng::Resources::LoadClip("music/" + number);
-        music->loop = true;
-        music->Play();
-        playing_ = number;
-        playingTitle_ = title;
-        SetStatus("Music: " + title);
+        playing_.clear();
+        if (!same) {
+            music->clip = eng::Resources::LoadClip("music/" + number);
+            music->loop = true;
+            music->Play();
+            playing_ = number;
+            playingTitle_ = title;
+        }
+        ShowStatus();
     }
 
-    void SetStatus(const std::string& text) {
-        if (status != nullptr) status->SetText(text);
+    void ShowStatus() {
+        if (status == nullptr) return;
+        std::string text = playing_.empty() ? "No music" : "Music: <color=#e8b84aff>" + playingTitle_ + "</color>";
+        if (!lastSound_.empty()) text += "     Last sound: <color=#e8b84aff>" + lastSound_ + "</color>";
+        status->SetText(text);
     }
 
     int current_ = 0;
     bool collect_ = false;
     std::string playing_;
     std::string playingTitle_;
+    std::string lastSound_;
 };
 
 void BuildGallery(Node& sceneRoot) {

@@ -309,6 +309,12 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
         return;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    int pw = 0, ph = 0;
+    SDL_GetRendererInfo(m.renderer, &info);
+    SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
+    Log(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name != nullptr ? info.name : "?") +
+        " renderer, " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels");
     SDL_StopTextInput();  // SDL starts with text input on; only a focused field wants it
 
     const bool audio = SdlAudio::Open();

@@ -81,7 +81,7 @@ int SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
         Mix_Volume(slot, MixVolume(volume));
     }
     const auto s = static_cast<std::size_t>(slot);
-    generation_[s] = (generation_[s] + 1) & 0x7fffff;
+    generation_[s] = (generation_[s] + 1) & kGenerationMask;
     return static_cast<int>(generation_[s] << 8) | slot;
 }
 
@@ -94,7 +94,8 @@ void SdlAudio::Stop(int voice) {
     } else {
         Mix_HaltChannel(slot);
     }
-    ++generation_[static_cast<std::size_t>(slot)];
+    auto& gen = generation_[static_cast<std::size_t>(slot)];
+    gen = (gen + 1) & kGenerationMask;
 }
 
 void SdlAudio::SetVolume(int voice, float volume) {

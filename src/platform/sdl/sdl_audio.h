@@ -26,6 +26,7 @@ public:
 
 private:
     static constexpr int kMusicSlot = kChannels;  // slot index of the music voice
+    static constexpr std::uint32_t kGenerationMask = 0x7fffff;  // keeps voice numbers positive
     int Slot(int voice) const;                    // -1 when the voice is stale
     std::array<std::uint32_t, kChannels + 1> generation_{};
     const void* music_ = nullptr;  // the Mix_Music on the music voice
