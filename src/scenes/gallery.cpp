@@ -47,7 +47,7 @@ struct FolderLayout {
 };
 constexpr FolderLayout kFolders[] = {
     {"Deck", "Deck", 13, 4},
-    {"Back", "Card backs", 6, 1},
+    {"Back", "Card backs", 3, 2},
     {"Table", "Tables", 3, 2},
     {"BG", "Backgrounds", 3, 2},
     {"TableSets", "Table sets", 5, 5},
@@ -260,10 +260,13 @@ private:
             caption->sizeDelta = {-8, 20};
             caption->anchoredPosition = {0, -2};
             caption->pivot = {0.5f, 1};
-            // Numbered pictures show their whole path, named ones just the name.
+            // Numbered pictures show their path (just the number for long
+            // folder names, which the page title gives), named ones their name.
+            const std::string folder = path.substr(0, path.find('/'));
             const std::string name = path.substr(path.find('/') + 1);
             const bool numbered = !name.empty() && name[0] >= '0' && name[0] <= '9';
-            auto* t = AddLabel(*caption, numbered ? path : name, 14, kDim);
+            const std::string text = !numbered ? name : folder.size() > 10 ? "No. " + name : path;
+            auto* t = AddLabel(*caption, text, 14, kDim);
             t->minFontSize = 9;
         }
     }
