@@ -3,13 +3,16 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/widgets.h"
 
-// The scripted first match. The table asks the phase predicates and shows
-// pages through ShowTutorial; without a Tutorial in the scene every predicate
-// is false and ShowTutorial does nothing, so the match is a normal game.
-// Until the tutorial panel is built, a present Tutorial keeps only its page
-// number (which drives the table's scripted cards and bots) and the pages it
-// was asked to show.
+class GenericPanel;
+
+// The scripted first match: eleven pages, one at a time, on a panel of the
+// table screen. The table asks the phase predicates and shows pages through
+// ShowTutorial at fixed moments of the first two hands; while the page
+// number says so, the deal and the bots follow the script. Without a
+// Tutorial in the scene every predicate is false and ShowTutorial does
+// nothing, so the match is a normal game. A page stops game time while shown.
 class Tutorial : public eng::Component {
 public:
     static constexpr int tutIntro1 = 0;
@@ -26,6 +29,12 @@ public:
 
     static inline Tutorial* instance = nullptr;
 
+    // The rules help that HELP opens.
+    GenericPanel* helpPanel = nullptr;
+    // The panel on the tutorial's own node; its children are the pages.
+    GenericPanel* panel = nullptr;
+    eng::CanvasGroup* cg = nullptr;
+    // The page shown or last shown; 10 once the tutorial is over.
     int state = tutEnd2;
     std::vector<int> shown;  // every page asked for, in order
 
@@ -36,8 +45,16 @@ public:
     static bool IsTutorialOn();    // "TutorialCompleted" is 0
     static void ToggleTutorial();
 
+    // What OK does on the action pages: the controls' call, raise or fold.
+    void OKButton();
+    void HELPButton();
+    void SKIPButton();
+
     // Runs only in a default game that has not completed the tutorial.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     ~Tutorial() override {
         if (instance == this) instance = nullptr;
     }

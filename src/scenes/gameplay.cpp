@@ -4,6 +4,7 @@
 #include <string>
 
 #include "guide/hints.h"
+#include "guide/hints_history.h"
 #include "lang/language_pack.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -11,10 +12,16 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
+#include "scenes/table_panels.h"
+#include "scenes/ui_kit.h"
+#include "shell/generic_panel.h"
+#include "shell/menu_root.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "tableui/card_object.h"
+#include "tableui/help.h"
 #include "tableui/hud.h"
+#include "tableui/result.h"
 
 namespace {
 
@@ -235,25 +242,51 @@ void BuildGameplayScene(eng::Node& root) {
     eng::Node* seats = place("Seats", {kStage.x / 2, kStage.y / 2}, kStage);
     for (int i = 0; i < GameManager::kSeatCount; ++i) gm->players.push_back(MakeSeat(*seats, i, s));
 
-    eng::Node* hint = root.CreateChild("Hint");
-    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 8}, {720, 40});
-    Picture(*hint, "UI/hint_bar")->preserveAspect = false;
+    // Everything the player touches lives on the table panel; while another
+    // panel takes its place the table stands still (game time stops).
+    GenericPanel* tablePanel = ui::ScreenPanel(root, "HUD");
+    eng::Node& hud = tablePanel->node();
+
+    eng::Node* hint = hud.CreateChild("Hint");
+    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 8}, {720, 48});
+    auto* hintBar = Picture(*hint, "UI/hint_bar");
+    hintBar->preserveAspect = false;
+    hintBar->raycastTarget = true;
     auto* hints = hint->AddComponent<Hints>();
-    hints->text = Label(*Box(*hint, "Text", {0, 0}, {700, 34}), 20);
+    hints->text = Label(*Box(*hint, "Text", {0, 0}, {700, 40}), 20);
     hints->text->outline = eng::Color::Clear();
 
-    // The action controls, pause and help fill these places.
-    eng::Node* controls = root.CreateChild("Controls");
-    controls->Place({1, 1}, {1, 1}, {-16, -12}, {500, 96});
-    controls->AddComponent<HUD>();
-    eng::Node* pause = root.CreateChild("PauseButton");
-    pause->Place({0, 0}, {0, 0}, {16, 12}, {64, 64});
-    Picture(*pause, "UI/icon_pause");
-    pause->AddComponent<eng::Button>();
-    eng::Node* help = root.CreateChild("HelpButton");
-    help->Place({1, 0}, {1, 0}, {-16, 12}, {64, 64});
-    Picture(*help, "UI/icon_help");
-    help->AddComponent<eng::Button>();
+    HUD* controls = ui::BuildActionControls(hud);
+    ui::IconButton(hud, "PauseButton", "UI/icon_pause", nullptr);
+    hud.child("PauseButton")->Place({0, 0}, {0, 0}, {12, 6}, ui::kIconButtonSize);
+    ui::IconButton(hud, "HelpButton", "UI/icon_help", nullptr);
+    hud.child("HelpButton")->Place({1, 0}, {1, 0}, {-12, 6}, ui::kIconButtonSize);
+
+    eng::Node* pause = ui::BuildPausePanel(root);
+    Help* help = ui::BuildHelpPanel(root);
+    HintsHistory* history = ui::BuildHintsHistoryPanel(root);
+    Result* result = ui::BuildResultPanel(root);
+    controls->ResultScreen = result;
+    ui::BuildTutorialPanel(root, help->node().GetComponent<GenericPanel>());
+
+    auto* pausePanel = pause->GetComponent<GenericPanel>();
+    auto* helpPanel = help->node().GetComponent<GenericPanel>();
+    auto* historyPanel = history->node().GetComponent<GenericPanel>();
+    hud.child("PauseButton")->GetComponent<eng::Button>()->onClick.AddListener(
+        [tablePanel, pausePanel] { tablePanel->SwitchToPanel(pausePanel); });
+    hud.child("HelpButton")->GetComponent<eng::Button>()->onClick.AddListener(
+        [tablePanel, helpPanel] { tablePanel->SwitchToPanel(helpPanel); });
+    hint->AddComponent<eng::Button>()->onClick.AddListener([tablePanel, historyPanel] {
+        MenuRoot::Click();
+        tablePanel->SwitchToPanel(historyPanel);
+    });
+    // The back key (and losing focus) on the table pauses.
+    tablePanel->BackEvent.AddListener([tablePanel, pausePanel] { tablePanel->SwitchToPanel(pausePanel); });
+
+    // First in the tree: the table panel must be current before the table's
+    // start-up asks for the first tutorial page in the same frame.
+    ui::AddMenuRoot(root, tablePanel)->node().SetSiblingIndex(0);
+    ui::FadeOverlay(root);
 }
 
 void RegisterGameplayScene(eng::Engine& engine) { engine.RegisterScene("Gameplay", BuildGameplayScene); }

@@ -9,6 +9,7 @@ class Node;
 void RegisterGameplayScene(eng::Engine& engine);
 
 // Builds the table under a scene root: nine seats around an oval table, the
-// board, the pot, the hint line and the places of the controls, with every
-// view wired to GameManager, Player, CardObject, SkinManager and Hints.
+// board and the pot, wired to GameManager, Player, CardObject and SkinManager;
+// the table panel with the hint line, the action controls and the pause and
+// help buttons; the pause, help, hint history, result and tutorial panels.
 void BuildGameplayScene(eng::Node& root);

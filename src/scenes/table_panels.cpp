@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "guide/hints_history.h"
+#include "guide/tutorial.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
 #include "shell/menu_root.h"
 #include "tableui/help.h"
+#include "tableui/hud.h"
 #include "tableui/result.h"
 
 namespace ui {
@@ -274,13 +276,14 @@ Result* BuildResultPanel(eng::Node& parent) {
 }
 
 Help* BuildHelpPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Help", true);
+    GenericPanel* panel = ScreenPanel(parent, "Help");
     eng::Node& n = panel->node();
     auto* help = n.AddComponent<Help>();
 
     eng::Node* bgNode = n.CreateChild("Bg");
     bgNode->Stretch();
     help->bg = AddPicture(*bgNode, "BG/2", eng::Color::Hex(0x141a33ff));
+    help->bg->raycastTarget = true;  // the table beneath takes no touches, folded or not
 
     eng::Node* view = n.CreateChild("Scroll");
     view->anchorMin = {0.5f, 0};
@@ -315,7 +318,7 @@ Help* BuildHelpPanel(eng::Node& parent) {
 }
 
 HintsHistory* BuildHintsHistoryPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "HintsHistory", true);
+    GenericPanel* panel = ScreenPanel(parent, "HintsHistory");
     eng::Node& n = panel->node();
     Dimmer(n);
     eng::Node* box = Frame(n, "Frame", {980, 620});
@@ -345,6 +348,85 @@ HintsHistory* BuildHintsHistoryPanel(eng::Node& parent) {
         content->sizeDelta.y = t.node().sizeDelta.y + 16;
     };
     return history;
+}
+
+HUD* BuildActionControls(eng::Node& tablePanel) {
+    auto* hud = tablePanel.AddComponent<HUD>();
+    eng::Node* controls = tablePanel.CreateChild("Controls");
+    controls->Stretch();
+    hud->buttons = controls;
+
+    const eng::Vec2 size{156, kButtonHeight};
+    auto corner = [&](eng::Node& n, float fromRight) {
+        n.Place({1, 1}, {1, 1}, {-fromRight, -10}, n.sizeDelta);
+    };
+    auto amountLabel = [](eng::Button* b) {
+        auto* t = b->node().child("Label")->GetComponent<eng::Text>();
+        t->fontSize = 26;
+        t->minFontSize = 18;
+        return t;
+    };
+    eng::Button* fold = TextButton(*controls, "Fold", "TID_FOLD", ButtonStyle::Red, size, [hud] { hud->FoldButton(); });
+    corner(fold->node(), 12 + 2 * (size.x + 12));
+    hud->FoldObj = &fold->node();
+    eng::Button* call = TextButton(*controls, "Call", "", ButtonStyle::Green, size, [hud] { hud->CallButton(); });
+    corner(call->node(), 12 + size.x + 12);
+    hud->CallText = amountLabel(call);
+
+    // The raise button and its slider show and hide together.
+    eng::Node* raise = controls->CreateChild("Raise");
+    raise->Stretch();
+    hud->RaiseMinObj = raise;
+    eng::Button* raiseButton =
+        TextButton(*raise, "Button", "", ButtonStyle::Blue, size, [hud] { hud->RaiseMinButton(); });
+    corner(raiseButton->node(), 12);
+    hud->RaiseMinText = amountLabel(raiseButton);
+    eng::Slider* slider = SliderControl(*raise, "Slider", {380, 64}, 0, 1, 0);
+    slider->node().Place({0, 1}, {0, 1}, {20, -20}, slider->node().sizeDelta);
+    hud->RaiseSlider = slider;
+    hud->sliderSound = eng::Resources::LoadClip("sounds/slider");
+    return hud;
+}
+
+Tutorial* BuildTutorialPanel(eng::Node& parent, GenericPanel* helpPanel) {
+    GenericPanel* panel = ScreenPanel(parent, "Tutorial", true);
+    eng::Node& n = panel->node();
+    auto* tutorial = n.AddComponent<Tutorial>();
+    tutorial->helpPanel = helpPanel;
+    // Presses during the page's short fade-in are dropped, as its back action is.
+    auto press = [tutorial, panel](void (*action)(Tutorial&)) {
+        return [tutorial, panel, action] {
+            if (panel->cg != nullptr && panel->cg->alpha < 1) return;
+            action(*tutorial);
+        };
+    };
+    for (int i = 0; i <= Tutorial::tutEnd2; ++i) {
+        const std::string id = std::to_string(i);
+        eng::Node* page = n.CreateChild(id);
+        page->Stretch();
+        Dimmer(*page)->color = eng::Color::Hex(0x00000050);
+        // High on the screen: the board and the human's cards stay in sight.
+        eng::Node* box = Frame(*page, "Frame", {880, 300}, "UI/popup");
+        box->Place({0.5f, 0}, {0.5f, 0}, {0, 14}, box->sizeDelta);
+        At(&Title(*box, "Title", "TID_TUT_TITLE_" + id)->node(), 0, -112);
+        eng::Text* text = Label(*box, "Text", "TID_TUT_TEXT_" + id, 24, {800, 136});
+        text->wrap = true;
+        text->minFontSize = 16;
+        At(&text->node(), 0, -16);
+        const eng::Vec2 size{230, kButtonHeight};
+        TextButton(*box, "SKIP", "TID_SKIP", ButtonStyle::Gray, size, press([](Tutorial& t) { t.SKIPButton(); }));
+        At(box->child("SKIP"), -290, 96);
+        box->child("SKIP")->SetActive(i != Tutorial::tutEnd2);
+        TextButton(*box, "HELP", "TID_HELP", ButtonStyle::Blue, size, press([](Tutorial& t) { t.HELPButton(); }));
+        At(box->child("HELP"), 0, 96);
+        // OK closes the page as its back action does, then makes the page's move.
+        TextButton(*box, "OK", "TID_OK", ButtonStyle::Green, size, press([](Tutorial& t) {
+                       t.panel->Back();
+                       t.OKButton();
+                   }));
+        At(box->child("OK"), 290, 96);
+    }
+    return tutorial;
 }
 
 }  // namespace ui

@@ -7,9 +7,12 @@ class Node;
 class Text;
 }  // namespace eng
 
+class GenericPanel;
+class HUD;
 class Help;
 class HintsHistory;
 class Result;
+class Tutorial;
 
 // The table scene's screens beside the table itself, built with the shared
 // UI kit. Each builder adds one hidden panel under the parent and returns its
@@ -26,6 +29,15 @@ Help* BuildHelpPanel(eng::Node& parent);
 
 // "HintsHistory": every hint line of the match in a scrolling box over the table.
 HintsHistory* BuildHintsHistoryPanel(eng::Node& parent);
+
+// The action controls on the table panel's node: fold, check / call and
+// raise buttons at the bottom right, the raise slider at the bottom left,
+// where neither covers the human's cards.
+HUD* BuildActionControls(eng::Node& tablePanel);
+
+// "Tutorial": the eleven pages (title, text, SKIP, HELP and OK) as an overlay
+// above the table, so the controls show beneath the action pages.
+Tutorial* BuildTutorialPanel(eng::Node& parent, GenericPanel* helpPanel);
 
 // The height a wrapped label needs for its text at its width. An estimate
 // from the font size (no font is measured), generous rather than short.

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/audio.h"
 #include "platform/node.h"
+#include "platform/widgets.h"
 
-// The human's action controls. This is the table's side of them only: the
-// buttons, slider and result screen come with the controls. A present HUD
-// keeps the amounts of the human's turn and answers a time-out the way the
-// fold button will (fold when there is something to call, else check); the
-// table reaches it through HUD::instance and skips it when there is none.
+class GenericPanel;
+class Result;
+
+// The human's action controls on the table panel: fold, check / call /
+// all-in, and a raise button with a slider for the amount. The betting round
+// hands them the amounts of the turn; a press sends exactly one BetAction or
+// FoldAction. The table panel showing runs game time, hiding it stops it.
+// Desktop keys: F fold, C check or call, R raise, arrows and the wheel move
+// the slider.
 class HUD : public eng::Component {
 public:
     static inline HUD* instance = nullptr;
@@ -20,17 +26,51 @@ public:
         int currBet = 0;
     };
     Turn turn;
+    // Between ShowButtons and the press (or time-out) that answers it.
     bool buttonsShown = false;
-    // Set once the table has asked for the result screen.
-    bool resultShown = false;
-    bool resultWin = false;
+
+    eng::Node* buttons = nullptr;
+    eng::Node* FoldObj = nullptr;
+    eng::Text* CallText = nullptr;
+    eng::Node* RaiseMinObj = nullptr;
+    eng::Text* RaiseMinText = nullptr;
+    eng::Slider* RaiseSlider = nullptr;
+    Result* ResultScreen = nullptr;
+    eng::AudioClipRef sliderSound;
 
     void ShowButtons(int callAmount, int minBet, int maxBet, int chips, int currBet);
+    // Also the time-out: checks when that is free, folds otherwise.
     void FoldButton();
+    void CallButton();
+    void RaiseMinButton();
+    void SetRaise(float val);
+    // At most one tick a second of real time.
+    void SliderSound();
     void ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins, float time);
 
-    void Awake() override { instance = this; }
-    ~HUD() override {
-        if (instance == this) instance = nullptr;
-    }
+    // What a press adds to the human's bet now.
+    int callAmount() const { return callAmount_; }
+    int minBet() const { return minBet_; }
+    float sliderSoundTimer() const { return sliderSoundTimer_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    ~HUD() override;
+
+private:
+    void HideButtons();
+    std::string RaiseLabel(int amount) const;
+    void HandleKeys();
+
+    GenericPanel* panel_ = nullptr;
+    int callAmount_ = 0;
+    int minBet_ = 0;
+    int currBet_ = 0;
+    int chips_ = 0;
+    float sliderSoundTimer_ = 0;
+    // Set while ShowButtons sets the slider up, which is no movement of the player's.
+    bool settingUp_ = false;
 };

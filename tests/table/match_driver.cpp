@@ -26,6 +26,7 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
     eng::HeadlessApp::Options options;
     options.frameTime = config.frameTime;
     app_ = std::make_unique<eng::HeadlessApp>(options);
+    eng::Prefs::SetInt("TutorialCompleted", 1);  // its pages wait for a player's OK
     eng::Time::SetTimeScale(1);
     GameManager::isDefaultGame = config.defaultGame;
     GameManager::autoplay = config.policy == Policy::Bot;

@@ -14,7 +14,8 @@ using shelltest::TextOf;
 
 // A fresh-process app with the game's own language pack in its first language.
 struct App : shelltest::FreshApp {
-    App() {
+    explicit App(const eng::HeadlessApp::Options& options = {}) : shelltest::FreshApp(options) {
+        GenericPanel::SetCurrentPanel(nullptr);  // the last app's scene is gone
         if (auto bytes = eng::Resources::LoadBytes("gameTexts")) LanguagePack::Create(*bytes, 0, "default");
     }
 };
