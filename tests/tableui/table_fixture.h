@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "guide/tutorial.h"
 #include "platform/store.h"
 #include "scenes/gameplay.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
+#include "shell/audio_manager.h"
 #include "shell/fade_manager.h"
 #include "table/game_manager.h"
 #include "table/player.h"
@@ -22,6 +24,8 @@ class TableScene {
 public:
     explicit TableScene(bool tutorial, float frameTime = 1.f / 30.f) : app_(Options(frameTime)) {
         eng::Engine& e = app_->engine();
+        e.RegisterScene("Boot", [](eng::Node& root) { AddAudioManager(root); });
+        e.LoadScene("Boot");
         RegisterGameplayScene(e);
         RegisterLoadingScene(e);
         RegisterMenuScene(e);
@@ -39,7 +43,10 @@ public:
     // Opens the table and steps until its panel is current.
     bool Open() {
         app_->engine().LoadScene("Gameplay");
-        return app_->RunUntil([] { return GenericPanel::CurrentPanel() != nullptr && HUD::instance != nullptr; }, 5);
+        observer_ = {};
+        const bool ok = app_->RunUntil([] { return GameManager::instance != nullptr; }, 1);
+        if (ok) gm().observer = &observer_;
+        return ok && app_->RunUntil([] { return GenericPanel::CurrentPanel() != nullptr && HUD::instance != nullptr; }, 5);
     }
     bool OnTable() const {
         return HUD::instance != nullptr && GenericPanel::CurrentPanel() == panelOf(HUD::instance);
@@ -66,6 +73,15 @@ public:
     int CardId(int seatIndex, int c) const { return Id(seat(seatIndex).cards[static_cast<std::size_t>(c)]); }
     int BoardId(int i) const { return Id(gm().communityCards[i]); }
 
+    // The human's actions as the table received them: the amount to call
+    // then, and the amount added (or a fold).
+    struct Action {
+        int toCall;
+        int amount;
+        bool fold;
+    };
+    const std::vector<Action>& actions() const { return observer_.actions; }
+
     static GenericPanel* panelOf(const eng::Component* c) { return c->node().GetComponent<GenericPanel>(); }
 
 private:
@@ -82,7 +98,16 @@ private:
         GenericPanel* p = GenericPanel::CurrentPanel();
         return !FadeManager::IsFading() && p != nullptr && p->cg != nullptr && p->cg->alpha >= 1;
     }
+    struct Observer : TableObserver {
+        std::vector<Action> actions;
+        void OnAction(const GameManager& g, int seatIndex, int amount, bool fold) override {
+            if (seatIndex != 0 || g.awaitedSeat() != 0) return;
+            const Player& p = *g.players[0];
+            actions.push_back({g.GetCurrBet() - p.currBet, amount, fold});
+        }
+    };
     App app_;
+    Observer observer_;
 };
 
 }  // namespace uitest
