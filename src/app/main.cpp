@@ -12,6 +12,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "scenes/registry.h"
+#include "table/game_manager.h"
 #ifdef ACEHIGH_HAS_WINDOW
 #include "platform/sdl/sdl_app.h"
 #endif
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     else eng::Random::SeedFromClock();
     eng::Device::SetLocaleFromEnvironment();
     const std::string assetDir = eng::Paths::AssetDirFor(argv[0]);
+    GameManager::autoplay = options.autoplay;
+    if (options.customGame) GameManager::isDefaultGame = false;
 
     int rc = 0;
 #ifdef ACEHIGH_HAS_WINDOW

@@ -30,6 +30,8 @@ Options Options::Parse(int argc, char** argv) {
             o.help = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--custom-game") {
+            o.customGame = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--data-dir") {
@@ -83,6 +85,8 @@ std::string Options::Usage(const std::string& program) {
            "                      SECONDS tap X Y | tap-node NODE/PATH | key NAME | drag X1 Y1 X2 Y2 |\n"
            "                      text TEXT | screenshot PATH | quit   (canvas units, 1280x720; # comments)\n"
            "  --autoplay          a bot plays the human's seat\n"
+           "  --custom-game       a table started directly (--scene Gameplay) uses the stored\n"
+           "                      set-up values instead of the quick-play defaults\n"
            "  --headless          run without a window\n"
            "  --help              show this text\n";
 }

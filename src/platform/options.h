@@ -16,6 +16,7 @@ struct Options {
     double at = 1.0;                   // --at SECONDS (real time)
     std::string script;                // --script FILE: timed touches and keys
     bool autoplay = false;             // --autoplay: a bot plays seat 0
+    bool customGame = false;           // --custom-game: the table uses the stored set-up values
     bool headless = false;             // --headless: no window
     int width = 1280;                  // --size WxH: window size
     int height = 720;
