@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,21 +26,32 @@ struct CodeIds {
     std::set<std::string> prefixes;  // IDs built from a prefix and a number: "TID_RANKING_"
 };
 
-// Every text ID the game's code names, by scanning its sources for literals.
+bool IdChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Every text ID the game's code names, by scanning its sources for string
+// literals that start with an ID prefix, and for hint numbers.
 CodeIds CollectCodeIds() {
     CodeIds ids;
-    const std::regex literal("\"((TID|HINT_ID)_[A-Za-z0-9_]*)\"");
-    const std::regex hint("ShowHint\\((\\d+)\\)");
     for (const auto& entry : fs::recursive_directory_iterator(ACEHIGH_SOURCE_DIR)) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         const std::string text = ReadFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-            const std::string id = (*it)[1];
-            (id.back() == '_' ? ids.prefixes : ids.full).insert(id);
+        for (const char* prefix : {"\"TID_", "\"HINT_ID_"}) {
+            for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+                std::size_t end = at + 1;
+                while (end < text.size() && IdChar(text[end])) ++end;
+                if (end >= text.size() || text[end] != '"') continue;  // not a whole literal
+                const std::string id = text.substr(at + 1, end - at - 1);
+                (id.back() == '_' ? ids.prefixes : ids.full).insert(id);
+            }
         }
-        for (std::sregex_iterator it(text.begin(), text.end(), hint), end; it != end; ++it) {
-            ids.full.insert("HINT_ID_" + (*it)[1].str());
+        const std::string call = "ShowHint(";
+        for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+            std::size_t end = at + call.size();
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            if (end > at + call.size() && end < text.size() && text[end] == ')') {
+                ids.full.insert("HINT_ID_" + text.substr(at + call.size(), end - at - call.size()));
+            }
         }
     }
     return ids;
