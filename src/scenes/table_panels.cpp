@@ -381,8 +381,14 @@ HUD* BuildActionControls(eng::Node& tablePanel) {
         TextButton(*raise, "Button", "", ButtonStyle::Blue, size, [hud] { hud->RaiseMinButton(); });
     corner(raiseButton->node(), 12);
     hud->RaiseMinText = amountLabel(raiseButton);
-    eng::Slider* slider = SliderControl(*raise, "Slider", {380, 64}, 0, 1, 0);
-    slider->node().Place({0, 1}, {0, 1}, {20, -20}, slider->node().sizeDelta);
+    // Bottom left, clear of the human's seat, on a dark plate that leaves the
+    // handle room at both ends.
+    eng::Slider* slider = SliderControl(*raise, "Slider", {364, 64}, 0, 1, 0);
+    slider->node().Place({0, 1}, {0, 1}, {50, -20}, slider->node().sizeDelta);
+    eng::Node* plate = slider->node().CreateChild("Plate");
+    plate->Stretch(-38, -10, -38, -10);
+    plate->SetSiblingIndex(0);
+    AddPicture(*plate, "UI/panel", eng::Color::Hex(0x1c2a48f0));
     hud->RaiseSlider = slider;
     hud->sliderSound = eng::Resources::LoadClip("sounds/slider");
     return hud;
@@ -405,10 +411,14 @@ Tutorial* BuildTutorialPanel(eng::Node& parent, GenericPanel* helpPanel) {
         eng::Node* page = n.CreateChild(id);
         page->Stretch();
         Dimmer(*page)->color = eng::Color::Hex(0x00000050);
-        // High on the screen: the board and the human's cards stay in sight.
+        // The intro pages sit in the middle of the empty table; the others high
+        // on the screen, where the board and the human's cards stay in sight.
         eng::Node* box = Frame(*page, "Frame", {880, 300}, "UI/popup");
-        box->Place({0.5f, 0}, {0.5f, 0}, {0, 14}, box->sizeDelta);
-        At(&Title(*box, "Title", "TID_TUT_TITLE_" + id)->node(), 0, -112);
+        if (i > Tutorial::tutIntro3) box->Place({0.5f, 0}, {0.5f, 0}, {0, 6}, box->sizeDelta);
+        else At(box, 0, -40);
+        eng::Text* title = Title(*box, "Title", "TID_TUT_TITLE_" + id);
+        title->fontSize = 40;
+        At(&title->node(), 0, -104);
         eng::Text* text = Label(*box, "Text", "TID_TUT_TEXT_" + id, 24, {800, 136});
         text->wrap = true;
         text->minFontSize = 16;
