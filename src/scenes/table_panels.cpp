@@ -230,10 +230,12 @@ Result* BuildResultPanel(eng::Node& parent) {
     rays->sizeDelta = {560, 560};
     At(rays, 0, -230);
     AddPicture(*rays, "UI/win_0")->color = eng::Color::Hex(0xffffffa0);
-    eng::Node* gold = win->CreateChild("Gold");
-    gold->sizeDelta = {192, 128};
-    At(gold, -420, -250);
-    AddPicture(*gold, "UI/gold_pile")->preserveAspect = true;
+    for (float side : {-1.f, 1.f}) {
+        eng::Node* gold = win->CreateChild(side < 0 ? "GoldLeft" : "GoldRight");
+        gold->sizeDelta = {192, 128};
+        At(gold, 490 * side, -250);
+        AddPicture(*gold, "UI/gold_pile")->preserveAspect = true;
+    }
     At(&Title(*win, "Title", "TID_YOUWIN")->node(), 0, -280);
     At(&Label(*win, "Text", "TID_YOUWIN_TEXT", kBodyFont, {900, 44})->node(), 0, -222);
     result->bgWin = win;

@@ -27,6 +27,7 @@ TEST(TutorialRun, PagesComeInOrderWithTheScriptedCardsAndEndCompleted) {
             EXPECT_EQ(eng::Time::time(), gameTime) << "game time runs under a page";
         }
         if (page == Tutorial::tutCall1) {
+            EXPECT_TRUE(uitest::Shown(t.app(), "HUD/Controls/Call")) << "the page lies over the controls";
             EXPECT_EQ(t.CardId(0, 0), Id(12, 0));
             EXPECT_EQ(t.CardId(0, 1), Id(11, 1));
             EXPECT_EQ(t.CardId(2, 0), Id(9, 2));

@@ -20,22 +20,25 @@ namespace fs = std::filesystem;
 // then pressed; the won hand ends on page 8, photographed and left up.
 std::string FirstHandScript(const fs::path& dir) {
     std::ostringstream s;
-    auto ticks = [&](double from, double to, int firstPage, int lastPage) {
+    auto ticks = [&](double from, double to, int firstPage, int lastPage, const char* callPageButton) {
         for (double t = from; t < to; t += 0.5) {
             for (int page = firstPage; page <= lastPage; ++page) {
-                const char* button = page == 4 ? "HELP" : "OK";
+                const char* button = page == 4 ? callPageButton : "OK";
                 s << t << " tap-node Tutorial/" << page << "/Frame/" << button << "\n";
             }
             if (lastPage >= 4) s << t << " tap-node Help/Back\n";
         }
     };
     s << "1.2 screenshot " << (dir / "intro.png").string() << "\n";
-    ticks(1.5, 34, 0, 4);
-    s << "35 screenshot " << (dir / "controls.png").string() << "\n";
-    s << "35.5 tap-node HUD/Controls/Call\n";
-    ticks(36, 84, 5, 7);
-    s << "85 screenshot " << (dir / "won.png").string() << "\n";
-    s << "85.5 quit\n";
+    // The call page comes at about 20 s and page 8 at about 77 s; the
+    // screenshots leave a margin for a slow window.
+    ticks(1.5, 27, 0, 4, "HELP");
+    s << "28 screenshot " << (dir / "controls.png").string() << "\n";
+    s << "28.5 tap-node HUD/Controls/Call\n";
+    // A call page still up here (a very slow window) is answered with OK.
+    ticks(29, 92, 4, 7, "OK");
+    s << "93 screenshot " << (dir / "won.png").string() << "\n";
+    s << "93.5 quit\n";
     return s.str();
 }
 
