@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_app.h"
+#include "platform/time.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -231,7 +232,11 @@ struct SdlApp::Impl {
     // Steps the engine and redraws when needed; true when a frame was presented.
     bool Frame(float realDelta, bool forceDraw) {
         const double now = Now();
-        if (script) script->Update(*engine, now);
+        // Scripts follow the engine's real-time clock, not the wall clock: a
+        // frame longer than the step limit then delays the script as much as
+        // the game, so a slow machine replays the same touches at the same
+        // moments of play.
+        if (script) script->Update(*engine, Time::realtimeSinceStartup());
         engine->Step(realDelta);
         FollowFocus();
         bool shoot = !pendingShots.empty();
@@ -267,7 +272,7 @@ struct SdlApp::Impl {
         if (busy && !background) return 0;
         double wait = kIdleWait;
         wait = std::min(wait, engine->sequences().SecondsUntilNextResume());
-        if (script) wait = std::min(wait, script->nextAt() - now);
+        if (script) wait = std::min(wait, script->nextAt() - Time::realtimeSinceStartup());
         if (!config.screenshot.empty() && !screenshotTaken) wait = std::min(wait, config.screenshotAt - now);
         return std::max(wait, 0.0);
     }
