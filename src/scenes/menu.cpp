@@ -6,30 +6,13 @@
 #include "shell/generic_panel.h"
 #include "shell/loading.h"
 #include "shell/popup.h"
-
-#if __has_include("table/game_manager.h")
 #include "table/game_manager.h"
-#define ACEHIGH_HAS_GAME_MANAGER 1
-#endif
 
 namespace {
 
-// Quick play always starts a match with the default settings. Written for
-// any table controller that has the switch, so the menu builds while the
-// table is still taking shape.
-template <class GM>
-void SetDefaultGameOf() {
-    if constexpr (requires { GM::isDefaultGame = true; }) GM::isDefaultGame = true;
-}
-
-void SetDefaultGame() {
-#ifdef ACEHIGH_HAS_GAME_MANAGER
-    SetDefaultGameOf<GameManager>();
-#endif
-}
-
+// Quick play always starts a match with the default settings.
 void Play() {
-    SetDefaultGame();
+    GameManager::isDefaultGame = true;
     Loading::LoadGameplay();
 }
 

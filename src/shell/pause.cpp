@@ -1,45 +1,12 @@
 #include "shell/pause.h"
 
 #include "lang/language_pack.h"
-#include "platform/store.h"
 #include "shell/audio_manager.h"
 #include "shell/loading.h"
 #include "shell/popup.h"
-
-#if __has_include("table/game_manager.h")
 #include "table/game_manager.h"
-#define ACEHIGH_HAS_GAME_MANAGER 1
-#endif
 
 namespace {
-
-constexpr const char* kWinCheer = "WinCheer";
-
-#ifdef ACEHIGH_HAS_GAME_MANAGER
-using Table = GameManager;
-#else
-struct Table {};
-#endif
-
-// The table controller owns the win-cheer switch; while it has no accessors
-// yet, the stored key is read and written here the same way.
-template <class GM>
-bool WinCheerOf() {
-    if constexpr (requires { GM::IsWinCheer(); }) {
-        return GM::IsWinCheer();
-    } else {
-        return eng::Prefs::GetInt(kWinCheer, 1) == 1;
-    }
-}
-
-template <class GM>
-void ToggleWinCheerOf() {
-    if constexpr (requires { GM::ToggleWinCheer(); }) {
-        GM::ToggleWinCheer();
-    } else {
-        eng::Prefs::SetInt(kWinCheer, WinCheerOf<GM>() ? 0 : 1);
-    }
-}
 
 void Show(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index) {
     if (toggle != nullptr) toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
@@ -55,7 +22,7 @@ int VolumeSwitchIndex(float volume) {
     return i >= 1 ? 1 : 0;
 }
 
-bool Pause::IsWinCheer() { return WinCheerOf<Table>(); }
+bool Pause::IsWinCheer() { return GameManager::IsWinCheer(); }
 
 void Pause::Refresh() {
     Show(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
@@ -74,7 +41,7 @@ void Pause::ToggleSound() {
 }
 
 void Pause::ToggleWinCheer() {
-    ToggleWinCheerOf<Table>();
+    GameManager::ToggleWinCheer();
     Refresh();
 }
 
