@@ -227,24 +227,22 @@ eng::Sequence Player::ShowAction(std::string text) {
     Show(actionObj, false);
 }
 
-eng::Sequence Player::PotToBetAnim() {
+// The chips fly between the seat and the pot picture's current place in
+// 0.25 s of game time.
+eng::Sequence Player::FlyChips(bool toPot) {
     float t = 0;
     while (t < 1) {
         t = eng::MoveTowards(t, 1, 4.f * eng::Time::deltaTime());
         const eng::Vec3 pot = GameManager::instance->potImage->node().GetPosition();
-        betImage->node().SetPosition(eng::Lerp(pot, betPos, t));
+        betImage->node().SetPosition(toPot ? eng::Lerp(betPos, pot, t) : eng::Lerp(pot, betPos, t));
         co_await eng::NextFrame();
     }
 }
 
+eng::Sequence Player::PotToBetAnim() { co_await FlyChips(false); }
+
 eng::Sequence Player::BetToPotAnim() {
-    float t = 0;
-    while (t < 1) {
-        t = eng::MoveTowards(t, 1, 4.f * eng::Time::deltaTime());
-        const eng::Vec3 pot = GameManager::instance->potImage->node().GetPosition();
-        betImage->node().SetPosition(eng::Lerp(betPos, pot, t));
-        co_await eng::NextFrame();
-    }
+    co_await FlyChips(true);
     betImage->node().SetPosition(betPos);
     Show(betObj, false);
 }

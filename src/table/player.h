@@ -91,6 +91,7 @@ private:
     eng::Sequence ShowAction(std::string text);
     eng::Sequence PotToBetAnim();
     eng::Sequence BetToPotAnim();
+    eng::Sequence FlyChips(bool toPot);
     void ShowBetPicture();
     eng::SequenceHandle flight_;
 };
