@@ -1,10 +1,14 @@
 // Ace High: opens the game window; --headless runs the engine demo without one.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/demo.h"
+#include "platform/desktop_notifier.h"
 #include "platform/device.h"
 #include "platform/headless/headless.h"
+#include "platform/java_bridge.h"
 #include "platform/log.h"
 #include "platform/options.h"
 #include "platform/random.h"
@@ -15,6 +19,9 @@
 #include "table/game_manager.h"
 #ifdef ACEHIGH_HAS_WINDOW
 #include "platform/sdl/sdl_app.h"
+#endif
+#ifdef ACEHIGH_HAS_JNI
+#include "platform/jni/jni_bridge.h"
 #endif
 
 namespace {
@@ -52,6 +59,29 @@ int RunHeadless(const eng::Options& options, const std::string& dataDir, const s
     return 0;
 }
 
+// Where reminders go when the player leaves: the phone's notification plugin
+// through the Java bridge, else the desktop's own service. ACEHIGH_REMINDERS=off
+// (set by the tests that run the game) schedules nothing.
+struct ReminderBackends {
+    std::unique_ptr<eng::JavaBridge> java;
+    std::unique_ptr<eng::NotificationService> desktop;
+
+    explicit ReminderBackends(const std::string& dataDir) {
+        const char* setting = std::getenv("ACEHIGH_REMINDERS");
+        if (setting != nullptr && std::strcmp(setting, "off") == 0) {
+            eng::Log("Reminders are off (ACEHIGH_REMINDERS=off)");
+            return;
+        }
+#if defined(ACEHIGH_HAS_JNI) && defined(__ANDROID__)
+        java = eng::JniBridge::FromSdl();
+        if (java) return;
+#endif
+        eng::DesktopNotifier::Config config;
+        config.stateDir = dataDir;
+        desktop = std::make_unique<eng::DesktopNotifier>(config);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +112,13 @@ int main(int argc, char** argv) {
         config.screenshotAt = options.at;
         config.script = options.script;
         eng::SdlApp app(config);
+        ReminderBackends reminders(dataDir);
+#if defined(ACEHIGH_HAS_JNI) && defined(__ANDROID__)
+        if (reminders.java) {
+            const std::string country = eng::JavaDefaultCountry(*reminders.java);
+            if (!country.empty()) eng::Device::SetLocale(eng::Device::systemLanguage(), country);
+        }
+#endif
         if (!app.ok()) {
             std::fprintf(stderr, "acehigh: %s\n", app.error().c_str());
             eng::CloseLogFile();

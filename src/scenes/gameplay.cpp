@@ -12,6 +12,7 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
+#include "scenes/services.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
@@ -189,6 +190,7 @@ void EnsureGameTexts() {
 
 void BuildGameplayScene(eng::Node& root) {
     EnsureGameTexts();
+    EnsureServices();
     Sounds s;
     s.card = eng::Resources::LoadClip("sounds/card");
     s.shuffle = eng::Resources::LoadClip("sounds/shuffle");

@@ -2,6 +2,7 @@
 
 #include "lang/language_pack.h"
 #include "platform/engine.h"
+#include "scenes/services.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
 #include "shell/loading.h"
@@ -17,6 +18,7 @@ void Play() {
 }
 
 void BuildMenu(eng::Node& root) {
+    EnsureServices();
     ui::Background(root, "BG/0");
     GenericPanel* main = ui::ScreenPanel(root, "Main");
     eng::Node& screen = main->node();

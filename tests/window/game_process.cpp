@@ -43,7 +43,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
             int fd3) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    for (const std::string& kv : extraEnv) {
+    // A game run by a test never leaves a real reminder on this machine.
+    std::vector<std::string> extra = {"ACEHIGH_REMINDERS=off"};
+    extra.insert(extra.end(), extraEnv.begin(), extraEnv.end());
+    for (const std::string& kv : extra) {
         const std::string key = kv.substr(0, kv.find('=') + 1);
         std::erase_if(env, [&](const std::string& s) { return s.rfind(key, 0) == 0; });
         env.push_back(kv);

@@ -72,6 +72,7 @@ struct SdlApp::Impl {
     std::uint64_t lastHash = 0;
     int quietFrames = 0;
     bool background = false;
+    bool paused = false;
     bool textInput = false;
     bool pointerDown = false;
     SDL_FingerID finger = 0;
@@ -122,28 +123,43 @@ struct SdlApp::Impl {
 
     void Pointer(PointerEvent::Type type, Vec2 p) { engine->events().QueuePointer({type, p}); }
 
+    // Pause and resume reach the components once per change, whichever of
+    // the phone's and the window's events reports it.
+    void Pause(bool value) {
+        background = value;
+        if (!value) engine->MarkDirty();
+        if (paused == value) return;
+        paused = value;
+        engine->SendPause(value);
+    }
+
     void Handle(const SDL_Event& e) {
         using Type = PointerEvent::Type;
         switch (e.type) {
             case SDL_QUIT:
                 Application::Quit();
                 break;
+            case SDL_APP_TERMINATING:
+                Application::Quit();
+                break;
+            // The phone's background and foreground, and on the desktop a
+            // minimised or hidden window, pause the app; coming back resumes it.
             case SDL_APP_WILLENTERBACKGROUND:
-                background = true;
-                engine->SendPause(true);
+                Pause(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                background = false;
-                engine->SendPause(false);
-                engine->MarkDirty();
+                Pause(false);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine->SendFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine->SendFocus(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: background = true; break;
-                    case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED:
-                        background = false;
+                    case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: Pause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_MAXIMIZED:
+                        Pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (!paused) background = false;
                         engine->MarkDirty();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: Refit(); break;

@@ -1,0 +1,7 @@
+#include "scenes/services.h"
+
+#include "notify/local_notification.h"
+
+void EnsureServices() {
+    EnsureLocalNotification();
+}

@@ -1,0 +1,207 @@
+// The desktop's own reminder service, run against stand-in commands, and the
+// reminder component's rules on top of it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "lang/language_pack.h"
+#include "notify/local_notification.h"
+#include "notify/stand_in_commands.h"
+#include "platform/desktop_notifier.h"
+#include "platform/engine.h"
+#include "platform/headless/headless.h"
+#include "platform/java_bridge.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace {
+
+using notifytest::StandInCommands;
+using Argv = std::vector<std::string>;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+Argv StopTimer(int id) {
+    const std::string unit = "acehigh-reminder-" + std::to_string(id);
+    return {"systemctl", "--user", "--quiet", "stop", unit + ".timer", unit + ".service"};
+}
+
+Argv StartTimer(const StandInCommands& cmds, int id, const std::string& onActive, const std::string& title,
+                const std::string& text, const std::string& repeat = "") {
+    Argv a = {"systemd-run", "--user", "--quiet", "--collect", "--unit=acehigh-reminder-" + std::to_string(id),
+              "--description=Ace High reminder", "--on-active=" + onActive};
+    if (!repeat.empty()) a.push_back("--on-unit-active=" + repeat);
+    const std::string idFile = (cmds.state() / ("reminder-" + std::to_string(id) + ".id")).string();
+    a.insert(a.end(), {"--timer-property=AccuracySec=1min", "--property=StandardOutput=file:" + idFile, "--",
+                       (cmds.bin() / "notify-send").string(), "--app-name=Ace High", "--print-id", "--", title, text});
+    return a;
+}
+
+Argv CloseShown(const std::string& id) {
+    return {"busctl", "--user", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "org.freedesktop.Notifications", "CloseNotification", "u", id};
+}
+
+void WriteIdFile(const StandInCommands& cmds, int reminder, const std::string& content) {
+    std::ofstream(cmds.state() / ("reminder-" + std::to_string(reminder) + ".id")) << content;
+}
+
+TEST(DesktopNotifierTest, SchedulesReplacesAndCancelsATransientTimerWithEveryTextAsItsOwnArgument) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    cmds.StartUserSession();
+    eng::LogCapture log;
+    eng::DesktopNotifier desktop(cmds.Config());
+    ASSERT_TRUE(desktop.available());
+    EXPECT_EQ(eng::NotificationService::instance, &desktop);
+
+    // Texts that a shell or the service manager would take apart: quotes,
+    // a leading dash, ; and $ (systemd expands $ in a unit's command line).
+    const std::string title = "Don't \"wait\"; $HOME";
+    const std::string text = "-n `id` $(reboot) ${X} 100%";
+    desktop.Schedule(100, 86'400'000, 0, title, text);
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "Don't \"wait\"; $$HOME",
+                                                                     "-n `id` $$(reboot) $${X} 100%")));
+    cmds.ForgetCalls();
+    desktop.Schedule(7, 1500, 60'000, "T", "M");
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(7), StartTimer(cmds, 7, "1500ms", "T", "M", "60000ms")));
+    cmds.ForgetCalls();
+    desktop.Cancel(100);
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100)));
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST(DesktopNotifierTest, ClearingClosesEveryShownReminderByItsDesktopIdAndForgetsIt) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    cmds.StartUserSession();
+    eng::DesktopNotifier desktop(cmds.Config());
+    WriteIdFile(cmds, 100, "42\n");
+    WriteIdFile(cmds, 7, "");          // still pending: nothing shown yet
+    WriteIdFile(cmds, 8, "garbage\n");  // never run as an argument
+    desktop.ClearShown();
+    EXPECT_THAT(cmds.Calls(), ElementsAre(CloseShown("42")));
+    EXPECT_TRUE(std::filesystem::is_empty(cmds.state()));
+    cmds.ForgetCalls();
+    desktop.ClearShown();
+    EXPECT_THAT(cmds.Calls(), IsEmpty());
+}
+
+TEST(DesktopNotifierTest, WithoutItsCommandsOrAUserSessionItSaysOnceThatRemindersAreOff) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> commands;
+        bool session;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no systemd", {"notify-send", "busctl"}, true, "Reminders are off: systemd-run and systemctl are not installed"},
+        {"no notify-send", {"systemd-run", "systemctl", "busctl"}, true, "Reminders are off: notify-send is not installed"},
+        {"no session", {"systemd-run", "systemctl", "notify-send", "busctl"}, false,
+         "Reminders are off: no systemd user session is running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInCommands cmds;
+        for (const std::string& name : c.commands) cmds.Add(name);
+        if (c.session) cmds.StartUserSession();
+        eng::LogCapture log;
+        eng::DesktopNotifier desktop(cmds.Config());
+        EXPECT_FALSE(desktop.available());
+        WriteIdFile(cmds, 100, "42");
+        desktop.Schedule(100, 86'400'000, 0, "T", "M");
+        desktop.Cancel(100);
+        desktop.ClearShown();
+        EXPECT_THAT(cmds.Calls(), IsEmpty());
+        EXPECT_THAT(log.lines(), ElementsAre(c.line));
+    }
+}
+
+TEST(DesktopNotifierTest, AFailedScheduleIsLoggedAndTheGameGoesOn) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    cmds.Add("systemd-run", 1);
+    cmds.StartUserSession();
+    eng::DesktopNotifier desktop(cmds.Config());
+    eng::LogCapture log;
+    desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    EXPECT_THAT(log.lines(), ElementsAre("Reminder not scheduled: systemd-run failed (exit 1)"));
+    EXPECT_EQ(cmds.Calls().size(), 2u);
+}
+
+TEST(LocalNotificationTest, ToIntKeepsRedGreenAndBlueAndDropsAlpha) {
+    EXPECT_EQ(LocalNotification::ToInt(eng::Color::Hex(0xff4444ff)), 0xFF4444);
+    EXPECT_EQ(LocalNotification::ToInt(eng::Color::Hex(0x12345600)), 0x123456);
+    EXPECT_EQ(LocalNotification::ToInt(eng::Color::White()), 0xFFFFFF);
+    EXPECT_EQ(LocalNotification::ToInt(eng::Color::Black()), 0);
+}
+
+// The component on the desktop: no Java, so the desktop service hears the
+// same three requests the plugin would.
+struct DesktopReminderTest : ::testing::Test {
+    StandInCommands cmds;
+    eng::NoJavaBridge noJava;
+    std::unique_ptr<eng::DesktopNotifier> desktop;
+    std::unique_ptr<eng::HeadlessApp> app;
+
+    void SetUp() override {
+        cmds.AddAll();
+        cmds.StartUserSession();
+        desktop = std::make_unique<eng::DesktopNotifier>(cmds.Config());
+        LanguagePack::Reset();
+        app = std::make_unique<eng::HeadlessApp>();
+    }
+    void TearDown() override {
+        app.reset();
+        LanguagePack::Reset();
+    }
+};
+
+TEST_F(DesktopReminderTest, LeavingSchedulesTheReminderAndReturningTakesItBackWithTheShownOne) {
+    eng::LogCapture log;  // no pack loaded: the lookups log and answer their IDs
+    ASSERT_NE(EnsureLocalNotification(), nullptr);
+    EXPECT_EQ(EnsureLocalNotification(), LocalNotification::instance);
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100)));
+    cmds.ForgetCalls();
+
+    eng::Random::Seed(3);
+    app->engine().SendPause(true);
+    const auto calls = cmds.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], StopTimer(100));
+    const std::string text = calls[1].back();
+    EXPECT_THAT(text, ::testing::MatchesRegex("TID_PUSHTEXT_[0-4]"));
+    EXPECT_EQ(calls[1], StartTimer(cmds, 100, "86400000ms", "TID_PUSHTITLE", text));
+    cmds.ForgetCalls();
+
+    WriteIdFile(cmds, 100, "17");  // the desktop showed it meanwhile
+    app->engine().SendPause(false);
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), CloseShown("17")));
+}
+
+TEST_F(DesktopReminderTest, TheComponentSurvivesSceneChangesAndSchedulesAgainOnQuit) {
+    eng::LogCapture quiet;
+    app->engine().RegisterScene("A", [](eng::Node& root) {
+        root.CreateChild("X");
+        EnsureLocalNotification();
+    });
+    app->engine().RegisterScene("B", [](eng::Node& root) { root.CreateChild("Y"); });
+    app->engine().LoadScene("A");
+    LocalNotification* reminder = LocalNotification::instance;
+    ASSERT_NE(reminder, nullptr);
+    app->engine().LoadScene("B");
+    app->Frames(1);
+    app->engine().LoadScene("A");  // asks again: still the same component
+    app->Frames(1);
+    EXPECT_EQ(LocalNotification::instance, reminder);
+    EXPECT_EQ(app->engine().persistentRoot().childCount(), 1u);
+    cmds.ForgetCalls();
+    eng::Application::Quit();
+    app->Frames(1);
+    const auto calls = cmds.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1][0], "systemd-run");
+}
+
+}  // namespace

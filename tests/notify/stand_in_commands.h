@@ -1,0 +1,42 @@
+#pragma once
+
+// Stand-ins for the desktop's notification commands: small scripts in a
+// scratch folder that record their argv, so tests see exactly what the game
+// runs without scheduling anything on this machine.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/desktop_notifier.h"
+
+namespace notifytest {
+
+namespace fs = std::filesystem;
+
+class StandInCommands {
+public:
+    StandInCommands();
+    ~StandInCommands();
+    StandInCommands(const StandInCommands&) = delete;
+    StandInCommands& operator=(const StandInCommands&) = delete;
+
+    // A command that records its arguments and exits with this code.
+    void Add(const std::string& name, int exitCode = 0);
+    // All four commands the service uses.
+    void AddAll();
+    // A running systemd user manager, as its socket shows.
+    void StartUserSession();
+
+    // Every command run so far: the command's name, then its arguments.
+    std::vector<std::vector<std::string>> Calls() const;
+    void ForgetCalls() const;
+
+    eng::DesktopNotifier::Config Config() const;
+    fs::path bin() const { return root_ / "bin"; }
+    fs::path state() const { return root_ / "state"; }
+
+private:
+    fs::path root_;
+};
+
+}  // namespace notifytest
