@@ -16,6 +16,10 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 
+// The JVM lives until the process ends and keeps what it allocated (compiled
+// code, method ids): not leaks of ours, so the leak checker skips its libraries.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+
 namespace {
 
 using eng::JavaReturn;
