@@ -200,6 +200,9 @@ void LocalNotification::CreateChannel(const std::string& identifier, const std::
 }
 
 void LocalNotification::ScheduleReminder() {
+    // With nowhere to send it, the reminder is not even drawn: the random
+    // source and the log stay as they were.
+    if (Java() == nullptr && Service() == nullptr) return;
     const std::string title = LanguagePack::GetTranslatedString("TID_PUSHTITLE", "default");
     const int n = eng::Random::Range(0, kReminderTexts);
     const std::string text = LanguagePack::GetTranslatedString("TID_PUSHTEXT_" + std::to_string(n), "default");

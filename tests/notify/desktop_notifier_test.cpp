@@ -137,6 +137,22 @@ TEST(LocalNotificationTest, ToIntKeepsRedGreenAndBlueAndDropsAlpha) {
     EXPECT_EQ(LocalNotification::ToInt(eng::Color::Black()), 0);
 }
 
+TEST(LocalNotificationTest, WithNowhereToSendItLeavingDrawsNothingAndLogsNothing) {
+    LanguagePack::Reset();
+    eng::HeadlessApp app;
+    eng::NoJavaBridge noJava;
+    ASSERT_NE(EnsureLocalNotification(), nullptr);
+    eng::Random::Seed(5);
+    const int expected = eng::Random::Range(0, 1000);
+    eng::Random::Seed(5);
+    eng::LogCapture log;
+    app.engine().SendPause(true);
+    eng::Application::Quit();
+    app.Frames(1);
+    EXPECT_EQ(eng::Random::Range(0, 1000), expected);
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
 // The component on the desktop: no Java, so the desktop service hears the
 // same three requests the plugin would.
 struct DesktopReminderTest : ::testing::Test {
