@@ -34,8 +34,10 @@ struct WindowEventsTest : ::testing::Test {
     std::unique_ptr<eng::SdlApp> app;
 
     void SetUp() override {
+        // No render driver is named: trying the accelerated ones first makes
+        // SDL hide and show the new window, as it does for the game.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        unsetenv("SDL_RENDER_DRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         eng::SdlApp::Config config;
         config.width = 640;

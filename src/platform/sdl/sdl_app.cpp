@@ -123,6 +123,18 @@ struct SdlApp::Impl {
 
     void Pointer(PointerEvent::Type type, Vec2 p) { engine->events().QueuePointer({type, p}); }
 
+    // Making the renderer may hide the new window and show it again: that is
+    // no absence of the player, so those events are dropped before the loop.
+    static void DropStartupVisibility() {
+        SDL_PumpEvents();
+        std::vector<SDL_Event> keep;
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+            if (e.window.event != SDL_WINDOWEVENT_HIDDEN && e.window.event != SDL_WINDOWEVENT_SHOWN) keep.push_back(e);
+        }
+        for (SDL_Event& k : keep) SDL_PushEvent(&k);
+    }
+
     // Pause and resume reach the components once per change, whichever of
     // the phone's and the window's events reports it.
     void Pause(bool value) {
@@ -337,6 +349,7 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     Log(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name != nullptr ? info.name : "?") +
         " renderer, " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels");
     SDL_StopTextInput();  // SDL starts with text input on; only a focused field wants it
+    Impl::DropStartupVisibility();
 
     const bool audio = SdlAudio::Open();
     m.engine = std::make_unique<Engine>();
