@@ -316,6 +316,7 @@ std::unique_ptr<JniBridge::Impl> WithLoader(JavaVM* vm, JNIEnv* e, jobject loade
 
 }  // namespace
 
+#if !defined(__ANDROID__)
 std::unique_ptr<JniBridge> JniBridge::Embedded(const std::string& classPath, std::string* error) {
     JNIEnv* e = nullptr;
     if (g_vm == nullptr) {
@@ -353,7 +354,7 @@ std::unique_ptr<JniBridge> JniBridge::Embedded(const std::string& classPath, std
     return std::unique_ptr<JniBridge>(new JniBridge(std::move(impl)));
 }
 
-#if defined(__ANDROID__)
+#else
 std::unique_ptr<JniBridge> JniBridge::FromSdl() {
     auto* e = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
     if (e == nullptr) return nullptr;

@@ -15,11 +15,12 @@ namespace eng {
 // Everything is called on the main thread.
 class JniBridge : public JavaBridge {
 public:
+#if !defined(__ANDROID__)
     // Desktop: starts the process's JVM with this class path, or joins the
     // one already running (whose class path then stays). Null, with the
     // reason in error, when no JVM can be started.
     static std::unique_ptr<JniBridge> Embedded(const std::string& classPath, std::string* error = nullptr);
-#if defined(__ANDROID__)
+#else
     // Android: the JVM and activity SDL runs in.
     static std::unique_ptr<JniBridge> FromSdl();
 #endif
