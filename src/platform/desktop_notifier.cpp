@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/log.h"
@@ -89,24 +90,39 @@ DesktopNotifier::DesktopNotifier(Config config) : config_(std::move(config)) {
         Log("Reminders are off: no folder to keep them in");
     } else {
         available_ = true;
+        printsId_ = OffersPrintId();
     }
 #else
     Log("Reminders are off: this platform has no reminder service");
 #endif
 }
 
+// Older notify-send has no --print-id and would refuse the whole call: there
+// the reminder is still shown, only not closed again on return.
+bool DesktopNotifier::OffersPrintId() const {
+    const std::string helpFile = (fs::path(config_.stateDir) / "notify-send-help.txt").string();
+    Run({notifySend_, "--help"}, helpFile);
+    std::ifstream in(helpFile);
+    const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::error_code ec;
+    fs::remove(helpFile, ec);
+    return help.find("--print-id") != std::string::npos;
+}
+
 std::string DesktopNotifier::IdFile(int id) const {
     return (fs::path(config_.stateDir) / (kIdPrefix + std::to_string(id) + kIdSuffix)).string();
 }
 
-int DesktopNotifier::Run(const std::vector<std::string>& argv) const {
+int DesktopNotifier::Run(const std::vector<std::string>& argv, const std::string& outputFile) const {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    if (outputFile.empty()) posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    else posix_spawn_file_actions_addopen(&fa, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ);
@@ -143,14 +159,12 @@ void DesktopNotifier::Schedule(int id, std::int64_t delayMs, std::int64_t repeat
         "--on-active=" + std::to_string(std::max<std::int64_t>(delayMs, 1)) + "ms",
     };
     if (repeatMs > 0) argv.push_back("--on-unit-active=" + std::to_string(repeatMs) + "ms");
-    argv.insert(argv.end(), {
-        "--timer-property=AccuracySec=1min",
-        // notify-send prints the shown notification's id: kept to close it on return.
-        "--property=StandardOutput=file:" + idFile,
-        "--",
-        notifySend_, "--app-name=Ace High", "--print-id", "--",
-        ExecLiteral(title), ExecLiteral(text),
-    });
+    argv.push_back("--timer-property=AccuracySec=1min");
+    // notify-send prints the shown notification's id: kept to close it on return.
+    if (printsId_) argv.push_back("--property=StandardOutput=file:" + idFile);
+    argv.insert(argv.end(), {"--", notifySend_, "--app-name=Ace High"});
+    if (printsId_) argv.push_back("--print-id");
+    argv.insert(argv.end(), {"--", ExecLiteral(title), ExecLiteral(text)});
     const int rc = Run(argv);
     if (rc != 0) Log("Reminder not scheduled: systemd-run failed (exit " + std::to_string(rc) + ")");
 }

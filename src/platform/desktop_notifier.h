@@ -29,8 +29,8 @@ public:
 
 // The Linux desktop's service: a transient systemd user timer, named after
 // the id, whose service runs notify-send when it elapses; the id the desktop
-// gives the shown notification is kept in a file so it can be closed again
-// through busctl. Commands run directly (never through a shell) with every
+// gives the shown notification is kept in a file (where notify-send can print
+// it) so it can be closed again through busctl. Commands run directly (never through a shell) with every
 // text as its own argument, and the game waits for each, at most a few
 // seconds. Without the commands or a running systemd user manager it logs
 // once that reminders are off and does nothing.
@@ -58,8 +58,9 @@ public:
 private:
     std::string IdFile(int id) const;
     // Runs argv[0] (an absolute path) and returns its exit code, -1 when it
-    // could not run or took too long.
-    int Run(const std::vector<std::string>& argv) const;
+    // could not run or took too long. Its output goes to outputFile if given.
+    int Run(const std::vector<std::string>& argv, const std::string& outputFile = "") const;
+    bool OffersPrintId() const;
 
     Config config_;
     std::string systemdRun_;
@@ -67,6 +68,7 @@ private:
     std::string notifySend_;
     std::string busctl_;  // optional: without it shown notifications stay
     bool available_ = false;
+    bool printsId_ = false;
 };
 
 }  // namespace eng

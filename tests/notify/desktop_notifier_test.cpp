@@ -28,13 +28,16 @@ Argv StopTimer(int id) {
 }
 
 Argv StartTimer(const StandInCommands& cmds, int id, const std::string& onActive, const std::string& title,
-                const std::string& text, const std::string& repeat = "") {
+                const std::string& text, const std::string& repeat = "", bool printId = true) {
     Argv a = {"systemd-run", "--user", "--quiet", "--collect", "--unit=acehigh-reminder-" + std::to_string(id),
               "--description=Ace High reminder", "--on-active=" + onActive};
     if (!repeat.empty()) a.push_back("--on-unit-active=" + repeat);
+    a.push_back("--timer-property=AccuracySec=1min");
     const std::string idFile = (cmds.state() / ("reminder-" + std::to_string(id) + ".id")).string();
-    a.insert(a.end(), {"--timer-property=AccuracySec=1min", "--property=StandardOutput=file:" + idFile, "--",
-                       (cmds.bin() / "notify-send").string(), "--app-name=Ace High", "--print-id", "--", title, text});
+    if (printId) a.push_back("--property=StandardOutput=file:" + idFile);
+    a.insert(a.end(), {"--", (cmds.bin() / "notify-send").string(), "--app-name=Ace High"});
+    if (printId) a.push_back("--print-id");
+    a.insert(a.end(), {"--", title, text});
     return a;
 }
 
@@ -55,6 +58,9 @@ TEST(DesktopNotifierTest, SchedulesReplacesAndCancelsATransientTimerWithEveryTex
     eng::DesktopNotifier desktop(cmds.Config());
     ASSERT_TRUE(desktop.available());
     EXPECT_EQ(eng::NotificationService::instance, &desktop);
+    // Whether notify-send can tell the shown notification's id is asked once.
+    EXPECT_THAT(cmds.Calls(), ElementsAre(Argv{"notify-send", "--help"}));
+    cmds.ForgetCalls();
 
     // Texts that a shell or the service manager would take apart: quotes,
     // a leading dash, ; and $ (systemd expands $ in a unit's command line).
@@ -72,11 +78,25 @@ TEST(DesktopNotifierTest, SchedulesReplacesAndCancelsATransientTimerWithEveryTex
     EXPECT_THAT(log.lines(), IsEmpty());
 }
 
+TEST(DesktopNotifierTest, AnOlderNotifySendWithoutPrintIdStillShowsTheReminder) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    cmds.Add("notify-send", 0, "  -u, --urgency=LEVEL");
+    cmds.StartUserSession();
+    eng::DesktopNotifier desktop(cmds.Config());
+    ASSERT_TRUE(desktop.available());
+    cmds.ForgetCalls();
+    desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T", "M", "", false)));
+    EXPECT_TRUE(std::filesystem::is_empty(cmds.state()));
+}
+
 TEST(DesktopNotifierTest, ClearingClosesEveryShownReminderByItsDesktopIdAndForgetsIt) {
     StandInCommands cmds;
     cmds.AddAll();
     cmds.StartUserSession();
     eng::DesktopNotifier desktop(cmds.Config());
+    cmds.ForgetCalls();
     WriteIdFile(cmds, 100, "42\n");
     WriteIdFile(cmds, 7, "");          // still pending: nothing shown yet
     WriteIdFile(cmds, 8, "garbage\n");  // never run as an argument
@@ -124,6 +144,7 @@ TEST(DesktopNotifierTest, AFailedScheduleIsLoggedAndTheGameGoesOn) {
     cmds.Add("systemd-run", 1);
     cmds.StartUserSession();
     eng::DesktopNotifier desktop(cmds.Config());
+    cmds.ForgetCalls();
     eng::LogCapture log;
     desktop.Schedule(100, 86'400'000, 0, "T", "M");
     EXPECT_THAT(log.lines(), ElementsAre("Reminder not scheduled: systemd-run failed (exit 1)"));
@@ -165,6 +186,7 @@ struct DesktopReminderTest : ::testing::Test {
         cmds.AddAll();
         cmds.StartUserSession();
         desktop = std::make_unique<eng::DesktopNotifier>(cmds.Config());
+        cmds.ForgetCalls();
         LanguagePack::Reset();
         app = std::make_unique<eng::HeadlessApp>();
     }

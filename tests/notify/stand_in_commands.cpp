@@ -20,18 +20,20 @@ StandInCommands::~StandInCommands() {
     if (!root_.empty()) fs::remove_all(root_, ec);
 }
 
-void StandInCommands::Add(const std::string& name, int exitCode) {
+void StandInCommands::Add(const std::string& name, int exitCode, const std::string& output) {
     const fs::path script = bin() / name;
     // One line per run: the name and every argument, each ended by a 0x1e.
     std::ofstream(script) << "#!/bin/sh\n"
                           << "printf '%s\\036' \"${0##*/}\" \"$@\" >> '" << (root_ / "calls").string() << "'\n"
                           << "printf '\\n' >> '" << (root_ / "calls").string() << "'\n"
+                          << "printf '%s\\n' '" << output << "'\n"
                           << "exit " << exitCode << "\n";
     fs::permissions(script, fs::perms::owner_all);
 }
 
 void StandInCommands::AddAll() {
-    for (const char* name : {"systemd-run", "systemctl", "notify-send", "busctl"}) Add(name);
+    for (const char* name : {"systemd-run", "systemctl", "busctl"}) Add(name);
+    Add("notify-send", 0, "  -p, --print-id    Print the notification ID.");
 }
 
 void StandInCommands::StartUserSession() {

@@ -20,9 +20,9 @@ public:
     StandInCommands(const StandInCommands&) = delete;
     StandInCommands& operator=(const StandInCommands&) = delete;
 
-    // A command that records its arguments and exits with this code.
-    void Add(const std::string& name, int exitCode = 0);
-    // All four commands the service uses.
+    // A command that records its arguments, prints output and exits with this code.
+    void Add(const std::string& name, int exitCode = 0, const std::string& output = "");
+    // All four commands the service uses; notify-send offers --print-id.
     void AddAll();
     // A running systemd user manager, as its socket shows.
     void StartUserSession();
