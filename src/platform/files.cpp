@@ -26,13 +26,13 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& file, 
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Say(why, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        Say(why, S_ISDIR(st.st_mode) ? "is a folder, not a file" : Errno());
         ::close(fd);
         return std::nullopt;
     }
     std::vector<std::uint8_t> data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
+    if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -10,8 +10,8 @@ namespace eng {
 
 // Whole-file reads and writes that report failures instead of throwing.
 
-// The bytes of a regular file; nullopt when it is missing, not a regular file
-// (a directory, say) or cannot be read, and `why` then says which in words.
+// The bytes of a file (or of a pipe, read to its end); nullopt when it is
+// missing, a folder or cannot be read, and `why` then says which in words.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& file, std::string* why = nullptr);
 
 // Writes to a temporary name beside `file`, checks every write, the flush to

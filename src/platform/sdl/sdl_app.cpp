@@ -173,7 +173,10 @@ struct SdlApp::Impl {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine->SendFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine->SendFocus(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: background = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        background = true;
+                        FlushLog();
+                        break;
                     case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED:
                         background = false;
                         engine->MarkDirty();
