@@ -50,13 +50,13 @@ int RunHeadless(const eng::Options& options, std::optional<eng::Script> script, 
     return 0;
 }
 
-}  // namespace
-
 // A command line that cannot be run: one line, exit code 2, before any window opens.
 int CommandLineError(const std::string& what) {
     std::fprintf(stderr, "acehigh: %s (acehigh --help lists the options)\n", what.c_str());
     return 2;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const eng::Options options = eng::Options::Parse(argc, argv);

@@ -9,14 +9,10 @@ namespace {
 
 const std::string kSeedRange = "a whole number from 0 to 18446744073709551615";
 
-// Digits only: no sign, no spaces, nothing that wraps or saturates.
-bool ParseU64(const std::string& s, std::uint64_t& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return !s.empty() && ec == std::errc() && p == end;
-}
-
-bool ParseInt(const std::string& s, int& out) {
+// The whole text as one number in range: no spaces, nothing after it, and
+// for unsigned types no sign; nothing that wraps or saturates.
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return !s.empty() && ec == std::errc() && p == end;
@@ -73,14 +69,14 @@ Options Options::Parse(int argc, char** argv) {
         } else if (a == "--seed") {
             if (auto v = value(i, a)) {
                 std::uint64_t s = 0;
-                if (ParseU64(*v, s)) o.seed = s;
+                if (ParseWhole(*v, s)) o.seed = s;
                 else o.error = "--seed needs " + kSeedRange + ", not " + *v;
             }
         } else if (a == "--size") {
             if (auto v = value(i, a)) {
                 const auto x = v->find('x');
-                const bool read = x != std::string::npos && ParseInt(v->substr(0, x), o.width) &&
-                                  ParseInt(v->substr(x + 1), o.height);
+                const bool read = x != std::string::npos && ParseWhole(v->substr(0, x), o.width) &&
+                                  ParseWhole(v->substr(x + 1), o.height);
                 if (!read || o.width < 320 || o.height < 200 || o.width > 16384 || o.height > 16384) {
                     o.error = "--size needs WIDTHxHEIGHT, from 320x200 to 16384x16384, not " + *v;
                 }
@@ -92,7 +88,7 @@ Options Options::Parse(int argc, char** argv) {
     if (!o.seed && o.error.empty()) {
         std::uint64_t s = 0;
         if (const char* env = std::getenv("ACEHIGH_SEED"); env != nullptr && *env != '\0') {
-            if (ParseU64(env, s)) o.seed = s;
+            if (ParseWhole(env, s)) o.seed = s;
             else o.error = "ACEHIGH_SEED needs " + kSeedRange + ", not " + env;
         }
     }
