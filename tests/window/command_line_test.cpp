@@ -157,4 +157,24 @@ TEST(CommandLineTest, NoAssetFolderIsOneLineNamingTheFoldersSearched) {
     }
 }
 
+// A start-up logs every text of the language pack: all of it reaches the log
+// file, none of it the terminal unless --verbose.
+TEST(CommandLineTest, TheLanguagePackLinesGoToTheLogFileAndOnlyVerboseShowsThem) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path quit = dir.path / "quit.txt";
+    std::ofstream(quit) << "8 quit\n";
+    for (const bool verbose : {false, true}) {
+        const std::string tag = verbose ? "verbose" : "quiet";
+        std::vector<std::string> args = {"--headless", "--scene", "Startup", "--script", quit.string()};
+        if (verbose) args.push_back("--verbose");
+        const GameRun r = RunGame(dir.path, tag, args);
+        EXPECT_EQ(r.rc, 0) << r.output.substr(0, 2000);
+        const std::string file = ReadFile(dir.path / ("data-" + tag) / "acehigh.log");
+        EXPECT_NE(file.find("Number of languages = 8"), std::string::npos);
+        EXPECT_GT(Lines(file), 2000u) << "every ID and text of the pack is in the file";
+        EXPECT_EQ(r.output.find("Translated string: ") != std::string::npos, verbose) << r.output.substr(0, 2000);
+    }
+}
+
 }  // namespace
