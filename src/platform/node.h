@@ -107,8 +107,6 @@ public:
     std::string path() const;
     Engine* engine() const;
     bool isDestroyed() const { return destroyed_; }
-    // Being destroyed or destroyed: its destruction has begun.
-    bool isDying() const { return dying_; }
 
     // Shown/hidden.
     bool activeSelf() const { return active_; }
