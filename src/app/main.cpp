@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/demo.h"
 #include "platform/desktop_notifier.h"
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/options.h"
 #include "platform/random.h"
+#include "platform/resources.h"
 #include "platform/script.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -27,7 +29,8 @@
 namespace {
 
 // The demo (or a named scene) on the headless loop, with an optional script.
-int RunHeadless(const eng::Options& options, const std::string& dataDir, const std::string& assetDir) {
+int RunHeadless(const eng::Options& options, std::optional<eng::Script> script, const std::string& dataDir,
+                const std::string& assetDir) {
     eng::HeadlessApp::Options ho;
     ho.storePath = dataDir + "/settings.db";
     ho.assetDir = assetDir;
@@ -41,15 +44,10 @@ int RunHeadless(const eng::Options& options, const std::string& dataDir, const s
     }
     app.engine().LoadScene(scene);
     std::unique_ptr<eng::ScriptPlayer> player;
-    if (!options.script.empty()) {
-        eng::Script s = eng::Script::Load(options.script);
-        if (!s.error.empty()) {
-            eng::Log("Script " + options.script + " not run: " + s.error);
-            return 1;
-        }
-        player = std::make_unique<eng::ScriptPlayer>(std::move(s));
+    if (script) player = std::make_unique<eng::ScriptPlayer>(std::move(*script));
+    if (!options.screenshot.empty()) {
+        eng::LogWarning("No screenshots without a window: " + options.screenshot + " not written");
     }
-    if (!options.screenshot.empty()) eng::Log("No screenshots without a window: " + options.screenshot + " not written");
     const double limit = player ? 3600 : 30;
     while (app.engine().running() && eng::Time::realtimeSinceStartup() < limit) {
         if (player) player->Update(app.engine(), eng::Time::realtimeSinceStartup());
@@ -82,21 +80,35 @@ struct ReminderBackends {
     }
 };
 
+// A command line that cannot be run: one line, exit code 2, before any window opens.
+int CommandLineError(const std::string& what) {
+    std::fprintf(stderr, "acehigh: %s (acehigh --help lists the options)\n", what.c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const eng::Options options = eng::Options::Parse(argc, argv);
-    if (options.help || !options.error.empty()) {
-        if (!options.error.empty()) std::fprintf(stderr, "acehigh: %s\n", options.error.c_str());
-        std::fputs(eng::Options::Usage("acehigh").c_str(), options.help ? stdout : stderr);
-        return options.help ? 0 : 2;
+    if (!options.error.empty()) return CommandLineError(options.error);
+    if (options.help) {
+        std::fputs(eng::Options::Usage("acehigh").c_str(), stdout);
+        return 0;
     }
+    std::optional<eng::Script> script;
+    if (!options.script.empty()) {
+        script = eng::Script::Load(options.script);
+        if (!script->error.empty()) return CommandLineError("--script " + options.script + ": " + script->error);
+    }
+    eng::SetLogVerbose(options.verbose);
     const std::string dataDir = eng::Paths::DataDir(options.dataDir);
     eng::OpenLogFile(dataDir + "/acehigh.log");
     if (options.seed) eng::Random::Seed(*options.seed);
     else eng::Random::SeedFromClock();
     eng::Device::SetLocaleFromEnvironment();
-    const std::string assetDir = eng::Paths::AssetDirFor(argv[0]);
+    const eng::Paths::AssetSearch assets = eng::Paths::FindAssetDir(argv[0]);
+    eng::Resources::SetAssetSearch(assets.searched);
+    const std::string& assetDir = assets.dir;
     GameManager::autoplay = options.autoplay;
     if (options.customGame) GameManager::isDefaultGame = false;
 
@@ -110,7 +122,7 @@ int main(int argc, char** argv) {
         config.storePath = dataDir + "/settings.db";
         config.screenshot = options.screenshot;
         config.screenshotAt = options.at;
-        config.script = options.script;
+        config.script = std::move(script);
         eng::SdlApp app(config);
         ReminderBackends reminders(dataDir);
 #if defined(ACEHIGH_HAS_JNI) && defined(__ANDROID__)
@@ -137,7 +149,7 @@ int main(int argc, char** argv) {
         return rc;
     }
 #endif
-    rc = RunHeadless(options, dataDir, assetDir);
+    rc = RunHeadless(options, std::move(script), dataDir, assetDir);
     eng::CloseLogFile();
     return rc;
 }

@@ -264,8 +264,8 @@ void LanguagePack::Create(std::span<const std::uint8_t> langPack, std::int32_t s
         PackReader reader(langPack);
         DeserializeLanguagePack(reader, baseID);
     } catch (const std::exception& e) {
-        eng::Log("Error when loading lang pack!");
-        eng::Log(e.what());
+        eng::LogWarning("Error when loading lang pack!");
+        eng::LogWarning(e.what());
     }
 }
 

@@ -73,14 +73,25 @@ std::string Paths::DataDir(const std::string& explicitDir) {
     return dir;
 }
 
-std::string Paths::AssetDirFor(const std::string& argv0) {
+Paths::AssetSearch Paths::FindAssetDir(const std::string& argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    const std::filesystem::path beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
-    if (const char* env = std::getenv("ACEHIGH_ASSET_DIR"); env != nullptr && *env != '\0') return env;
-    return beside.string();
+    std::vector<std::string> candidates = {(exe.parent_path() / "assets").string()};
+    if (const char* env = std::getenv("ACEHIGH_ASSET_DIR"); env != nullptr && *env != '\0') candidates.push_back(env);
+    AssetSearch search;
+    search.dir = candidates.front();
+    for (const std::string& dir : candidates) {
+        search.searched.push_back(dir);
+        // A folder counts only when it can be listed.
+        std::filesystem::directory_iterator probe(dir, ec);
+        if (!ec) {
+            search.dir = dir;
+            search.found = true;
+            break;
+        }
+    }
+    return search;
 }
 
 }  // namespace eng

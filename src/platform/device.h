@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -31,7 +32,13 @@ struct Paths {
     // else $XDG_DATA_HOME/acehigh, else ~/.local/share/acehigh. Created if missing.
     static std::string DataDir(const std::string& explicitDir = "");
     // Assets next to the executable (bin/assets), else ACEHIGH_ASSET_DIR.
-    static std::string AssetDirFor(const std::string& argv0);
+    struct AssetSearch {
+        std::string dir;                    // the first folder found, else the one beside the executable
+        std::vector<std::string> searched;  // every folder looked at, in order
+        bool found = false;
+    };
+    static AssetSearch FindAssetDir(const std::string& argv0);
+    static std::string AssetDirFor(const std::string& argv0) { return FindAssetDir(argv0).dir; }
     static bool MakeDirs(const std::string& dir);
 };
 

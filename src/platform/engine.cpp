@@ -61,7 +61,7 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scen
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
-        Log("Scene not found: " + name);
+        LogWarning("Scene not found: " + name);
         return;
     }
     pendingScene_ = name;
@@ -162,13 +162,21 @@ void Engine::SendFocus(bool focused) {
 }
 
 void Engine::Destroy(Node& node) {
-    if (node.destroyed_ || &node == sceneRoot_.get() || &node == persistentRoot_.get()) return;
+    // A node whose destruction has begun (its own or an ancestor's) goes
+    // with it; queueing it again would leave a pointer to freed memory.
+    if (node.dying_ || &node == sceneRoot_.get() || &node == persistentRoot_.get()) return;
     destroyNodes_.push_back(&node);
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroyed_) return;
+    if (component.dying_ || component.node_->dying_) return;
+    component.dying_ = true;
     destroyComponents_.push_back(&component);
+}
+
+void Engine::ForgetDying() {
+    std::erase_if(destroyNodes_, [](const Node* n) { return n->dying_; });
+    std::erase_if(destroyComponents_, [](const Component* c) { return c->node_->dying_; });
 }
 
 void Engine::FreeNodeTree(Node& n) {
@@ -211,7 +219,12 @@ void Engine::ProcessDestroys() {
         for (Node* n : nodes) {
             if (!n->destroyed_) fresh.push_back(n);
         }
+        // Every doomed subtree is marked before the first callback of any.
+        for (Node* n : fresh) n->MarkDying();
         for (Node* n : fresh) n->MarkDestroyed();
+        // Components queued earlier in this round on nodes now dying are
+        // freed with them below.
+        ForgetDying();
         std::vector<Node*> tops;
         for (Node* n : fresh) {
             bool top = true;
@@ -227,9 +240,15 @@ void Engine::ProcessDestroys() {
 void Engine::SwitchScene() {
     hasPendingScene_ = false;
     const std::string name = pendingScene_;
-    for (auto& ch : sceneRoot_->children_) ch->MarkDestroyed();
-    sceneRoot_->children_.clear();
-    sceneRoot_->components_.clear();
+    // The root's own components end like every other: disabled, their
+    // sequences stopped, destroyed. The root itself stays for the next scene.
+    Node& root = *sceneRoot_;
+    root.MarkDestroyed();
+    ForgetDying();
+    root.children_.clear();
+    root.components_.clear();
+    root.dying_ = false;
+    root.destroyed_ = false;
     ProcessDestroys();
     ++sceneGeneration_;
     currentScene_ = name;

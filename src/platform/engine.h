@@ -97,6 +97,7 @@ private:
     void OnComponentAdded(Component& c);
     void Awaken(Component& c);
     void ProcessDestroys();
+    void ForgetDying();  // drops queued destroys inside subtrees being freed
     void SwitchScene();
     void CollectActive(Node& n, std::vector<Component*>& out);
     void ForEachComponent(Node& n, const std::function<void(Component&)>& f);

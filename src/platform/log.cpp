@@ -2,44 +2,103 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace eng {
 namespace {
 
+// Lines wait in memory up to this size; a start-up that loads the language
+// pack logs thousands of them.
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
 std::FILE* gLogFile = nullptr;
+std::string gLogPath;
+std::size_t gFileBytes = 0;  // size of the open file, buffered lines included
+std::string gBuffer;
+bool gVerbose = false;
+bool gExitHookSet = false;
 std::vector<LogCapture*> gCaptures;
+
+void WriteBuffer() {
+    if (gLogFile == nullptr || gBuffer.empty()) return;
+    std::fwrite(gBuffer.data(), 1, gBuffer.size(), gLogFile);
+    std::fflush(gLogFile);
+    gBuffer.clear();
+}
+
+long SizeOf(std::FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long size = std::ftell(f);
+    return size > 0 ? size : 0;
+}
+
+// Starts a new file, keeping the full one as PATH.1.
+void Rotate() {
+    WriteBuffer();
+    if (gLogFile != nullptr) std::fclose(gLogFile);
+    const std::string older = gLogPath + ".1";
+    std::remove(older.c_str());
+    std::rename(gLogPath.c_str(), older.c_str());
+    gLogFile = std::fopen(gLogPath.c_str(), "a");
+    gFileBytes = 0;
+}
 
 }  // namespace
 
-void Log(std::string_view line) {
+void Log(LogLevel level, std::string_view line) {
     for (LogCapture* capture : gCaptures) capture->lines_.emplace_back(line);
-    if (gCaptures.empty()) {
+    const bool urgent = level != LogLevel::Info;
+    if (gCaptures.empty() && (urgent || gVerbose)) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
-    if (gLogFile != nullptr) {
-        std::fprintf(gLogFile, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(gLogFile);
-    }
+    if (gLogFile == nullptr) return;
+    if (gFileBytes > 0 && gFileBytes + line.size() + 1 > kLogRotateBytes) Rotate();
+    if (gLogFile == nullptr) return;
+    gBuffer.append(line);
+    gBuffer.push_back('\n');
+    gFileBytes += line.size() + 1;
+    if (urgent || gBuffer.size() >= kBufferBytes) WriteBuffer();
 }
+
+void Log(std::string_view line) { Log(LogLevel::Info, line); }
+void LogWarning(std::string_view line) { Log(LogLevel::Warning, line); }
+void LogError(std::string_view line) { Log(LogLevel::Error, line); }
 
 void OpenLogFile(const std::string& path) {
     CloseLogFile();
+    gLogPath = path;
     gLogFile = std::fopen(path.c_str(), "a");
+    if (gLogFile == nullptr) return;
+    gFileBytes = static_cast<std::size_t>(SizeOf(gLogFile));
+    if (gFileBytes >= kLogRotateBytes) Rotate();
+    if (!gExitHookSet) {
+        gExitHookSet = true;
+        std::atexit(FlushLog);
+    }
 }
 
 void CloseLogFile() {
+    WriteBuffer();
     if (gLogFile != nullptr) std::fclose(gLogFile);
     gLogFile = nullptr;
+    gBuffer.clear();
+    gFileBytes = 0;
 }
+
+void FlushLog() { WriteBuffer(); }
+
+void SetLogVerbose(bool verbose) { gVerbose = verbose; }
 
 LogCapture::LogCapture() { gCaptures.push_back(this); }
 
 LogCapture::~LogCapture() { std::erase(gCaptures, this); }
 
-bool LogCapture::contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+std::size_t LogCapture::count(std::string_view text) const {
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 }  // namespace eng

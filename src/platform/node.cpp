@@ -89,7 +89,8 @@ Node* Node::CreateChild(std::string childName) {
 }
 
 void Node::SetParent(Node* newParent) {
-    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr) return;
+    // A dying node stays in the tree that is being torn down.
+    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr || dying_ || newParent->dying_) return;
     const bool was = activeInHierarchy();
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
@@ -286,8 +287,17 @@ void Node::Destroy() {
     }
 }
 
+void Node::MarkDying() {
+    dying_ = true;
+    for (const auto& c : components_) c->dying_ = true;
+    for (const auto& ch : children_) ch->MarkDying();
+}
+
 void Node::MarkDestroyed() {
     if (destroyed_) return;
+    // The whole subtree counts as dying before the first OnDisable, so a
+    // callback that destroys a node or component inside it asks for nothing.
+    if (!dying_) MarkDying();
     Engine* e = engine();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -300,6 +310,7 @@ void Node::MarkDestroyed() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;
+        c->dying_ = true;
         c->destroyed_ = true;
         if (e != nullptr) {
             e->sequences().StopAll(c);

@@ -64,6 +64,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
+    bool dying_ = false;            // queued for destruction or being destroyed
     bool destroyed_ = false;
 };
 
@@ -168,6 +169,7 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void NotifyActive(bool nowActive);
     void MarkDestroyed();
+    void MarkDying();
     Rect LocalRectInParent(Vec2& pivotPos) const;
     void WorldTransform(Vec2& translate, Vec2& scale) const;
 
@@ -176,6 +178,7 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool dying_ = false;  // set on the whole subtree before any of its callbacks run
     bool destroyed_ = false;
 };
 

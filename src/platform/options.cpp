@@ -1,15 +1,32 @@
 #include "platform/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace eng {
 namespace {
 
-bool ParseU64(const std::string& s, std::uint64_t& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return end != nullptr && *end == '\0';
+const std::string kSeedRange = "a whole number from 0 to 18446744073709551615";
+
+// The whole text as one number in range: no spaces, nothing after it, and
+// for unsigned types no sign; nothing that wraps or saturates.
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && p == end;
+}
+
+// A finite number of seconds from 0 to the limit: "nan", "inf", "1e400"
+// and negative times would never come.
+bool ParseSeconds(const std::string& s, double limit, double& out) {
+    const char* end = s.data() + s.size();
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 || v > limit) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace
@@ -34,6 +51,8 @@ Options Options::Parse(int argc, char** argv) {
             o.customGame = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             if (auto v = value(i, a)) o.dataDir = *v;
         } else if (a == "--scene") {
@@ -43,31 +62,35 @@ Options Options::Parse(int argc, char** argv) {
         } else if (a == "--script") {
             if (auto v = value(i, a)) o.script = *v;
         } else if (a == "--at") {
-            if (auto v = value(i, a)) {
-                char* end = nullptr;
-                o.at = std::strtod(v->c_str(), &end);
-                if (end == nullptr || *end != '\0' || o.at < 0) o.error = "--at needs a number of seconds";
+            if (auto v = value(i, a); v && !ParseSeconds(*v, kMaxAt, o.at)) {
+                o.error = "--at needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxAt)) +
+                          ", not " + *v;
             }
         } else if (a == "--seed") {
             if (auto v = value(i, a)) {
                 std::uint64_t s = 0;
-                if (ParseU64(*v, s)) o.seed = s;
-                else o.error = "--seed needs a whole number";
+                if (ParseWhole(*v, s)) o.seed = s;
+                else o.error = "--seed needs " + kSeedRange + ", not " + *v;
             }
         } else if (a == "--size") {
             if (auto v = value(i, a)) {
                 const auto x = v->find('x');
-                o.width = x == std::string::npos ? 0 : std::atoi(v->substr(0, x).c_str());
-                o.height = x == std::string::npos ? 0 : std::atoi(v->substr(x + 1).c_str());
-                if (o.width < 320 || o.height < 200) o.error = "--size needs WIDTHxHEIGHT, at least 320x200";
+                const bool read = x != std::string::npos && ParseWhole(v->substr(0, x), o.width) &&
+                                  ParseWhole(v->substr(x + 1), o.height);
+                if (!read || o.width < 320 || o.height < 200 || o.width > 16384 || o.height > 16384) {
+                    o.error = "--size needs WIDTHxHEIGHT, from 320x200 to 16384x16384, not " + *v;
+                }
             }
         } else {
             o.error = "unknown option " + a;
         }
     }
-    if (!o.seed) {
+    if (!o.seed && o.error.empty()) {
         std::uint64_t s = 0;
-        if (const char* env = std::getenv("ACEHIGH_SEED"); env != nullptr && ParseU64(env, s)) o.seed = s;
+        if (const char* env = std::getenv("ACEHIGH_SEED"); env != nullptr && *env != '\0') {
+            if (ParseWhole(env, s)) o.seed = s;
+            else o.error = "ACEHIGH_SEED needs " + kSeedRange + ", not " + env;
+        }
     }
     return o;
 }
@@ -76,11 +99,11 @@ std::string Options::Usage(const std::string& program) {
     return "Usage: " + program + " [options]\n"
            "  --data-dir DIR      keep settings and the log in DIR (default: ACEHIGH_DATA_DIR or\n"
            "                      $XDG_DATA_HOME/acehigh)\n"
-           "  --seed N            seed the random source (default: ACEHIGH_SEED or the clock)\n"
+           "  --seed N            seed the random source, 0 to 2^64-1 (default: ACEHIGH_SEED or the clock)\n"
            "  --scene NAME        start in scene NAME\n"
            "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --screenshot PATH   write a PNG of the frame shown at --at seconds, then exit\n"
-           "  --at SECONDS        real time of the screenshot (default 1)\n"
+           "  --at SECONDS        real time of the screenshot, 0 to 86400 (default 1)\n"
            "  --script FILE       replay timed touches and keys from FILE, one a line:\n"
            "                      SECONDS tap X Y | tap-node NODE/PATH | key NAME | drag X1 Y1 X2 Y2 |\n"
            "                      text TEXT | screenshot PATH | quit   (canvas units, 1280x720; # comments)\n"
@@ -88,6 +111,7 @@ std::string Options::Usage(const std::string& program) {
            "  --custom-game       a table started directly (--scene Gameplay) uses the stored\n"
            "                      set-up values instead of the quick-play defaults\n"
            "  --headless          run without a window\n"
+           "  --verbose           show every log line on the terminal, not only warnings and errors\n"
            "  --help              show this text\n";
 }
 

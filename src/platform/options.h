@@ -13,15 +13,18 @@ struct Options {
     std::optional<std::uint64_t> seed; // --seed N (else ACEHIGH_SEED, else the clock)
     std::string scene;                 // --scene NAME: start in this scene
     std::string screenshot;            // --screenshot PATH: write the frame at --at and exit
-    double at = 1.0;                   // --at SECONDS (real time)
+    double at = 1.0;                   // --at SECONDS (real time), 0 to kMaxAt
     std::string script;                // --script FILE: timed touches and keys
     bool autoplay = false;             // --autoplay: a bot plays seat 0
     bool customGame = false;           // --custom-game: the table uses the stored set-up values
     bool headless = false;             // --headless: no window
+    bool verbose = false;              // --verbose: every log line on the terminal, not only warnings
     int width = 1280;                  // --size WxH: window size
     int height = 720;
     bool help = false;
     std::string error;                 // set when the line could not be read
+
+    static constexpr double kMaxAt = 24 * 3600;
 
     static Options Parse(int argc, char** argv);
     static std::string Usage(const std::string& program);

@@ -1,21 +1,32 @@
 #include "platform/resources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace eng {
 namespace {
 
+// Placeholders keep the picture's size (so a sheet still cuts into cells)
+// up to this many pixels a side.
+constexpr int kMaxPlaceholderSide = 2048;
+
 std::string gAssetDir = "assets";
+bool gAssetDirUsable = true;
+std::vector<std::string> gAssetSearch;
 std::map<std::string, SpriteRef> gSprites;
 std::map<std::string, std::vector<SpriteRef>> gSheets;
 std::map<std::string, AudioClipRef> gClips;
 std::map<std::string, std::array<int, 4>> gBorders;
 bool gBordersRead = false;
+std::set<std::string> gReported;  // resources whose problem was logged already
 
 ResourceBackend* Backend() {
     Engine* e = Engine::instance();
@@ -23,15 +34,28 @@ ResourceBackend* Backend() {
 }
 
 bool FileExists(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return f.good();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// One warning per resource; nothing while the whole folder is unusable, which
+// was said once already.
+void ReportOnce(const std::string& resource, const std::string& line) {
+    if (!gAssetDirUsable || !gReported.insert(resource).second) return;
+    LogWarning(line);
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 // pictures/slices.txt: "Folder/Name left top right bottom" per sliced picture.
 void ReadBorders() {
     if (gBordersRead) return;
     gBordersRead = true;
-    std::ifstream f(gAssetDir + "/pictures/slices.txt");
+    const auto bytes = ReadFileBytes(gAssetDir + "/pictures/slices.txt");
+    if (!bytes) return;
+    std::istringstream f(std::string(bytes->begin(), bytes->end()));
     std::string line;
     while (std::getline(f, line)) {
         std::istringstream in(line);
@@ -41,7 +65,57 @@ void ReadBorders() {
     }
 }
 
+// Insets that fit the picture: none negative, left + right within its width
+// and top + bottom within its height.
+std::array<int, 4> ClampBorder(std::array<int, 4> b, int width, int height) {
+    for (int& v : b) v = std::max(v, 0);
+    b[0] = std::min(b[0], width);
+    b[2] = std::min(b[2], width - b[0]);
+    b[1] = std::min(b[1], height);
+    b[3] = std::min(b[3], height - b[1]);
+    return b;
+}
+
+SpriteRef MakePlaceholder(ResourceBackend& backend, int width, int height, const std::string& path) {
+    if (width <= 0 || height <= 0) return backend.Placeholder(64, 64, path);
+    return backend.Placeholder(std::min(width, kMaxPlaceholderSide), std::min(height, kMaxPlaceholderSide), path);
+}
+
 }  // namespace
+
+PngInfo InspectPng(const std::string& file) {
+    PngInfo info;
+    if (!FileExists(file)) {
+        info.why = "no such file";
+        return info;
+    }
+    std::ifstream f(file, std::ios::binary);
+    unsigned char head[24] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!f || !std::equal(kSignature, kSignature + 8, head) || !std::equal(head + 12, head + 16, "IHDR")) {
+        info.status = PngInfo::Status::NotPng;
+        info.why = "not a PNG file";
+        return info;
+    }
+    info.width = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head + 16), 0x7fffffff));
+    info.height = static_cast<int>(std::min<std::uint32_t>(BigEndian32(head + 20), 0x7fffffff));
+    // Walk the chunk headers to the end marker: a file cut short has none.
+    f.seekg(8);
+    for (;;) {
+        unsigned char chunk[8] = {};
+        f.read(reinterpret_cast<char*>(chunk), sizeof chunk);
+        if (!f) {
+            info.status = PngInfo::Status::Truncated;
+            info.why = "the file is cut short";
+            return info;
+        }
+        if (std::equal(chunk + 4, chunk + 8, "IEND")) break;
+        f.seekg(static_cast<std::streamoff>(BigEndian32(chunk)) + 4, std::ios::cur);
+    }
+    info.status = PngInfo::Status::Ok;
+    return info;
+}
 
 SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int h, const std::string& resourcePath) {
     auto s = std::make_shared<Sprite>();
@@ -51,29 +125,73 @@ SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int 
     s->srcX = sheet->srcX + x;
     s->srcY = sheet->srcY + y;
     s->texture = sheet->texture;
+    s->placeholder = sheet->placeholder;
+    return s;
+}
+
+SpriteRef ResourceBackend::Placeholder(int width, int height, const std::string& resourcePath) {
+    auto s = std::make_shared<Sprite>();
+    s->path = resourcePath;
+    s->width = width;
+    s->height = height;
+    s->placeholder = true;
     return s;
 }
 
 void Resources::SetAssetDir(std::string dir) {
     gAssetDir = std::move(dir);
     ClearCache();
+    std::error_code ec;
+    std::filesystem::directory_iterator probe(gAssetDir, ec);
+    gAssetDirUsable = !ec;
+    if (gAssetDirUsable) return;
+    std::string folders;
+    for (const std::string& f : gAssetSearch.empty() ? std::vector<std::string>{gAssetDir} : gAssetSearch) {
+        folders += (folders.empty() ? "" : ", ") + f;
+    }
+    LogError("No readable assets folder (looked in " + folders + "): the game runs without pictures, sounds or texts");
 }
 
 const std::string& Resources::assetDir() { return gAssetDir; }
+
+bool Resources::assetDirUsable() { return gAssetDirUsable; }
+
+void Resources::SetAssetSearch(std::vector<std::string> folders) { gAssetSearch = std::move(folders); }
 
 SpriteRef Resources::Load(const std::string& path) {
     if (auto it = gSprites.find(path); it != gSprites.end()) return it->second;
     ResourceBackend* b = Backend();
     if (b == nullptr) return nullptr;
-    SpriteRef s = b->LoadPicture(gAssetDir + "/pictures/" + path + ".png", path);
-    if (!s) {
-        Log("Missing picture: " + path);
+    const std::string file = gAssetDir + "/pictures/" + path + ".png";
+    const PngInfo info = InspectPng(file);
+    SpriteRef s;
+    if (info.status == PngInfo::Status::Missing) {
+        ReportOnce(path, "Missing picture: " + path);
         return nullptr;
+    }
+    if (info.status != PngInfo::Status::Ok) {
+        ReportOnce(path, "Picture " + path + " cannot be used (" + info.why + "); showing a placeholder");
+        s = MakePlaceholder(*b, info.width, info.height, path);
+    } else if (info.width > kMaxPictureSide || info.height > kMaxPictureSide) {
+        ReportOnce(path, "Picture " + path + " is " + std::to_string(info.width) + "x" + std::to_string(info.height) +
+                             " pixels, more than " + std::to_string(kMaxPictureSide) +
+                             " a side; showing a placeholder");
+        s = MakePlaceholder(*b, info.width, info.height, path);
+    } else {
+        s = b->LoadPicture(file, path);
+        if (!s) {
+            ReportOnce(path, "Picture " + path + " cannot be decoded; showing a placeholder");
+            s = MakePlaceholder(*b, info.width, info.height, path);
+        }
     }
     ReadBorders();
     if (auto it = gBorders.find(path); it != gBorders.end()) {
         auto copy = std::make_shared<Sprite>(*s);
-        copy->border = it->second;
+        copy->border = ClampBorder(it->second, s->width, s->height);
+        if (copy->border != it->second) {
+            ReportOnce(path + "#border", "Borders of " + path + " do not fit its " + std::to_string(s->width) + "x" +
+                                              std::to_string(s->height) + " pixels; clamped");
+        }
         s = copy;
     }
     gSprites[path] = s;
@@ -98,12 +216,9 @@ std::vector<SpriteRef> Resources::LoadSheet(const std::string& path, int cols, i
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& name) {
-    std::ifstream f(gAssetDir + "/" + name + ".bytes", std::ios::binary);
-    if (!f) {
-        Log("Missing resource: " + name);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string why;
+    auto data = ReadFileBytes(gAssetDir + "/" + name + ".bytes", &why);
+    if (!data) ReportOnce(name, "Cannot read resource " + name + ": " + gAssetDir + "/" + name + ".bytes " + why);
     return data;
 }
 
@@ -114,9 +229,9 @@ AudioClipRef Resources::LoadClip(const std::string& name) {
     const bool streamed = name.rfind("music/", 0) == 0;
     std::string file = gAssetDir + "/" + name + (streamed ? ".ogg" : ".wav");
     if (!FileExists(file)) file = gAssetDir + "/" + name + (streamed ? ".wav" : ".ogg");
-    AudioClipRef clip = b->LoadClip(file, name, streamed);
+    AudioClipRef clip = FileExists(file) ? b->LoadClip(file, name, streamed) : nullptr;
     if (!clip) {
-        Log("Missing sound: " + name);
+        ReportOnce(name, "Missing sound: " + name);
         return nullptr;
     }
     gClips[name] = clip;
@@ -151,6 +266,7 @@ void Resources::ClearCache() {
     gClips.clear();
     gBorders.clear();
     gBordersRead = false;
+    gReported.clear();
 }
 
 }  // namespace eng

@@ -1,11 +1,12 @@
 #include "platform/script.h"
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -13,10 +14,11 @@ namespace {
 
 constexpr int kDragFrames = 12;  // moves between a drag's press and release
 
+// A finite number: "nan" and "inf" parse, but a time or a point of them never comes.
 bool ParseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    return ec == std::errc() && p == end && std::isfinite(out);
 }
 
 std::string Trim(std::string_view s) {
@@ -137,15 +139,14 @@ Script Script::Parse(std::string_view text) {
 }
 
 Script Script::Load(const std::string& file) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
+    std::string why;
+    const auto bytes = ReadFileBytes(file, &why);
+    if (!bytes) {
         Script s;
-        s.error = "cannot read " + file;
+        s.error = "cannot read " + file + ": " + why;
         return s;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    return Parse(text.str());
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 double ScriptPlayer::nextAt() const {
@@ -178,7 +179,7 @@ void ScriptPlayer::Run(Engine& engine, const ScriptCommand& c) {
         case ScriptCommand::Kind::TapNode: {
             Node* n = engine.Find(c.arg);
             if (n == nullptr || !n->activeInHierarchy()) {
-                Log("Script line " + std::to_string(c.line) + ": no visible node " + c.arg + ", tap skipped");
+                LogWarning("Script line " + std::to_string(c.line) + ": no visible node " + c.arg + ", tap skipped");
                 break;
             }
             const Vec2 p = n->WorldRect().Center();
@@ -202,7 +203,7 @@ void ScriptPlayer::Run(Engine& engine, const ScriptCommand& c) {
             break;
         case ScriptCommand::Kind::Screenshot:
             if (onScreenshot) onScreenshot(c.arg);
-            else Log("Script line " + std::to_string(c.line) + ": no screenshots here, " + c.arg + " not written");
+            else LogWarning("Script line " + std::to_string(c.line) + ": no screenshots here, " + c.arg + " not written");
             break;
         case ScriptCommand::Kind::Quit:
             engine.RequestQuit();

@@ -16,6 +16,7 @@ struct Sprite {
     int srcY = 0;
     std::array<int, 4> border{};  // left, top, right, bottom insets kept unscaled when sliced
     std::shared_ptr<void> texture;  // backend data; null in the headless backend
+    bool placeholder = false;       // stands in for a picture that could not be used
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,89 @@ TEST_F(LifecycleTest, SceneSwitchKeepsSurvivorsAndDropsTheRest) {
     EXPECT_EQ(app.Find("Goes"), nullptr);
     EXPECT_NE(app.Find("New"), nullptr);
     EXPECT_EQ(app.engine().currentScene(), "Two");
+}
+
+// Counts its frames in a sequence; the scene switch must stop it with its owner.
+class RootTicker : public Component {
+public:
+    Sequence Tick() {
+        for (;;) {
+            gCalls.push_back("root.seq");
+            co_await NextFrame();
+        }
+    }
+    void Start() override { StartSequence(Tick()); }
+    void OnDisable() override { gCalls.push_back("root.OnDisable"); }
+    void OnDestroy() override { gCalls.push_back("root.OnDestroy"); }
+};
+
+TEST_F(LifecycleTest, SceneRootComponentsAreDisabledStoppedAndDestroyedAtASwitch) {
+    app.engine().RegisterScene("One", [](Node& root) {
+        root.AddComponent<RootTicker>();
+        root.CreateChild("Child")->AddComponent<Probe>("child");
+    });
+    app.engine().RegisterScene("Two", [](Node& root) { root.CreateChild("New"); });
+    app.engine().LoadScene("One");
+    app.Frames(2);
+    gCalls.clear();
+
+    app.engine().LoadScene("Two");
+    app.Frames(1);
+    std::vector<std::string> ends;
+    for (const std::string& c : gCalls) {
+        if (c != "root.seq" && c.find("Update") == std::string::npos) ends.push_back(c);
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "child.OnDestroy", "root.OnDestroy"}));
+    EXPECT_TRUE(app.engine().sceneRoot().components().empty());
+    gCalls.clear();
+    app.Frames(3);  // the old root's sequence must never resume on freed memory
+    EXPECT_TRUE(gCalls.empty()) << gCalls.front();
+    EXPECT_NE(app.Find("New"), nullptr);
+}
+
+// Destroys other nodes and components from its OnDisable, as a panel that
+// tidies its popups up when it goes away.
+class Tidier : public Component {
+public:
+    std::vector<Node*> nodes;
+    std::vector<Component*> components;
+    void OnDisable() override {
+        gCalls.push_back("tidier.OnDisable");
+        for (Node* n : nodes) n->Destroy();
+        for (Component* c : components) app().Destroy(*c);
+    }
+    void OnDestroy() override { gCalls.push_back("tidier.OnDestroy"); }
+    static Engine& app() { return *Engine::instance(); }
+};
+
+TEST_F(LifecycleTest, DestroyingInsideASubtreeBeingDestroyedDoesNothingMore) {
+    Node* parent = app.engine().sceneRoot().CreateChild("Parent");
+    auto* tidier = parent->AddComponent<Tidier>();
+    Node* child = parent->CreateChild("Child");
+    child->AddComponent<Probe>("child");
+    Node* grandchild = child->CreateChild("Grandchild");
+    auto* leaf = grandchild->AddComponent<Probe>("leaf");
+    Node* outside = app.engine().sceneRoot().CreateChild("Outside");
+    outside->AddComponent<Probe>("outside");
+    tidier->nodes = {child, grandchild, parent, outside};
+    tidier->components = {leaf, tidier};
+    app.Frames(1);
+    gCalls.clear();
+
+    parent->Destroy();
+    parent->Destroy();  // twice in one frame: still one destruction
+    app.Frames(1);
+    for (const std::string tag : {"tidier", "child", "leaf"}) {
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), tag + ".OnDisable"), 1) << tag;
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), tag + ".OnDestroy"), 1) << tag;
+    }
+    // A node outside the dying subtree is still destroyed, in the same frame.
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "outside.OnDestroy"), 1);
+    EXPECT_EQ(app.Find("Parent"), nullptr);
+    EXPECT_EQ(app.Find("Outside"), nullptr);
+    gCalls.clear();
+    app.Frames(2);
+    EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(LifecycleTest, AppEventsReachInactiveComponentsToo) {

@@ -66,6 +66,13 @@ TEST(RandomTest, RangesStayInBoundsAndASeedReplays) {
     }
 }
 
+// Every test build, the sanitizer one too, keeps its assertions.
+TEST(BuildTest, AssertionsAreOn) {
+#ifdef NDEBUG
+    FAIL() << "NDEBUG is defined: assertions are compiled out";
+#endif
+}
+
 TEST(LogTest, CaptureSeesEveryLine) {
     LogCapture outer;
     Log("one");

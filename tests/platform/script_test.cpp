@@ -59,13 +59,20 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirNumberAndNothingRuns) {
         {"1 quit now", "line 1: bad arguments for quit"},
         {"1 jump 3", "line 1: unknown command 'jump'"},
         {"2 tap 1 1\n1 tap 1 1", "line 2: times must not go backwards"},
+        {"nan quit", "line 1: a line starts with its time"},
+        {"inf quit", "line 1: a line starts with its time"},
+        {"1e400 quit", "line 1: a line starts with its time"},
+        {"1 tap nan 2", "line 1: bad arguments for tap"},
+        {"1 drag 0 0 inf 0", "line 1: bad arguments for drag"},
     };
     for (const Case& c : cases) {
         const Script s = Script::Parse(c.text);
         EXPECT_EQ(s.error.rfind(c.error, 0), 0u) << c.text << " gave: " << s.error;
         EXPECT_TRUE(s.commands.empty()) << c.text;
     }
-    EXPECT_EQ(Script::Load("no/such/script.txt").error, "cannot read no/such/script.txt");
+    EXPECT_EQ(Script::Load("no/such/script.txt").error, "cannot read no/such/script.txt: no such file");
+    // A folder reads as an error, not as an empty script that never ends.
+    EXPECT_EQ(Script::Load(::testing::TempDir()).error.rfind("cannot read ", 0), 0u);
 }
 
 struct ScriptPlayerTest : ::testing::Test {

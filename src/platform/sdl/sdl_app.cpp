@@ -12,6 +12,7 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/script.h"
@@ -51,6 +52,36 @@ std::optional<Key> MapKey(SDL_Keycode k) {
 }
 
 bool IsLetterShortcut(Key k) { return k == Key::F || k == Key::C || k == Key::R || k == Key::H || k == Key::P || k == Key::Space; }
+
+// SDL_image writes PNGs to a stream; this one appends to a byte vector.
+std::vector<std::uint8_t>& BytesOf(SDL_RWops* rw) {
+    return *static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+}
+Sint64 SDLCALL VectorSize(SDL_RWops* rw) { return static_cast<Sint64>(BytesOf(rw).size()); }
+Sint64 SDLCALL VectorSeek(SDL_RWops* rw, Sint64, int) { return VectorSize(rw); }
+size_t SDLCALL VectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t SDLCALL VectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    BytesOf(rw).insert(BytesOf(rw).end(), p, p + size * count);
+    return count;
+}
+int SDLCALL VectorClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool EncodePng(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = VectorSize;
+    rw->seek = VectorSeek;
+    rw->read = VectorRead;
+    rw->write = VectorWrite;
+    rw->close = VectorClose;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
 
 }  // namespace
 
@@ -143,6 +174,7 @@ struct SdlApp::Impl {
         if (paused == value) return;
         paused = value;
         engine->SendPause(value);
+        if (value) FlushLog();  // the system may end a paused app without a word
     }
 
     void Handle(const SDL_Event& e) {
@@ -235,11 +267,15 @@ struct SdlApp::Impl {
         else SDL_StopTextInput();
     }
 
+    // The frame as a PNG, written whole or not at all: a full disk must not
+    // leave a 0-byte file reported as written.
     bool Capture(const std::string& file) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         bool ok = s != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        std::vector<std::uint8_t> png;
+        std::string why = SDL_GetError();
         if (ok) {
             // The frame is opaque; the read may leave alpha undefined.
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
@@ -249,11 +285,13 @@ struct SdlApp::Impl {
                 for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
             }
             SDL_UnlockSurface(s);
-            ok = IMG_SavePNG(s, file.c_str()) == 0;
+            ok = EncodePng(s, png);
+            if (!ok) why = SDL_GetError();
         }
         if (s != nullptr) SDL_FreeSurface(s);
+        if (ok) ok = WriteFileAtomically(file, png.data(), png.size(), &why);
         if (ok) Log("Screenshot written: " + file);
-        else Log("Cannot write screenshot " + file + ": " + SDL_GetError());
+        else LogError("Cannot write screenshot " + file + ": " + why);
         return ok;
     }
 
@@ -322,7 +360,7 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     m.start = m.last = SDL_GetPerformanceCounter();
     m.imgUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.ttfUp = TTF_Init() == 0;
-    if (!m.ttfUp) Log(std::string("Cannot start SDL_ttf: ") + SDL_GetError());
+    if (!m.ttfUp) LogError(std::string("Cannot start SDL_ttf: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     flags |= Device::isPhone() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
@@ -362,15 +400,9 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     m.drawer = std::make_unique<Drawer>(m.renderer, *m.text);
     m.Refit();
 
-    if (!config.script.empty()) {
-        Script s = Script::Load(config.script);
-        if (!s.error.empty()) {
-            Log("Script " + config.script + " not run: " + s.error);
-            m.failed = true;
-        } else {
-            m.script = std::make_unique<ScriptPlayer>(std::move(s));
-            m.script->onScreenshot = [this](const std::string& file) { impl_->pendingShots.push_back(file); };
-        }
+    if (config.script) {
+        m.script = std::make_unique<ScriptPlayer>(*config.script);
+        m.script->onScreenshot = [this](const std::string& file) { impl_->pendingShots.push_back(file); };
     }
 }
 
@@ -411,6 +443,7 @@ int SdlApp::Run() {
             SDL_Delay(static_cast<Uint32>((kFramePeriod - spent) * 1000));
         }
     }
+    FlushLog();
     return m.failed ? 1 : 0;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/script.h"
 
 namespace eng {
 
@@ -20,7 +23,7 @@ public:
         std::string storePath;     // settings file; empty: kept in memory
         std::string screenshot;    // write the frame shown at screenshotAt, then quit
         double screenshotAt = 1;
-        std::string script;        // automation script file
+        std::optional<Script> script;  // automation script, already read and checked
     };
 
     explicit SdlApp(const Config& config);
@@ -33,7 +36,7 @@ public:
     const std::string& error() const { return error_; }
     Engine& engine();
 
-    // Runs until the game quits. 0, or 1 when a screenshot or the script failed.
+    // Runs until the game quits. 0, or 1 when a screenshot could not be written.
     int Run();
     // One pass of the loop without waiting: events, a frame of the given real
     // length, and a redraw (always when forced, else only if the picture changed).

@@ -30,8 +30,8 @@ bool SdlAudio::Open() {
         const std::string why = SDL_GetError();
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ok = TryOpen();
-        if (ok) Log("No audio device (" + why + "): playing into SDL's dummy driver");
-        else Log("No audio device (" + why + "): the game runs silent");
+        if (ok) LogWarning("No audio device (" + why + "): playing into SDL's dummy driver");
+        else LogWarning("No audio device (" + why + "): the game runs silent");
     }
     if (ok) {
         Mix_Init(MIX_INIT_OGG);

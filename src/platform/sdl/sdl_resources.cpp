@@ -22,6 +22,27 @@ SpriteRef SdlResources::LoadPicture(const std::string& file, const std::string& 
     return s;
 }
 
+SpriteRef SdlResources::Placeholder(int width, int height, const std::string& resourcePath) {
+    auto s = std::make_shared<Sprite>(*ResourceBackend::Placeholder(width, height, resourcePath));
+    // Magenta and near-black squares: nothing the game draws looks like it.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return s;
+    constexpr int kSquare = 16;
+    const Uint32 colours[2] = {SDL_MapRGBA(surface->format, 255, 0, 255, 255), SDL_MapRGBA(surface->format, 24, 0, 24, 255)};
+    for (int y = 0; y < height; y += kSquare) {
+        for (int x = 0; x < width; x += kSquare) {
+            SDL_Rect r{x, y, kSquare, kSquare};
+            SDL_FillRect(surface, &r, colours[((x + y) / kSquare) % 2]);
+        }
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (tex == nullptr) return s;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    s->texture = std::shared_ptr<void>(tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
+    return s;
+}
+
 AudioClipRef SdlResources::LoadClip(const std::string& file, const std::string& name, bool streamed) {
     auto c = std::make_shared<AudioClip>();
     c->name = name;

@@ -14,6 +14,7 @@ public:
     SdlResources(SDL_Renderer* renderer, bool audioOpen) : renderer_(renderer), audioOpen_(audioOpen) {}
 
     SpriteRef LoadPicture(const std::string& file, const std::string& resourcePath) override;
+    SpriteRef Placeholder(int width, int height, const std::string& resourcePath) override;
     AudioClipRef LoadClip(const std::string& file, const std::string& name, bool streamed) override;
 
 private:

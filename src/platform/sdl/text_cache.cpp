@@ -99,14 +99,26 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(int pixels, bool bold, bool italic, int outline) {
     const auto key = std::make_tuple(pixels, bold, italic, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string file = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+    // The face asked for, else the other one: a missing bold face is drawn
+    // as the regular one made bold, so labels never vanish for want of a file.
+    const std::string regular = fontDir_ + "/DejaVuSans.ttf";
+    const std::string boldFile = fontDir_ + "/DejaVuSans-Bold.ttf";
+    const std::string& wanted = bold ? boldFile : regular;
+    const std::string& other = bold ? regular : boldFile;
+    int style = italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL;
+    TTF_Font* f = TTF_OpenFont(wanted.c_str(), pixels);
     if (f == nullptr) {
-        if (fontsOk_) Log("Cannot open font " + file + ": labels are not drawn");
+        f = TTF_OpenFont(other.c_str(), pixels);
+        if (f != nullptr && bold) style |= TTF_STYLE_BOLD;
+        if (missingFonts_.insert(wanted).second) {
+            LogWarning("Cannot open font " + wanted + (f != nullptr ? ": using " + other + " instead" : ": labels are not drawn"));
+        }
+    }
+    if (f == nullptr) {
         fontsOk_ = false;
     } else {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        if (italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
+        TTF_SetFontStyle(f, style);
         if (outline > 0) TTF_SetFontOutline(f, outline);
     }
     fonts_[key] = f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -46,6 +47,7 @@ private:
     bool fontsOk_ = true;
     std::map<std::tuple<int, bool, bool, int>, TTF_Font*> fonts_;
     std::map<std::string, Entry> entries_;
+    std::set<std::string> missingFonts_;  // reported once each
 };
 
 }  // namespace eng
