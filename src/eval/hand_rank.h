@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cassert>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -11,11 +11,16 @@
 // Scores cards, lower always stronger: five cards get a hand class from 1
 // (royal flush) to 7462 (seven-five-four-three-two offsuit), two cards a
 // starting-hand score from 0 (two aces) to 8395 (four-two offsuit).
-// Five-card results are exact for five distinct cards of one deck; anything
-// else (five of one rank, a rank outside 0..12) is a caller error.
+// Results are exact for distinct cards of one deck. Cards no deck can deal
+// together (one card twice, a rank outside 0..12, a suit outside 0..3) are
+// never ranked: each such evaluation logs one line and scores kImpossibleHand.
 class HandRank {
 public:
     using Translator = std::string (*)(const std::string& stringID);
+
+    // Weaker than every hand class and every starting-hand score, so such a
+    // hand never wins a share of a pot; still below 2147483647, "no hand yet".
+    static constexpr int32_t kImpossibleHand = 2147483646;
 
     // Cheap: the lookup tables are built once per process and shared.
     HandRank();
@@ -26,11 +31,20 @@ public:
     // Starting-hand score of two hole cards, either order; empties the hand string.
     int32_t GetRank(const Card& c0, const Card& c1) const;
 
-    // Prime product of the ranks, negated when all five share a suit.
+    // Prime product of the ranks, negated when all five share a suit; 0 when a
+    // rank is outside 0..12.
     static int32_t GetKey(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                           const Card& c4);
     // Class of a key, or 0 when no five cards have that key.
     int32_t GetClass(int32_t key) const;
+
+    // True when every card is present, in range and different from the others.
+    static bool Distinct(const Card* const* cards, int count);
+    // Logs one line naming the cards, empties the hand string and returns
+    // kImpossibleHand.
+    static int32_t ReportImpossible(const Card* const* cards, int count);
+    // Impossible hands reported since the process started.
+    static int ImpossibleHands() { return impossibleHands_; }
 
     // Card ids of the latest five-card evaluation joined by ";" (process-wide);
     // empty before the first one and after every two-card score.
@@ -44,7 +58,12 @@ public:
     static void SetTranslator(Translator translator);
 
 private:
-    static bool InRange(const Card& c) { return c.rank >= 0 && c.rank < 13; }
+    // The card's id as a bit, or 0 when its rank or suit is out of range.
+    static uint64_t IdBit(const Card& c) {
+        return static_cast<uint32_t>(c.rank) < 13 && static_cast<uint32_t>(c.suit) < 4
+                   ? uint64_t{1} << c.id()
+                   : 0;
+    }
     static bool OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                         const Card& c4);
     static int32_t RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
@@ -54,6 +73,7 @@ private:
     // does no string work.
     static inline std::array<int8_t, 5> handIds_{};
     static inline bool hasHandString_ = false;
+    static inline int impossibleHands_ = 0;
 
     const HandTables* tables_;
 };
@@ -61,21 +81,21 @@ private:
 // Inline: the table controller and the bots call this in tight loops.
 inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                                  const Card& c4) const {
+    // Five distinct valid cards set five distinct bits; anything else sets fewer.
+    if (std::popcount(IdBit(c0) | IdBit(c1) | IdBit(c2) | IdBit(c3) | IdBit(c4)) != 5) {
+        const Card* cards[5] = {&c0, &c1, &c2, &c3, &c4};
+        return ReportImpossible(cards, 5);
+    }
     handIds_ = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
                 static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
                 static_cast<int8_t>(c4.id())};
     hasHandString_ = true;
     if (OneSuit(c0, c1, c2, c3, c4)) {
-        assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
-               "card rank out of range");
         return tables_->flush[(1 << c0.rank) | (1 << c1.rank) | (1 << c2.rank) | (1 << c3.rank) |
                               (1 << c4.rank)];
     }
     const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
-    const int slot = tables_->SlotOf(product);
-    assert(tables_->slotKey[slot] == static_cast<int32_t>(product) &&
-           "five cards no deck can hold");
-    return tables_->slotClass[slot];
+    return tables_->slotClass[tables_->SlotOf(product)];
 }
 
 // Without short-circuits: a chain of compares mispredicts on random hands,
@@ -88,8 +108,6 @@ inline bool HandRank::OneSuit(const Card& c0, const Card& c1, const Card& c2, co
 
 inline int32_t HandRank::RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                                      const Card& c4) {
-    assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
-           "card rank out of range");
     return kRankPrimes[c0.rank] * kRankPrimes[c1.rank] * kRankPrimes[c2.rank] *
            kRankPrimes[c3.rank] * kRankPrimes[c4.rank];
 }
