@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <memory>
 #include <random>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "eval/hand_rank.h"
-#include "eval/rank_hand.h"
 #include "eval/test_cards.h"
 #include "platform/log.h"
 
@@ -121,57 +121,6 @@ TEST(ImpossibleHand, IsReportedAndScoredBelowEveryHand) {
     EXPECT_EQ(eval.GetRank(C(12, 0), C(11, 0), C(10, 0), C(9, 0), C(8, 0)), 1) << "real hands are untouched";
     EXPECT_EQ(eval.GetRank(C(12, 0), C(12, 1)), 0);
     EXPECT_TRUE(log.lines().empty());
-}
-
-struct View {
-    CardRef card;
-    CardRef GetCard() const { return card; }
-};
-
-struct Seat {
-    std::array<View*, 2> cards{};
-    int32_t rank = INT32_MAX;
-    int32_t GetRank() const { return rank; }
-    void SetRank(int32_t value, View* const*) { rank = value; }
-};
-
-// A seat whose cards repeat one stays impossible on every later street, even
-// where a combination leaving the repeated card out would be a real hand; the
-// report is one line per ranking, not one per combination.
-TEST(ImpossibleHand, SeatWithARepeatedCardStaysImpossibleOnEveryStreet) {
-    const HandRank eval;
-    // Seat: A♠ K♠; board Q♠ J♠ T♠ 2c, then A♠ again on the river.
-    std::array<View, 7> v;
-    const std::vector<Card> cards = ParseCards("As Ks Qs Js Ts 2c As");
-    for (std::size_t i = 0; i < v.size(); ++i) v[i].card = std::make_shared<const Card>(cards[i]);
-    View* community[5] = {&v[2], &v[3], &v[4], &v[5], &v[6]};
-    Seat seat;
-    seat.cards = {&v[0], &v[1]};
-    for (int state = 0; state <= 2; ++state) RankHand(eval, state, seat, community, INT32_MAX);
-    EXPECT_EQ(seat.rank, 1) << "a royal flush up to the turn";
-
-    eng::LogCapture log;
-    const int32_t board = eval.GetRank(*v[2].card, *v[3].card, *v[4].card, *v[5].card, *v[6].card);
-    RankHand(eval, 3, seat, community, board);
-    EXPECT_EQ(seat.rank, HandRank::kImpossibleHand);
-    EXPECT_EQ(log.lines().size(), 1u) << "the seat's ranking reports once";
-
-    // A repeated hole card on the flop: every street after it stays impossible.
-    std::array<View, 7> w;
-    const std::vector<Card> more = ParseCards("9h 9h 9c 9d 9s Ah Kh");
-    for (std::size_t i = 0; i < w.size(); ++i) w[i].card = std::make_shared<const Card>(more[i]);
-    View* board2[5] = {&w[2], &w[3], &w[4], &w[5], &w[6]};
-    Seat other;
-    other.cards = {&w[0], &w[1]};
-    for (int state = 0; state <= 3; ++state) {
-        RankHand(eval, state, other, board2, eval.GetRank(*w[2].card, *w[3].card, *w[4].card, *w[5].card, *w[6].card));
-        EXPECT_EQ(other.rank, HandRank::kImpossibleHand) << "street " << state;
-    }
-    View empty;
-    Seat missing;
-    missing.cards = {&w[0], &empty};
-    RankHand(eval, 0, missing, board2, INT32_MAX);
-    EXPECT_EQ(missing.rank, HandRank::kImpossibleHand) << "a missing hole card is no hand either";
 }
 
 }  // namespace

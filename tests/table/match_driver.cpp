@@ -91,10 +91,13 @@ void MatchDriver::Step() {
         if (p->currChips < 0) Fail(p->name + " has a negative stack");
     }
     CheckCards();
-    if (const int page = ReadyPage(); page >= 0) {
-        // A page lies over the controls: it is answered first, as a player would.
-        if (onPage) onPage(*this, page);
-        else PressOK();
+    if (const int page = PageUp(); page >= 0) {
+        // A page lies over the controls: the player answers it, once it has
+        // faded in, and cannot reach the controls meanwhile.
+        if (Tutorial::instance->panel->cg->alpha >= 1) {
+            if (onPage) onPage(*this, page);
+            else PressOK();
+        }
         if (afterFrame) afterFrame(*this);
         return;
     }
@@ -130,11 +133,10 @@ void MatchDriver::TakeTurn(const HUD::Turn& turn) {
     }
 }
 
-int MatchDriver::ReadyPage() const {
+int MatchDriver::PageUp() const {
     const Tutorial* t = Tutorial::instance;
-    if (t == nullptr || t->panel == nullptr || GenericPanel::CurrentPanel() != t->panel) return -1;
-    if (!t->node().activeInHierarchy() || t->panel->cg == nullptr || t->panel->cg->alpha < 1) return -1;
-    return t->state;
+    if (t == nullptr || t->panel == nullptr || t->panel->cg == nullptr) return -1;
+    return GenericPanel::CurrentPanel() == t->panel && t->node().activeInHierarchy() ? t->state : -1;
 }
 
 void MatchDriver::PressOK() {

@@ -83,8 +83,8 @@ public:
 private:
     void Step();
     void TakeTurn(const HUD::Turn& turn);
-    // The tutorial page up and faded in, or -1.
-    int ReadyPage() const;
+    // The tutorial page shown, or -1.
+    int PageUp() const;
     void CheckCards();
     void Fail(const std::string& what);
     // A failure that ends Play: reported to the running test as well.
