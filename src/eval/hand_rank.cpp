@@ -14,15 +14,6 @@ constexpr int kKing = 11;
 
 HandRank::HandRank() : tables_(&HandTables::Shared()) {}
 
-bool HandRank::Distinct(const Card* const* cards, int count) {
-    uint64_t seen = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint64_t bit = cards[i] != nullptr ? IdBit(*cards[i]) : 0;
-        if (bit == 0 || (seen & bit) != 0) return false;
-        seen |= bit;
-    }
-    return true;
-}
 
 int32_t HandRank::ReportImpossible(const Card* const* cards, int count) {
     hasHandString_ = false;

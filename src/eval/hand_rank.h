@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +27,10 @@ public:
     // Class of five cards; also makes them, in argument order, the hand string.
     int32_t GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                     const Card& c4) const;
+    // The same for five cards the caller has already checked with Distinct
+    // (RankHand checks a seat's cards once per street, not per combination).
+    int32_t GetDistinctRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
+                            const Card& c4) const;
     // Starting-hand score of two hole cards, either order; empties the hand string.
     int32_t GetRank(const Card& c0, const Card& c1) const;
 
@@ -59,10 +62,17 @@ public:
 
 private:
     // The card's id as a bit, or 0 when its rank or suit is out of range.
+    // Without branches: scoring runs in the bots' tight loops.
     static uint64_t IdBit(const Card& c) {
-        return static_cast<uint32_t>(c.rank) < 13 && static_cast<uint32_t>(c.suit) < 4
-                   ? uint64_t{1} << c.id()
-                   : 0;
+        const uint64_t valid =
+            static_cast<uint64_t>(static_cast<uint32_t>(c.rank) < 13) &
+            static_cast<uint64_t>(static_cast<uint32_t>(c.suit) < 4);
+        return valid << (static_cast<uint32_t>(c.id()) & 63);
+    }
+    // Distinct nonzero bits add up to their union; a repeated or a zero bit
+    // (a card out of range) breaks that or makes the union short of count bits.
+    static bool DistinctBits(uint64_t any, uint64_t sum, uint64_t allValid) {
+        return allValid != 0 && any == sum;
     }
     static bool OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                         const Card& c4);
@@ -81,11 +91,17 @@ private:
 // Inline: the table controller and the bots call this in tight loops.
 inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                                  const Card& c4) const {
-    // Five distinct valid cards set five distinct bits; anything else sets fewer.
-    if (std::popcount(IdBit(c0) | IdBit(c1) | IdBit(c2) | IdBit(c3) | IdBit(c4)) != 5) {
+    const uint64_t b0 = IdBit(c0), b1 = IdBit(c1), b2 = IdBit(c2), b3 = IdBit(c3), b4 = IdBit(c4);
+    if (!DistinctBits(b0 | b1 | b2 | b3 | b4, b0 + b1 + b2 + b3 + b4,
+                      (b0 != 0) & (b1 != 0) & (b2 != 0) & (b3 != 0) & (b4 != 0))) {
         const Card* cards[5] = {&c0, &c1, &c2, &c3, &c4};
         return ReportImpossible(cards, 5);
     }
+    return GetDistinctRank(c0, c1, c2, c3, c4);
+}
+
+inline int32_t HandRank::GetDistinctRank(const Card& c0, const Card& c1, const Card& c2,
+                                         const Card& c3, const Card& c4) const {
     handIds_ = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
                 static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
                 static_cast<int8_t>(c4.id())};
@@ -96,6 +112,18 @@ inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2,
     }
     const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
     return tables_->slotClass[tables_->SlotOf(product)];
+}
+
+inline bool HandRank::Distinct(const Card* const* cards, int count) {
+    uint64_t any = 0, sum = 0, allValid = 1;
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] == nullptr) return false;
+        const uint64_t bit = IdBit(*cards[i]);
+        any |= bit;
+        sum += bit;
+        allValid &= static_cast<uint64_t>(bit != 0);
+    }
+    return DistinctBits(any, sum, allValid);
 }
 
 // Without short-circuits: a chain of compares mispredicts on random hands,

@@ -49,8 +49,8 @@ void RankHand(const HandRank& eval, int state, Seat& p, CardView* const (&commun
     CardView* candidate[5];
     auto evaluate = [&](const int(&combo)[5]) {
         for (int i = 0; i < 5; ++i) candidate[i] = views[combo[i]];
-        return eval.GetRank(*cards[combo[0]], *cards[combo[1]], *cards[combo[2]], *cards[combo[3]],
-                            *cards[combo[4]]);
+        return eval.GetDistinctRank(*cards[combo[0]], *cards[combo[1]], *cards[combo[2]],
+                                    *cards[combo[3]], *cards[combo[4]]);
     };
     auto offer = [&](const int(&combo)[5]) {
         const int32_t handClass = evaluate(combo);
