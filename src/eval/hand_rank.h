@@ -28,7 +28,8 @@ public:
     int32_t GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                     const Card& c4) const;
     // The same for five cards the caller has already checked with Distinct
-    // (RankHand checks a seat's cards once per street, not per combination).
+    // (RankHand checks a seat's cards once per street, not per combination);
+    // for any other cards the result is meaningless.
     int32_t GetDistinctRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                             const Card& c4) const;
     // Starting-hand score of two hole cards, either order; empties the hand string.
@@ -64,13 +65,12 @@ private:
     // The card's id as a bit, or 0 when its rank or suit is out of range.
     // Without branches: scoring runs in the bots' tight loops.
     static uint64_t IdBit(const Card& c) {
-        const uint64_t valid =
-            static_cast<uint64_t>(static_cast<uint32_t>(c.rank) < 13) &
-            static_cast<uint64_t>(static_cast<uint32_t>(c.suit) < 4);
-        return valid << (static_cast<uint32_t>(c.id()) & 63);
+        const auto rank = static_cast<uint32_t>(c.rank), suit = static_cast<uint32_t>(c.suit);
+        const uint64_t valid = static_cast<uint64_t>(rank < 13) & static_cast<uint64_t>(suit < 4);
+        return valid << ((rank + 13 * suit) & 63);
     }
-    // Distinct nonzero bits add up to their union; a repeated or a zero bit
-    // (a card out of range) breaks that or makes the union short of count bits.
+    // Distinct bits add up to their union, a repeated bit does not; a card out
+    // of range has no bit and clears allValid.
     static bool DistinctBits(uint64_t any, uint64_t sum, uint64_t allValid) {
         return allValid != 0 && any == sum;
     }

@@ -215,7 +215,9 @@ eng::Sequence GameManager::DealCards() {
                 ScriptedCard(kWinHole[i][0], kWinHole[i][1]));
         }
     } else if (Tutorial::IsLoseTutorial()) {
-        for (int i = 0; i < 2; ++i) seat(0).cards[static_cast<std::size_t>(i)]->SetCard(ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
+        for (int i = 0; i < 2; ++i) {
+            seat(0).cards[static_cast<std::size_t>(i)]->SetCard(ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
+        }
     }
     if (observer != nullptr) observer->OnDealt(*this);
 
