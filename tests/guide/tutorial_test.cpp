@@ -147,11 +147,7 @@ TEST(TutorialRun, QuickPlayWithTheTutorialDoneAndCustomMatchesShowNoPage) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSkipSeeds = 20;  // the sanitizers are an order of magnitude slower
-#else
 constexpr int kSkipSeeds = 200;
-#endif
 
 // SKIP on a page, over many seeds: the scripted hands and whatever chance
 // deals after the SKIP never show a card twice, nor a card that is still in
