@@ -16,10 +16,21 @@ endif()
 
 # acehigh_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS l...])
 # One GoogleTest binary; every test in it is registered with CTest by name.
+# A binary that links the engine gets a main that resets the process-wide
+# state before each test (tests/support), so its tests pass in any order.
 function(acehigh_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} acehigh_options GTest::gmock GTest::gtest_main)
+  set(main GTest::gtest_main)
+  foreach(lib ${T_LIBS})
+    if(lib MATCHES "^(game|scenes|match_driver|platform_sdl)$")
+      set(main test_main_game)
+      break()
+    elseif(lib MATCHES "^(platform|platform_headless|eval)$")
+      set(main test_main_engine)
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} acehigh_options GTest::gmock ${main})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set(props "")
   if(T_LABELS)

@@ -1,8 +1,7 @@
 #include "eval/hand_rank.h"
 
-#include <cassert>
-
 #include "eval/hand_tables.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -15,9 +14,25 @@ constexpr int kKing = 11;
 
 HandRank::HandRank() : tables_(&HandTables::Shared()) {}
 
+
+int32_t HandRank::ReportImpossible(const Card* const* cards, int count) {
+    hasHandString_ = false;
+    ++impossibleHands_;
+    std::string line = "Impossible hand, ranked below every hand:";
+    for (int i = 0; i < count; ++i) {
+        const Card* c = cards[i];
+        line += i == 0 ? " " : ";";
+        line += c == nullptr ? std::string("none")
+                             : "r" + std::to_string(c->rank) + "s" + std::to_string(c->suit);
+    }
+    eng::Log(line);
+    return kImpossibleHand;
+}
+
 int32_t HandRank::GetRank(const Card& c0, const Card& c1) const {
     hasHandString_ = false;
-    assert(InRange(c0) && InRange(c1) && "card rank out of range");
+    const Card* cards[2] = {&c0, &c1};
+    if (!Distinct(cards, 2)) return ReportImpossible(cards, 2);
     const int32_t p = kRankPrimes[c0.rank] * kRankPrimes[c1.rank];
     int32_t tier;
     if (p >= kRankPrimes[10] * kRankPrimes[10]) {
@@ -47,6 +62,9 @@ int32_t HandRank::GetRank(const Card& c0, const Card& c1) const {
 
 int32_t HandRank::GetKey(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                          const Card& c4) {
+    for (const Card* c : {&c0, &c1, &c2, &c3, &c4}) {
+        if (c->rank < 0 || c->rank > 12) return 0;
+    }
     const int32_t product = RankProduct(c0, c1, c2, c3, c4);
     return OneSuit(c0, c1, c2, c3, c4) ? -product : product;
 }

@@ -18,6 +18,10 @@
 //
 // CardView must provide GetCard() returning a CardRef (or a reference to one)
 // and keep that card alive for the call.
+//
+// Cards no deck deals together (a card twice, a missing card) are reported
+// once per call and stored as HandRank::kImpossibleHand, so the seat can never
+// win with them, whatever combination leaves the repeated card out.
 // Seat must provide cards (indexable, [0] and [1] are its hole CardView*),
 // GetRank() returning the stored value, and SetRank(int value, CardView* const*
 // best) taking five views to copy, or nullptr before the flop.
@@ -34,15 +38,19 @@ void RankHand(const HandRank& eval, int state, Seat& p, CardView* const (&commun
     CardView* const views[7] = {p.cards[0],   p.cards[1],   community[0], community[1],
                                 community[2], community[3], community[4]};
     const Card* cards[7] = {};
+    // False (after one report) when the seat's cards so far are no dealable hand.
     auto fetch = [&](int upTo) {
-        for (int i = 0; i <= upTo; ++i) cards[i] = &*views[i]->GetCard();
+        for (int i = 0; i <= upTo; ++i) cards[i] = views[i]->GetCard().get();
+        if (HandRank::Distinct(cards, upTo + 1)) return true;
+        p.SetRank(HandRank::ReportImpossible(cards, upTo + 1), nullptr);
+        return false;
     };
 
     CardView* candidate[5];
     auto evaluate = [&](const int(&combo)[5]) {
         for (int i = 0; i < 5; ++i) candidate[i] = views[combo[i]];
-        return eval.GetRank(*cards[combo[0]], *cards[combo[1]], *cards[combo[2]], *cards[combo[3]],
-                            *cards[combo[4]]);
+        return eval.GetDistinctRank(*cards[combo[0]], *cards[combo[1]], *cards[combo[2]],
+                                    *cards[combo[3]], *cards[combo[4]]);
     };
     auto offer = [&](const int(&combo)[5]) {
         const int32_t handClass = evaluate(combo);
@@ -51,17 +59,17 @@ void RankHand(const HandRank& eval, int state, Seat& p, CardView* const (&commun
 
     switch (state) {
         case 0:
-            fetch(h1);
+            if (!fetch(h1)) break;
             p.SetRank(eval.GetRank(*cards[h0], *cards[h1]), nullptr);
             break;
         case 1: {
-            fetch(c2);
+            if (!fetch(c2)) break;
             const int32_t handClass = evaluate({h0, h1, c0, c1, c2});
             p.SetRank(handClass, candidate);
             break;
         }
         case 2: {
-            fetch(c3);
+            if (!fetch(c3)) break;
             static constexpr int kTurn[5][5] = {{h0, h1, c0, c1, c3},
                                                 {h0, h1, c0, c3, c2},
                                                 {h0, h1, c3, c1, c2},
@@ -71,7 +79,7 @@ void RankHand(const HandRank& eval, int state, Seat& p, CardView* const (&commun
             break;
         }
         case 3: {
-            fetch(c4);
+            if (!fetch(c4)) break;
             for (int i = 0; i < 5; ++i) candidate[i] = views[c0 + i];
             if (communityRank < p.GetRank()) p.SetRank(communityRank, candidate);
             static constexpr int kRiver[14][5] = {

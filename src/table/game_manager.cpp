@@ -21,6 +21,13 @@ namespace {
 
 std::string TranslateRank(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
 
+// The tutorial's scripted cards as (rank, suit): the won hand's hole cards
+// (seat 0's two, then seat 2's) and its board by community view, and the
+// lost hand's hole cards of seat 0.
+constexpr int kWinHole[4][2] = {{12, 0}, {11, 1}, {9, 2}, {9, 3}};
+constexpr int kWinBoard[5][2] = {{9, 0}, {11, 3}, {5, 2}, {12, 3}, {11, 0}};
+constexpr int kLoseHole[2][2] = {{0, 2}, {5, 3}};
+
 }  // namespace
 
 GameManager::GameManager()
@@ -88,11 +95,12 @@ CardRef GameManager::NewCard(int rank, int suit) const {
         Card{rank, suit, SkinManager::GetCardSprite(rank, suit), SkinManager::GetBackSprite()});
 }
 
-CardRef GameManager::DrawCard() {
-    const int k = eng::Random::Range(0, static_cast<int>(Deck.size()));
-    CardRef card = std::move(Deck[static_cast<std::size_t>(k)]);
-    Deck.erase(Deck.begin() + k);
-    return card;
+CardRef GameManager::DrawCard() { return Deck.Draw(eng::Random::Range(0, Deck.drawable())); }
+
+CardRef GameManager::ScriptedCard(int rank, int suit) {
+    CardRef card = Deck.Take(rank, suit);
+    // Only reachable if the script and the deal disagree; a fresh card would be a second copy.
+    return card != nullptr ? card : DrawCard();
 }
 
 void GameManager::RankHand(Player& p) {
@@ -180,13 +188,14 @@ eng::Sequence GameManager::DealCards() {
     co_await eng::Wait(1.5);
 
     Hints::ShowHint(3);
-    const bool loseTutorial = Tutorial::IsLoseTutorial();
-    Deck.clear();
-    for (int rank = 0; rank < 13; ++rank) {
-        for (int suit = 0; suit < 4; ++suit) {
-            if (loseTutorial && ((rank == 0 && suit == 2) || (rank == 5 && suit == 3))) continue;
-            Deck.push_back(NewCard(rank, suit));
-        }
+    // The scripted cards are reserved in the deck, so neither the deal nor a
+    // board turned after a SKIP can show them a second time.
+    Deck.Fill([this](int rank, int suit) { return NewCard(rank, suit); });
+    if (Tutorial::IsWinTutorial()) {
+        for (const auto& [rank, suit] : kWinHole) Deck.Reserve(::Deck::Bit(rank, suit));
+        for (const auto& [rank, suit] : kWinBoard) Deck.Reserve(::Deck::Bit(rank, suit));
+    } else if (Tutorial::IsLoseTutorial()) {
+        for (const auto& [rank, suit] : kLoseHole) Deck.Reserve(::Deck::Bit(rank, suit));
     }
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -199,14 +208,16 @@ eng::Sequence GameManager::DealCards() {
         }
     }
 
+    // The random cards the script replaces are simply dropped.
     if (Tutorial::IsWinTutorial()) {
-        seat(0).cards[0]->SetCard(NewCard(12, 0));
-        seat(0).cards[1]->SetCard(NewCard(11, 1));
-        seat(2).cards[0]->SetCard(NewCard(9, 2));
-        seat(2).cards[1]->SetCard(NewCard(9, 3));
+        for (int i = 0; i < 4; ++i) {
+            seat(i < 2 ? 0 : 2).cards[static_cast<std::size_t>(i % 2)]->SetCard(
+                ScriptedCard(kWinHole[i][0], kWinHole[i][1]));
+        }
     } else if (Tutorial::IsLoseTutorial()) {
-        seat(0).cards[0]->SetCard(NewCard(0, 2));
-        seat(0).cards[1]->SetCard(NewCard(5, 3));
+        for (int i = 0; i < 2; ++i) {
+            seat(0).cards[static_cast<std::size_t>(i)]->SetCard(ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
+        }
     }
     if (observer != nullptr) observer->OnDealt(*this);
 
@@ -246,21 +257,20 @@ eng::Sequence GameManager::NextStage() {
 }
 
 eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int count) {
-    // The win tutorial's board, by community view.
-    static constexpr int kScripted[5][2] = {{9, 0}, {11, 3}, {5, 2}, {12, 3}, {11, 0}};
     state = next;
     tutorialstate = 0;
     Hints::ShowHint(hint);
     co_await eng::Wait(0.5);
     for (int i = firstView; i < firstView + count; ++i) {
-        communityCards[i]->SetCard(DrawCard());
+        // A tutorial skipped since the deal gives its board cards back to chance.
+        if (Tutorial::IsWinTutorial()) {
+            communityCards[i]->SetCard(ScriptedCard(kWinBoard[i][0], kWinBoard[i][1]));
+        } else {
+            Deck.ReleaseAll();
+            communityCards[i]->SetCard(DrawCard());
+        }
         AudioManager::PlayUI(cardSound);
         co_await eng::Wait(0.5);
-    }
-    if (Tutorial::IsWinTutorial()) {
-        for (int i = firstView; i < firstView + count; ++i) {
-            communityCards[i]->SetCard(NewCard(kScripted[i][0], kScripted[i][1]));
-        }
     }
     if (next == State::River) {
         const auto& c = communityCards;

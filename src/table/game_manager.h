@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "eval/card.h"
+#include "eval/deck.h"
 #include "eval/hand_rank.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
@@ -55,7 +56,8 @@ public:
     eng::Text* potText = nullptr;
     eng::Image* potImage = nullptr;
     eng::AudioClipRef potSound, cardSound, winSound, shuffleSound;
-    std::vector<CardRef> Deck;
+    // The hand's deck: every card on the table, hole and board, comes out of it.
+    ::Deck Deck;
     int dealer = 0;
     int currPlayer = 0;
     State state = State::Blind;
@@ -154,6 +156,8 @@ private:
     void MakeAIMove(int callAmount, int minBet, int maxBet);
     CardRef NewCard(int rank, int suit) const;
     CardRef DrawCard();
+    // The scripted card (rank, suit) out of the deck, where the script keeps it reserved.
+    CardRef ScriptedCard(int rank, int suit);
     int SeatCount() const { return static_cast<int>(players.size()); }
     Player& seat(int i) const { return *players[static_cast<std::size_t>(i)]; }
 

@@ -95,8 +95,10 @@ void Player::SetActiveMark(bool val) {
     if (val && avatar != nullptr) avatar->node().localScale = {1.1f, 1.1f, 1.1f};
     Show(activeMark, val);
     if (timeBar != nullptr) {
-        timeBar->SetFill(val ? 1.f : 0.f);
-        currTime = val ? timeLimit : -1.f;
+        // A bot playing the human's seat (autoplay) answers its own turns: no countdown.
+        const bool countDown = val && !GameManager::autoplay;
+        timeBar->SetFill(countDown ? 1.f : 0.f);
+        currTime = countDown ? timeLimit : -1.f;
     }
 }
 
@@ -198,7 +200,12 @@ void Player::Update() {
     if (timeBar != nullptr && timeLimit > 0 && currTime > 0) {
         currTime -= dt;
         timeBar->SetFill(currTime / timeLimit);
-        if (currTime <= 0 && HUD::instance != nullptr) HUD::instance->FoldButton();
+        // The time-out answers only a turn the table is waiting on the player for.
+        const GameManager* table = GameManager::instance;
+        if (currTime <= 0 && HUD::instance != nullptr && table != nullptr && table->awaitedSeat() == 0 &&
+            !GameManager::autoplay) {
+            HUD::instance->FoldButton();
+        }
     }
     const float cardStep = std::min(1.f, 12.f * dt);
     for (std::size_t i = 0; i < cards.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eval/test_cards.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -243,6 +244,33 @@ TEST(RankHand, HandStringNamesTheStoredCardsAtEveryStore) {
         DealRandom(rng, deck, deal);
         Play(eval, deal, kBlind, kRiver);
     }
+}
+
+// A seat whose cards repeat one stays impossible on every later street, even
+// where a combination leaving the repeated card out would be a real hand; the
+// report is one line per ranking, not one per combination.
+TEST(RankHand, ARepeatedOrMissingCardStaysImpossibleOnEveryStreet) {
+    const HandRank eval;
+    Deal late("As Ks Qs Js Ts 2c As");  // a royal flush until the river repeats the ace
+    Play(eval, late, kBlind, kTurn);
+    EXPECT_EQ(late.seat.rank, 1);
+    {
+        eng::LogCapture log;
+        Play(eval, late, kRiver, kRiver);
+        EXPECT_EQ(late.seat.rank, HandRank::kImpossibleHand);
+        EXPECT_EQ(log.lines().size(), 1u) << "the board alone is real: one line, for the seat";
+    }
+    Deal early("9h 9h 9c 9d 9s Ah Kh");
+    for (int state = kBlind; state <= kRiver; ++state) {
+        const eng::LogCapture quiet;
+        Play(eval, early, state, state);
+        EXPECT_EQ(early.seat.rank, HandRank::kImpossibleHand) << "street " << state;
+    }
+    Deal missing("Ah Kh");
+    missing.views[1].card = nullptr;
+    const eng::LogCapture quiet;
+    Play(eval, missing, kBlind, kBlind);
+    EXPECT_EQ(missing.seat.rank, HandRank::kImpossibleHand) << "a missing hole card is no hand either";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/time.h"
+#include "table/match_driver.h"
 #include "tableui/table_fixture.h"
 
 namespace {
@@ -145,6 +146,42 @@ TEST(TutorialRun, QuickPlayWithTheTutorialDoneAndCustomMatchesShowNoPage) {
         EXPECT_FALSE(Tutorial::IsTutorial());
     }
 }
+
+constexpr int kSkipSeeds = 200;
+
+// SKIP on a page, over many seeds: the scripted hands and whatever chance
+// deals after the SKIP never show a card twice, nor a card that is still in
+// the deck (the driver checks every frame). Seed 93 with SKIP on the flop
+// page once gave a seat five jacks.
+class TutorialSkip : public ::testing::TestWithParam<int> {};
+
+TEST_P(TutorialSkip, NoCardTwiceAfterASkip) {
+    const int page = GetParam();
+    for (std::uint64_t seed = 1; seed <= kSkipSeeds; ++seed) {
+        MatchConfig config;
+        config.seed = seed;
+        config.policy = Policy::Call;
+        config.tutorial = true;
+        MatchDriver d(config);
+        bool skipped = false;
+        d.onPage = [&](MatchDriver& m, int shown) {
+            if (shown == page && !skipped) {
+                skipped = true;
+                m.PressSKIP();
+            } else {
+                m.PressOK();
+            }
+        };
+        // The hand of the SKIP and the one after it.
+        d.Play(2);
+        ASSERT_TRUE(d.failures().empty()) << "SKIP on page " << page << ", seed " << seed << ":\n"
+                                          << d.failures().front();
+        ASSERT_TRUE(skipped) << "page " << page << " never came, seed " << seed;
+    }
+}
+
+// Every page but the last, which has no SKIP.
+INSTANTIATE_TEST_SUITE_P(Pages, TutorialSkip, ::testing::Range(Tutorial::tutIntro1, Tutorial::tutEnd2));
 
 TEST(TutorialToggle, FlipsTheStoredFlag) {
     uitest::App app;

@@ -1,11 +1,15 @@
 #include "table/match_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
+#include "guide/tutorial.h"
 #include "platform/random.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "scenes/gameplay.h"
+#include "shell/generic_panel.h"
 #include "table/player.h"
 #include "table/test_texts.h"
 
@@ -13,6 +17,8 @@ namespace {
 
 // No hand of this table lasts this long in game time, whatever the policies.
 constexpr double kLongestHand = 2000;
+// Frames a hand may take besides its game time: pages and fades run on real time.
+constexpr int kFrameAllowance = 2000;
 
 std::string CardText(const CardObject* view) {
     if (view == nullptr || view->GetCard() == nullptr) return "--";
@@ -26,7 +32,7 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
     eng::HeadlessApp::Options options;
     options.frameTime = config.frameTime;
     app_ = std::make_unique<eng::HeadlessApp>(options);
-    eng::Prefs::SetInt("TutorialCompleted", 1);  // its pages wait for a player's OK
+    eng::Prefs::SetInt("TutorialCompleted", config.tutorial ? 0 : 1);
     eng::Time::SetTimeScale(1);
     GameManager::isDefaultGame = config.defaultGame;
     GameManager::autoplay = config.policy == Policy::Bot;
@@ -53,20 +59,47 @@ MatchDriver::~MatchDriver() {
 
 int MatchDriver::Play(int hands) {
     const int target = handsEnded_ + hands;
-    while (handsEnded_ < target && !over() && failures_.size() < 20) Step();
+    while (handsEnded_ < target && !over() && failures_.size() < 20 && !stopped_) Step();
     return hands - (target - handsEnded_);
+}
+
+int MatchDriver::maxFramesPerHand() const {
+    return kFrameAllowance + static_cast<int>(kLongestHand / config_.frameTime);
+}
+
+void MatchDriver::Stop(const std::string& why) {
+    GameManager& g = gm();
+    const std::string waiting =
+        g.awaitedSeat() >= 0 ? "waiting for seat " + std::to_string(g.awaitedSeat()) + "'s turn" : "no turn open";
+    const std::string what = "hand " + std::to_string(g.handsDealt()) + " " + why + " (" + waiting + ")";
+    Fail(what);
+    stopped_ = true;
+    ADD_FAILURE() << "MatchDriver stopped: " << what;
 }
 
 void MatchDriver::Step() {
     app_->Frames(1);
+    ++framesSinceHandEnd_;
     GameManager& g = gm();
     if (g.gameOver == 0 && !g.sequenceRunning()) Fail("the table's sequence chain stalled");
     if (handOpen_ && eng::Time::time() - handStartTime_ > kLongestHand) {
-        Fail("hand " + std::to_string(g.handsDealt()) + " did not end");
-        handOpen_ = false;
+        Stop("did not end in " + std::to_string(static_cast<int>(kLongestHand)) + " s of game time");
+    } else if (framesSinceHandEnd_ > maxFramesPerHand()) {
+        Stop("did not end in " + std::to_string(maxFramesPerHand()) + " frames");
     }
     for (const Player* p : g.players) {
         if (p->currChips < 0) Fail(p->name + " has a negative stack");
+    }
+    CheckCards();
+    if (const int page = PageUp(); page >= 0) {
+        // A page lies over the controls: the player answers it, once it has
+        // faded in, and cannot reach the controls meanwhile.
+        if (Tutorial::instance->panel->cg->alpha >= 1) {
+            if (onPage) onPage(*this, page);
+            else PressOK();
+        }
+        if (afterFrame) afterFrame(*this);
+        return;
     }
     if (HUD::instance != nullptr && HUD::instance->buttonsShown && g.awaitedSeat() == 0) {
         HUD::instance->buttonsShown = false;
@@ -98,6 +131,42 @@ void MatchDriver::TakeTurn(const HUD::Turn& turn) {
         }
         case Policy::Bot: break;  // autoplay: the table plays seat 0 itself
     }
+}
+
+int MatchDriver::PageUp() const {
+    const Tutorial* t = Tutorial::instance;
+    if (t == nullptr || t->panel == nullptr || t->panel->cg == nullptr) return -1;
+    return GenericPanel::CurrentPanel() == t->panel && t->node().activeInHierarchy() ? t->state : -1;
+}
+
+void MatchDriver::PressOK() {
+    Tutorial& t = *Tutorial::instance;
+    t.panel->Back();
+    t.OKButton();
+}
+
+void MatchDriver::PressSKIP() { Tutorial::instance->SKIPButton(); }
+
+void MatchDriver::CheckCards() {
+    const GameManager& g = gm();
+    std::uint64_t seen = 0;
+    auto check = [&](const CardObject* view, int seatIndex) {
+        if (view == nullptr || view->GetCard() == nullptr) return;
+        const int id = view->GetCard()->id();
+        auto where = [&] { return seatIndex < 0 ? std::string("the board") : "seat " + std::to_string(seatIndex); };
+        if (id < 0 || id > 51) {
+            Fail("a card with id " + std::to_string(id) + " on " + where());
+            return;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << id;
+        if ((seen & bit) != 0) Fail("card " + std::to_string(id) + " twice on the table, again on " + where());
+        if (g.Deck.Contains(id)) Fail("card " + std::to_string(id) + " on " + where() + " and still in the deck");
+        seen |= bit;
+    };
+    for (std::size_t i = 0; i < g.players.size(); ++i) {
+        for (const CardObject* c : g.players[i]->cards) check(c, static_cast<int>(i));
+    }
+    for (const CardObject* c : g.communityCards) check(c, -1);
 }
 
 void MatchDriver::Fail(const std::string& what) { failures_.push_back(what); }
@@ -165,6 +234,7 @@ void MatchDriver::OnRefill(const GameManager&, int, int chips) { expectedChips_ 
 void MatchDriver::OnHandEnd(const GameManager& g) {
     ++handsEnded_;
     handOpen_ = false;
+    framesSinceHandEnd_ = 0;
     if (tableChips() != expectedChips_) {
         Fail("hand " + std::to_string(g.handsDealt()) + ": " + std::to_string(tableChips()) + " chips on the table, " +
              std::to_string(expectedChips_) + " expected");

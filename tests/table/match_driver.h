@@ -26,22 +26,29 @@ struct MatchConfig {
     int timeLimit = 0;
     // Game time per frame: longer than any single wait, so each wait costs one frame.
     float frameTime = 4.f;
+    // A quick-play match on a fresh profile: the tutorial's pages come and are
+    // answered by onPage (OK when it is unset).
+    bool tutorial = false;
 };
 
 // Plays the real gameplay scene headless: seat 0 by a policy, game time
 // fast-forwarded, and after every step the table's invariants checked: chips
 // neither made nor lost (fresh stacks of replacement bots counted), no
-// negative stack, payouts equal to the pot, no action out of turn, no hand
-// without end and no stalled sequence chain. Broken invariants are collected
-// in failures. Every deal, action and payout goes to an event log.
+// negative stack, payouts equal to the pot, no action out of turn, no card
+// twice on the table or both on the table and in the deck, no hand without
+// end and no stalled sequence chain. Broken invariants are collected in
+// failures. Every deal, action and payout goes to an event log.
 class MatchDriver : public TableObserver {
 public:
     explicit MatchDriver(const MatchConfig& config);
     ~MatchDriver() override;
 
     // Plays until this many more hands have ended or the match is over.
-    // Returns the hands that ended.
+    // Returns the hands that ended. A hand that never ends (a turn of seat 0
+    // nobody answers, a page nobody closes) stops it with a test failure.
     int Play(int hands);
+    // No hand takes more frames than this, whatever the policies.
+    int maxFramesPerHand() const;
     bool over() const { return gm().gameOver != 0; }
 
     GameManager& gm() const { return *GameManager::instance; }
@@ -60,6 +67,11 @@ public:
     std::function<void(MatchDriver&)> onHandEnd;
     // Replaces the policy for seat 0's turns when set.
     std::function<void(MatchDriver&, const HUD::Turn&)> onTurn;
+    // Answers a tutorial page once it has faded in; by default its OK.
+    std::function<void(MatchDriver&, int page)> onPage;
+    // The page's buttons as a player presses them.
+    void PressOK();
+    void PressSKIP();
 
     void OnHandStart(const GameManager&) override;
     void OnDealt(const GameManager&) override;
@@ -71,7 +83,12 @@ public:
 private:
     void Step();
     void TakeTurn(const HUD::Turn& turn);
+    // The tutorial page shown, or -1.
+    int PageUp() const;
+    void CheckCards();
     void Fail(const std::string& what);
+    // A failure that ends Play: reported to the running test as well.
+    void Stop(const std::string& why);
 
     MatchConfig config_;
     std::unique_ptr<eng::HeadlessApp> app_;
@@ -82,4 +99,6 @@ private:
     double handStartTime_ = 0;
     int handsEnded_ = 0;
     bool handOpen_ = false;
+    int framesSinceHandEnd_ = 0;
+    bool stopped_ = false;
 };

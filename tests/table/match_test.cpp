@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,32 @@ TEST(SeededMatch, ReplaysToTheSameEventLog) {
     ASSERT_TRUE(driver.failures().empty()) << Failures(driver);
     EXPECT_EQ(driver.handsEnded(), 60);
     EXPECT_EQ(driver.LogHash(), 5024146771425638902ull) << "hands " << driver.handsEnded();
+}
+
+// A hand that cannot end stops Play with a failure that says why, instead of
+// stepping for ever: a turn of seat 0 nobody answers (game time runs), and a
+// tutorial page nobody closes (game time stands still).
+TEST(MatchDriverBounds, FailsInsteadOfSpinningWhenAHandCannotEnd) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+        const char* message;
+    };
+    for (const Case& c : {Case{"unanswered turn", false, "s of game time (waiting for seat 0's turn)"},
+                          Case{"unclosed page", true, "frames"}}) {
+        MatchConfig config;
+        config.policy = Policy::Call;
+        config.tutorial = c.tutorial;
+        MatchDriver driver(config);
+        driver.onTurn = [](MatchDriver&, const HUD::Turn&) {};
+        driver.onPage = [](MatchDriver&, int) {};
+        int ended = -1;
+        EXPECT_NONFATAL_FAILURE(ended = driver.Play(3), c.message);
+        EXPECT_EQ(ended, 0) << c.name;
+        ASSERT_EQ(driver.failures().size(), 1u) << c.name << "\n" << Failures(driver);
+        EXPECT_NE(driver.failures()[0].find("did not end"), std::string::npos) << driver.failures()[0];
+        EXPECT_EQ(driver.Play(1), 0) << c.name << ": a stopped driver plays no further";
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

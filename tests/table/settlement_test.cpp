@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "eval/hand_rank.h"
 #include "table/settlement.h"
 
 namespace {
@@ -29,6 +30,8 @@ TEST(DividePot, PaysTheWorkedExamples) {
         {"unmatched chips go back", {In(100, 1), In(50, 2), In(200, 3)}, 0, {250, 0, 100}},
         {"tie with different contributions", {In(50, 1), In(100, 1), In(100, 2)}, 0, {75, 175, 0}},
         {"folded chips above every contender join the top layer", {In(40, 2), Out(90), In(40, 1)}, 0, {0, 0, 170}},
+        {"a hand no deck deals loses to the weakest real hand",
+         {In(100, HandRank::kImpossibleHand), In(100, 7462), Out(30)}, 0, {0, 230, 0}},
     };
     for (const Example& e : examples) {
         EXPECT_EQ(DividePot(e.seats, e.firstSeat), e.paid) << e.name;

@@ -222,4 +222,23 @@ TEST(Table, TimesOutASilentHumanThroughTheFoldControl) {
     EXPECT_TRUE(d.failures().empty()) << Failures(d);
 }
 
+// With a bot playing the human's seat and a time limit shorter than a bot's
+// thinking, the seat's countdown never starts, so it never acts for the bot:
+// every action of seat 0 comes in its own turn (the driver checks that).
+TEST(Table, AutoplayedHumanSeatHasNoCountdown) {
+    MatchConfig config = Custom(4);
+    config.policy = Policy::Bot;
+    config.timeLimit = 1;
+    MatchDriver d(config);
+    int seatZeroTurns = 0;
+    d.afterFrame = [&](MatchDriver& m) {
+        if (m.gm().currPlayer == 0 && m.seat(0).isReady()) ++seatZeroTurns;
+        EXPECT_LT(m.seat(0).currTime, 0.f) << "a countdown runs for the bot";
+    };
+    d.Play(15);
+    EXPECT_GT(seatZeroTurns, 0);
+    EXPECT_TRUE(d.failures().empty()) << Failures(d);
+    EXPECT_TRUE(d.handsEnded() == 15 || d.over());
+}
+
 }  // namespace

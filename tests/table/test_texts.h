@@ -8,12 +8,10 @@
 #include "lang/language_pack.h"
 #include "platform/log.h"
 
-// Installs a small English pack with the texts the table shows, once per
-// process, so lookups hit and the log stays quiet.
+// Installs a small English pack with the texts the table shows, so lookups
+// hit and the log stays quiet. Every call installs it again: the pack is
+// process-wide and each test starts without one.
 inline void InstallTableTexts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     std::vector<std::pair<std::string, std::string>> texts = {
         {"TID_CHECK", "Check"}, {"TID_BET", "Bet"}, {"TID_ALLIN", "All in"}, {"TID_FOLD", "Fold"},
         {"TID_CALL", "Call"}, {"TID_RAISETO", "Raise to"}, {"TID_WONTHEPOT", "won the pot"}};

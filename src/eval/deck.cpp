@@ -1,0 +1,43 @@
+#include "eval/deck.h"
+
+#include <bit>
+
+void Deck::Fill(const Factory& make, std::uint64_t leftOut) {
+    cards_.clear();
+    held_ = 0;
+    reserved_ = 0;
+    for (int rank = 0; rank < 13; ++rank) {
+        for (int suit = 0; suit < 4; ++suit) {
+            if ((leftOut & Bit(rank, suit)) != 0) continue;
+            cards_.push_back(make(rank, suit));
+            held_ |= Bit(rank, suit);
+        }
+    }
+}
+
+int Deck::drawable() const { return std::popcount(held_ & ~reserved_); }
+
+CardRef Deck::Draw(int k) {
+    if (k < 0 || k >= drawable()) return nullptr;
+    if ((held_ & reserved_) == 0) return RemoveAt(static_cast<std::size_t>(k));
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if ((reserved_ & Bit(cards_[i]->rank, cards_[i]->suit)) != 0) continue;
+        if (k-- == 0) return RemoveAt(i);
+    }
+    return nullptr;
+}
+
+CardRef Deck::Take(int rank, int suit) {
+    if (rank < 0 || rank > 12 || suit < 0 || suit > 3 || (held_ & Bit(rank, suit)) == 0) return nullptr;
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if (cards_[i]->rank == rank && cards_[i]->suit == suit) return RemoveAt(i);
+    }
+    return nullptr;
+}
+
+CardRef Deck::RemoveAt(std::size_t index) {
+    CardRef card = std::move(cards_[index]);
+    cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(index));
+    held_ &= ~Bit(card->rank, card->suit);
+    return card;
+}

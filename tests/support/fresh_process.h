@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "platform/widgets.h"
+
+namespace testsupport {
+
+// The engine's process-wide values as a fresh process has them: game time
+// running, full listener volume, the camera at its origin, the random source
+// at its start-up seed, an English device.
+inline void ResetEngineProcess() {
+    eng::Time::SetTimeScale(1);
+    eng::AudioListener::SetVolume(1);
+    eng::Camera::main() = {};
+    eng::Random::Seed(0x5eed);
+    eng::Device::SetLocale("en", "");
+}
+
+}  // namespace testsupport
