@@ -11,6 +11,7 @@
 #include "platform/script.h"
 #include "platform/store.h"
 #include "platform/time.h"
+#include "scenes/menu.h"
 #include "scenes/registry.h"
 #include "table/game_manager.h"
 #ifdef ACEHIGH_HAS_WINDOW
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
         if (!options.error.empty()) std::fprintf(stderr, "acehigh: %s\n", options.error.c_str());
         std::fputs(eng::Options::Usage("acehigh").c_str(), options.help ? stdout : stderr);
         return options.help ? 0 : 2;
+    }
+    if (!options.panel.empty() && !OpenMenuOnPanel(options.panel)) {
+        std::string names;
+        for (const std::string& n : MenuPanelNames()) names += " " + n;
+        std::fprintf(stderr, "acehigh: the menu has no screen %s; it has:%s\n", options.panel.c_str(), names.c_str());
+        return 2;
     }
     const std::string dataDir = eng::Paths::DataDir(options.dataDir);
     eng::OpenLogFile(dataDir + "/acehigh.log");
