@@ -28,14 +28,18 @@ std::string& PendingPanel() {
     return name;
 }
 
-// Opens the screen asked for on the command line once the main screen is
-// current, so the way back leads to it. Sits beside the menu root.
-class StartPanel : public eng::Component {
+// On the menu's first frame, once the main screen is current: starts the menu
+// music when the menu is the first scene, and opens the screen asked for on
+// the command line, so that the way back leads to the main screen. Sits
+// beside the menu root.
+class MenuStart : public eng::Component {
 public:
     GenericPanel* main = nullptr;
     eng::Node* screens = nullptr;
+    bool playMusic = false;
 
     void Start() override {
+        if (playMusic) AudioManager::PlayMusic(0);
         const std::string name = std::exchange(PendingPanel(), std::string());
         if (name.empty() || name == "Main" || main == nullptr || screens == nullptr) return;
         eng::Node* n = screens->child(name);
@@ -115,7 +119,6 @@ void BuildMenu(eng::Node& root) {
     // Opened directly (--scene Menu), the menu plays its music as after start-up.
     const bool firstScene = AudioManager::instance == nullptr;
     EnsureServices();
-    if (firstScene) AudioManager::PlayMusic(0);
 
     ui::Background(root, "BG/0");
     eng::Node* screens = &root;
@@ -129,8 +132,11 @@ void BuildMenu(eng::Node& root) {
     GenericPanel* achievements = ui::BuildAchievementsPanel(*screens);
     GenericPanel* statistics = ui::BuildStatisticsPanel(*screens)->node().GetComponent<GenericPanel>();
     GenericPanel* help = ui::BuildMenuHelpPanel(*screens);
+    Settings* settingsScreen = ui::BuildSettingsPanel(*screens, nullptr);
+    GenericPanel* settings = settingsScreen->node().GetComponent<GenericPanel>();
+    // The question goes over every screen.
     Popup* popup = ui::BuildPopup(root);
-    GenericPanel* settings = ui::BuildSettingsPanel(*screens, popup)->node().GetComponent<GenericPanel>();
+    settingsScreen->popup = popup;
     main->popup = popup;
 
     BuildHeader(screen, mainPanel, profile);
@@ -175,9 +181,10 @@ void BuildMenu(eng::Node& root) {
     mainPanel->BackEvent.AddListener([main] { main->QuitGame(); });
 
     MenuRoot* menuRoot = ui::AddMenuRoot(root, mainPanel);
-    auto* start = menuRoot->node().AddComponent<StartPanel>();
+    auto* start = menuRoot->node().AddComponent<MenuStart>();
     start->main = mainPanel;
     start->screens = screens;
+    start->playMusic = firstScene;
     ui::FadeOverlay(root);
 }
 

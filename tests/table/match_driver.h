@@ -26,6 +26,9 @@ struct MatchConfig {
     int timeLimit = 0;
     // Game time per frame: longer than any single wait, so each wait costs one frame.
     float frameTime = 4.f;
+    // When set, runs on the driver's app instead of storing the values above
+    // and must leave the app at the table (a set-up screen whose Play is pressed).
+    std::function<void(eng::HeadlessApp&)> setUp;
 };
 
 // Plays the real gameplay scene headless: seat 0 by a policy, game time
