@@ -79,6 +79,7 @@ eng::Node* Option(eng::Node& group, int index, int count, std::function<void(int
 eng::Text* OptionText(eng::Node& option, const std::string& name, const std::string& tid, eng::Vec2 size) {
     eng::Text* t = tid.empty() ? PlainLabel(option, name, "", kBodyFont, size) : Label(option, name, tid, kBodyFont, size);
     t->bold = true;
+    t->minFontSize = 16;  // "No limit" in seven narrow time options
     return t;
 }
 
@@ -234,17 +235,24 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
         StatRow(*right, std::to_string(i), more[i], RowY(i, kRows), &stats->more[static_cast<std::size_t>(i)]);
     }
 
+    // The best hand: its five cards after the caption, its name at the right end.
     eng::Node* best = StatRow(*right, "BestHand", "TID_BESTHAND", RowY(5, kRows), nullptr);
     best->child("Caption")->sizeDelta.x = 200;
-    RowPictures(*best, "Cards", {38, 54}, 4, [stats](eng::Node& card, int i) {
-        stats->bestCards[static_cast<std::size_t>(i)] = card.AddComponent<eng::Image>();
+    eng::Node* cards = best->CreateChild("Cards");
+    cards->Place({0, 0.5f}, {0, 0.5f}, {230, 0}, {5 * 38 + 4 * 4, 54});
+    for (int i = 0; i < 5; ++i) {
+        eng::Node* card = cards->CreateChild(std::to_string(i));
+        card->Place({0, 0.5f}, {0, 0.5f}, {42.f * static_cast<float>(i), 0}, {38, 54});
+        stats->bestCards[static_cast<std::size_t>(i)] = card->AddComponent<eng::Image>();
         stats->bestCards[static_cast<std::size_t>(i)]->preserveAspect = true;
-    });
-    eng::Text* bestName = PlainLabel(*best, "Name", "-", kSmallFont, {150, kRowHeight - 4});
+    }
+    eng::Text* bestName = PlainLabel(*best, "Name", "-", kSmallFont, {kColumn - 230 - 206 - 36, kRowHeight - 4});
     bestName->bold = true;
+    bestName->wrap = true;
+    bestName->minFontSize = 16;
     bestName->color = kTitleColor;
-    bestName->node().Place({1, 0.5f}, {1, 0.5f}, {-24 - 5 * 38 - 16 - 8, 0}, bestName->node().sizeDelta);
     bestName->alignment = eng::Align::Right;
+    bestName->node().Place({1, 0.5f}, {1, 0.5f}, {-24, 0}, bestName->node().sizeDelta);
     stats->bestText = bestName;
 
     const char* stakeRows[2] = {"TID_STAT_STAKESPLAYED", "TID_STAT_STAKESWON"};
@@ -268,21 +276,27 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     settings->OnOffSprites = SwitchSprites();
     for (int i = 0; i < 8; ++i) settings->Flags.push_back(eng::Resources::Load("Flags/" + std::to_string(i)));
 
-    constexpr float kColumn = 560;
-    const float leftX = -kColumn / 2 - 30;
-    const float rightX = kColumn / 2 + 30;
+    // Two plates: the switches on the left, language and music on the right.
+    constexpr float kColumn = 520;
+    constexpr float kPlate = 580;
+    const float leftX = -kPlate / 2 - 15;
+    const float rightX = kPlate / 2 + 15;
+    for (float x : {leftX, rightX}) {
+        eng::Node* plate = Frame(*body, x < 0 ? "SwitchPlate" : "LanguagePlate", {kPlate, 320});
+        At(plate, x, -60);
+    }
     SwitchRow music = Switch(*body, "Music", "TID_MUSIC", kColumn, [settings] { settings->ToggleMusic(); });
     SwitchRow sound = Switch(*body, "Sound", "TID_SOUND", kColumn, [settings] { settings->ToggleSound(); });
     SwitchRow tutorial = Switch(*body, "Tutorial", "TID_TUTORIAL", kColumn, [settings] { settings->ToggleTutorial(); });
-    At(music.row, leftX, -170);
-    At(sound.row, leftX, -80);
-    At(tutorial.row, leftX, 10);
+    At(music.row, leftX, -160);
+    At(sound.row, leftX, -60);
+    At(tutorial.row, leftX, 40);
     settings->MusicToggle = music.toggle;
     settings->SoundToggle = sound.toggle;
     settings->TutorialToggle = tutorial.toggle;
 
     // The language: the flag and the name of the current one; a touch steps on.
-    eng::Node* language = Row(*body, "Language", -170, kColumn);
+    eng::Node* language = Row(*body, "Language", -140, kColumn);
     language->anchoredPosition.x = rightX;
     Caption(*language, "TID_LANGUAGE", 220);
     eng::Node* step = language->CreateChild("Step");
@@ -292,8 +306,9 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     flag->Place({0, 0.5f}, {0, 0.5f}, {18, -3}, {66, 44});
     settings->LanguageToggle = flag->AddComponent<eng::Image>();
     settings->LanguageToggle->preserveAspect = true;
-    eng::Text* languageName = Label(*step, "Name", "TID_LANGUAGE_NAME", kButtonFont, {200, 56});
+    eng::Text* languageName = Label(*step, "Name", "TID_LANGUAGE_NAME", kButtonFont, {210, 56});
     languageName->bold = true;
+    languageName->minFontSize = 18;
     languageName->node().Place({0, 0.5f}, {0, 0.5f}, {96, -4}, languageName->node().sizeDelta);
     step->AddComponent<eng::Button>()->onClick.AddListener([settings] {
         MenuRoot::Click();
@@ -301,7 +316,7 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     });
 
     // The music track playing, with the previous and the next one.
-    eng::Node* track = Row(*body, "Track", -30, kColumn);
+    eng::Node* track = Row(*body, "Track", 20, kColumn);
     track->anchoredPosition.x = rightX;
     Caption(*track, "TID_NOWPLAYING", 220);
     eng::Node* picker = track->CreateChild("Picker");
@@ -318,7 +333,7 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
 
     TextButton(*body, "Reset", "TID_RESETPROGRESS", ButtonStyle::Red, {400, kButtonHeight},
                [settings] { settings->ResetProgress(); });
-    At(body->child("Reset"), 0, 170);
+    At(body->child("Reset"), 0, 190);
     return settings;
 }
 
