@@ -259,7 +259,8 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
     for (int r = 0; r < 2; ++r) {
         eng::Node* row = StatRow(*right, r == 0 ? "StakesPlayed" : "StakesWon", stakeRows[r], RowY(6 + r, kRows), nullptr);
         auto& marks = r == 0 ? stats->stakesPlayed : stats->stakesWon;
-        RowPictures(*row, "Marks", {40, 40}, 8, [&marks](eng::Node& mark, int i) {
+        row->child("Caption")->sizeDelta.x = kColumn - 24 - (5 * 36 + 4 * 6) - 48;
+        RowPictures(*row, "Marks", {36, 36}, 6, [&marks](eng::Node& mark, int i) {
             marks[static_cast<std::size_t>(i)] = AddPicture(mark, "Chips/" + std::to_string(i), kTitleColor);
             marks[static_cast<std::size_t>(i)]->preserveAspect = true;
         });

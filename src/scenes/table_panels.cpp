@@ -125,7 +125,7 @@ void BuildRankingPage(Help& help, eng::Node& content) {
         desc->wrap = true;
         desc->alignment = eng::Align::Left;
         desc->minFontSize = 16;
-        At(&desc->node(), 320, 0);
+        At(&desc->node(), 310, 0);
     }
     Paragraph(*page, "Note", "TID_RANKING_NOTE", kHelpTextFont);
 }

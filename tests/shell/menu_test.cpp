@@ -244,7 +244,7 @@ TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
     eng::Prefs::SetInt("StatHandsPlayed", 8);
     eng::Prefs::SetInt("StatHandsWon", 3);
     eng::Prefs::SetInt("StatBestHandRank", 1);
-    eng::Prefs::SetString("StatBestHand", "21;20;19;18;17");  // the ten to the ace of diamonds
+    eng::Prefs::SetString("StatBestHand", "25;24;23;22;21");  // the ace down to the ten of diamonds
     eng::Prefs::SetString("StatStakesPlayed", "10100");
     ASSERT_TRUE(OpenMenu("Statistics"));
     EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/0/Value"), "25999");

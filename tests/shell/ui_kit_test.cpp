@@ -31,6 +31,58 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
     return a.x + 1 < b.x + b.w && b.x + 1 < a.x + a.w && a.y + 1 < b.y + b.h && b.y + 1 < a.y + a.h;
 }
 
+// The part of a label's box its text covers, by its alignment, at its first size.
+eng::Rect DrawnRect(const eng::Text& t) {
+    eng::Rect r = t.node().WorldRect();
+    if (t.wrap) return r;
+    float widest = 0;
+    const std::string text = t.plainText();
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, EstimatedWidth(text.substr(start, end - start), t.fontSize, t.bold));
+        start = end + 1;
+    }
+    const float w = std::min(r.w, widest);
+    switch (t.alignment) {
+        case eng::Align::TopLeft: case eng::Align::Left: case eng::Align::BottomLeft: break;
+        case eng::Align::TopRight: case eng::Align::Right: case eng::Align::BottomRight: r.x += r.w - w; break;
+        default: r.x += (r.w - w) / 2; break;
+    }
+    r.w = w;
+    return r;
+}
+
+bool HasPicture(const eng::Node& n) {
+    if (n.GetComponent<eng::Image>() != nullptr) return true;
+    for (std::size_t i = 0; i < n.childCount(); ++i) {
+        if (n.child(i)->activeSelf() && HasPicture(*n.child(i))) return true;
+    }
+    return false;
+}
+
+// A label's text runs into no picture or text beside it (backgrounds that
+// fill the parent aside).
+void ExpectClearOfNeighbours(const eng::Text& t) {
+    const eng::Node* parent = t.node().parent();
+    if (parent == nullptr || t.plainText().empty()) return;
+    const eng::Rect mine = DrawnRect(t);
+    const eng::Rect whole = parent->WorldRect();
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        const eng::Node& s = *parent->child(i);
+        if (&s == &t.node() || !s.activeSelf()) continue;
+        eng::Rect theirs = s.WorldRect();
+        if (theirs.w * theirs.h >= 0.8f * whole.w * whole.h) continue;
+        if (const auto* other = s.GetComponent<eng::Text>()) {
+            if (other->plainText().empty()) continue;
+            theirs = DrawnRect(*other);
+        } else if (!HasPicture(s)) {
+            continue;
+        }
+        EXPECT_FALSE(Overlap(mine, theirs)) << t.node().path() << " \"" << t.plainText() << "\" runs into " << s.path();
+    }
+}
+
 // Every control of a screen fits the canvas, is big enough for a thumb and
 // overlaps no other control beside it; every text is readable on a phone and
 // fits its box at the smallest size it may shrink to.
@@ -75,6 +127,7 @@ void ExpectThumbFriendly(const eng::Node& root, eng::Vec2 canvas) {
             EXPECT_LE(widest, r.w + 1) << path << ": " << text << " at " << size;
             EXPECT_LE(1.15f * static_cast<float>(size * lines), r.h + 1) << path << ": " << text;
         }
+        ExpectClearOfNeighbours(*t);
         if (UnderScrollView(t->node())) continue;
         EXPECT_GE(r.x, -1) << path;
         EXPECT_GE(r.y, -1) << path;
