@@ -80,4 +80,6 @@ void Settings::ClearProgress() {
     const int language = current >= 0 ? current : eng::Prefs::GetInt("Language", 0);
     eng::Prefs::DeleteAll();
     eng::Prefs::SetInt("Language", language);
+    // The switches read on again, so the sound comes back with them.
+    AudioManager::ApplyStoredVolumes();
 }

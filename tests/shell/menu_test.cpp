@@ -329,6 +329,8 @@ TEST_F(MenuTest, ResetKeepsOnlyTheLanguageAndTheMenuShowsAFreshProfile) {
     eng::Prefs::SetString("PlayerName", "Ann");
     eng::Prefs::SetInt("Language", 3);
     ASSERT_TRUE(OpenMenu("Settings"));
+    ASSERT_TRUE(app->Tap("Settings/Body/Music/Switch"));
+    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 0);
     ASSERT_TRUE(Press("Settings/Body/Reset"));
     EXPECT_EQ(TextOf(*app, "Popup/Frame/Question"), T("TID_SURE_RESET"));
     ASSERT_TRUE(Press("Popup/Frame/No"));
@@ -339,6 +341,7 @@ TEST_F(MenuTest, ResetKeepsOnlyTheLanguageAndTheMenuShowsAFreshProfile) {
     ASSERT_TRUE(app->Tap("Popup/Frame/Yes"));
     for (const std::string& k : keys) EXPECT_FALSE(eng::Prefs::HasKey(k)) << k;
     EXPECT_EQ(eng::Prefs::GetInt("Language", -1), 3);
+    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 1) << "the music switch reads on again, and plays";
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Loading"));
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Menu"));
     ASSERT_TRUE(app->RunUntil(Settled, 2));
