@@ -5,11 +5,9 @@
 
 #include "guide/hints.h"
 #include "guide/hints_history.h"
-#include "lang/language_pack.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/store.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
 #include "scenes/services.h"
