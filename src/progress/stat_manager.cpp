@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "eval/hand_rank.h"
-#include "lang/language_pack.h"
+#include "lang/set_label_text.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "progress/achievement_manager.h"
@@ -154,7 +154,11 @@ void StatManager::Start() {
         bestCards[i]->node().SetActive(hasHand);
         if (hasHand) bestCards[i]->SetSprite(SkinManager::GetCardSprite(cards[i]));
     }
-    if (bestText != nullptr) bestText->SetText(hasHand ? LanguagePack::GetTranslatedString(HandRank::GetRankStringID(rank), "default") : "-");
+    if (bestText != nullptr) {
+        // A translated label, so that a language chosen later in the menu shows too.
+        if (hasHand) SetLabelText::Add(bestText->node(), HandRank::GetRankStringID(rank));
+        else bestText->SetText("-");
+    }
     ShowMarks(stakesPlayed, GetStakesPlayed(), markOn, markOff);
     ShowMarks(stakesWon, GetStakesWon(), markOn, markOff);
 }

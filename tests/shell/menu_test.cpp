@@ -258,6 +258,13 @@ TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
         marks += img->color.a == 1 ? '1' : '0';
     }
     EXPECT_EQ(marks, "10100");
+
+    // Another language chosen in this menu shows the next time the screen is.
+    ASSERT_TRUE(Back());
+    LanguagePack::nextLanguage();
+    ASSERT_TRUE(Press("Main/Tiles/Statistics"));
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/More/BestHand/Name"), T("TID_RANKING_0"));
+    EXPECT_EQ(T("TID_RANKING_0"), "Escalera real");
 }
 
 TEST_F(MenuTest, SettingsSwitchesStoreAndShowTheirState) {
