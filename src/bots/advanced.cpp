@@ -102,7 +102,10 @@ void Advanced::Play() {
 }
 
 void AIBluffSlider::Start() {
-    if (s != nullptr) s->SetValue(static_cast<float>(GameManager::GetAIBluff()));
+    if (s == nullptr) return;
+    // Shown even when the stored value is where the slider already stands.
+    s->SetValueWithoutNotify(static_cast<float>(GameManager::GetAIBluff()));
+    Change(s->value());
 }
 
 void AIBluffSlider::Change(float val) {
@@ -112,7 +115,10 @@ void AIBluffSlider::Change(float val) {
 }
 
 void AILevelSlider::Start() {
-    if (s != nullptr) s->SetValue(static_cast<float>(GameManager::GetAIAggro()));
+    if (s == nullptr) return;
+    // Shown even when the stored value is where the slider already stands.
+    s->SetValueWithoutNotify(static_cast<float>(GameManager::GetAIAggro()));
+    Change(s->value());
 }
 
 void AILevelSlider::Change(float val) {

@@ -166,7 +166,9 @@ TEST_F(MenuTest, SetUpScreenMarksTheStoredOptionsAndClearsTheDefaultGame) {
 }
 
 TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
+    eng::Prefs::SetInt("AIAggro", 2000);  // where the slider starts
     ASSERT_TRUE(OpenMenu("Advanced"));
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: 2000");
     EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/1/Amount"), "200");
     ASSERT_TRUE(app->Tap("Advanced/Body/Stakes/Options/0"));
     EXPECT_EQ(Advanced::GetDifficultyLevel(), 0);
