@@ -1,5 +1,6 @@
 #include "scenes/menu_screens.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,29 @@ constexpr float kOptionGap = 10;
 
 // The y of row i of n rows centred in a screen's body.
 float RowY(int i, int n) { return kRowStep * (static_cast<float>(i) - static_cast<float>(n - 1) / 2.f); }
+
+// Spreads a screen's rows over a taller canvas (4:3) instead of leaving a band
+// empty above and below them: the step between rows grows with the height
+// the body has, up to a limit.
+class SpreadRows : public eng::Component {
+public:
+    std::vector<eng::Node*> rows;
+    eng::Node* area = nullptr;  // whose height the rows share; the node itself when none
+
+    void LateUpdate() override {
+        const float height = (area != nullptr ? *area : node()).size().y;
+        const float n = static_cast<float>(rows.size());
+        const float step = std::clamp((height - 48) / std::max(n, 1.f), kRowStep, kRowStep * 1.3f);
+        if (step == step_) return;
+        step_ = step;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i]->anchoredPosition.y = step * (static_cast<float>(i) - (n - 1) / 2.f);
+        }
+    }
+
+private:
+    float step_ = 0;
+};
 
 // A label showing a translated text with "{0}" filled in, each time it is shown.
 class FormattedLabel : public eng::Component {
@@ -205,6 +229,8 @@ Advanced* BuildAdvancedPanel(eng::Node& parent) {
                           });
     BotSlider<AIBluffSlider>(*body, "Bluff", "TID_AIBLUFF", RowY(6, kRows), 0, 2000);
     BotSlider<AILevelSlider>(*body, "Aggro", "TID_AIAGGRO", RowY(7, kRows), 2000, 4000);
+    auto* spread = body->AddComponent<SpreadRows>();
+    for (std::size_t i = 0; i < body->childCount(); ++i) spread->rows.push_back(body->child(i));
     return adv;
 }
 
@@ -259,11 +285,16 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
     for (int r = 0; r < 2; ++r) {
         eng::Node* row = StatRow(*right, r == 0 ? "StakesPlayed" : "StakesWon", stakeRows[r], RowY(6 + r, kRows), nullptr);
         auto& marks = r == 0 ? stats->stakesPlayed : stats->stakesWon;
-        row->child("Caption")->sizeDelta.x = kColumn - 24 - (5 * 36 + 4 * 6) - 48;
-        RowPictures(*row, "Marks", {36, 36}, 6, [&marks](eng::Node& mark, int i) {
+        row->child("Caption")->sizeDelta.x = kColumn - 24 - (5 * 44 + 4 * 4) - 48;
+        RowPictures(*row, "Marks", {44, 44}, 4, [&marks](eng::Node& mark, int i) {
             marks[static_cast<std::size_t>(i)] = AddPicture(mark, "Chips/" + std::to_string(i), kTitleColor);
             marks[static_cast<std::size_t>(i)]->preserveAspect = true;
         });
+    }
+    for (eng::Node* column : {left, right}) {
+        auto* spread = column->AddComponent<SpreadRows>();
+        spread->area = body;
+        for (std::size_t i = 0; i < column->childCount(); ++i) spread->rows.push_back(column->child(i));
     }
     return stats;
 }
