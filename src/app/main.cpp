@@ -17,6 +17,7 @@
 #include "platform/script.h"
 #include "platform/store.h"
 #include "platform/time.h"
+#include "scenes/menu.h"
 #include "scenes/registry.h"
 #include "table/game_manager.h"
 #ifdef ACEHIGH_HAS_WINDOW
@@ -101,6 +102,12 @@ int main(int argc, char** argv) {
         if (!script->error.empty()) return CommandLineError("--script " + options.script + ": " + script->error);
     }
     eng::SetLogVerbose(options.verbose);
+    if (!options.panel.empty() && !OpenMenuOnPanel(options.panel)) {
+        std::string names;
+        for (const std::string& n : MenuPanelNames()) names += " " + n;
+        std::fprintf(stderr, "acehigh: the menu has no screen %s; it has:%s\n", options.panel.c_str(), names.c_str());
+        return 2;
+    }
     const std::string dataDir = eng::Paths::DataDir(options.dataDir);
     eng::OpenLogFile(dataDir + "/acehigh.log");
     if (options.seed) eng::Random::Seed(*options.seed);

@@ -1,6 +1,9 @@
 #include "bots/advanced.h"
 
+#include <string>
+
 #include "platform/store.h"
+#include "shell/loading.h"
 #include "table/game_manager.h"
 
 using eng::Prefs;
@@ -24,4 +27,102 @@ void Advanced::ApplyPresets() {
     if (blinds >= 0 && blinds < 3) {
         Prefs::SetInt("BigBlind", Prefs::GetInt("StartingChips", 10000) / kBlindsDivisor[blinds]);
     }
+}
+
+int Advanced::PresetBigBlind(int stakesLevel, int blindsLevel) {
+    if (stakesLevel < 0 || stakesLevel >= 5 || blindsLevel < 0 || blindsLevel >= 3) return 0;
+    return kStakes[stakesLevel].startingChips / kBlindsDivisor[blindsLevel];
+}
+
+void Advanced::OnEnable() {
+    GameManager::isDefaultGame = false;
+    Refresh();
+}
+
+void Advanced::Refresh() {
+    SetButton(numPlayers, Prefs::GetInt("NumPlayers", 6) - 2);
+    SetButton(stakes, GetDifficultyLevel());
+    SetButton(blinds, GetBlindsLevel());
+    SetButton(openTable, Prefs::GetInt("OpenTable", 0) == 1 ? 0 : 1);
+    SetButton(timeLimit, Prefs::GetInt("TimeLimit", 0) / 5);
+    SetButton(potLimit, Prefs::GetInt("PotLimit", 0) == 1 ? 0 : 1);
+    // At stakes outside the table the blinds keep the default stakes' figures.
+    const int shownStakes = GetDifficultyLevel() >= 0 && GetDifficultyLevel() < 5 ? GetDifficultyLevel() : 2;
+    for (std::size_t i = 0; i < blindsText.size(); ++i) {
+        if (blindsText[i] != nullptr) {
+            blindsText[i]->SetText(std::to_string(PresetBigBlind(shownStakes, static_cast<int>(i))));
+        }
+    }
+}
+
+void Advanced::SetButton(eng::Node* root, int id) {
+    if (root == nullptr) return;
+    for (std::size_t i = 0; i < root->childCount(); ++i) {
+        auto* b = root->child(i)->GetComponent<eng::Button>();
+        if (b == nullptr) continue;
+        const eng::Color c = static_cast<int>(i) == id ? eng::Color::White() : eng::Color{1, 1, 1, 0};
+        if (b->targetGraphic != nullptr) b->targetGraphic->color = c;
+        b->colors.normal = c;
+    }
+}
+
+void Advanced::SetNumPlayers(int i) {
+    GameManager::SetNumPlayers(i + 2);
+    Refresh();
+}
+
+void Advanced::SetStakes(int i) {
+    SetDifficultyLevel(i);
+    Refresh();
+}
+
+void Advanced::SetBlinds(int i) {
+    SetBlindsLevel(i);
+    Refresh();
+}
+
+void Advanced::SetOpenTable(int i) {
+    GameManager::SetOpenTable(i == 0);
+    Refresh();
+}
+
+void Advanced::SetTimeLimit(int i) {
+    GameManager::SetTimeLimit(i * 5);
+    Refresh();
+}
+
+void Advanced::SetPotLimit(int i) {
+    GameManager::SetPotLimit(i == 0);
+    Refresh();
+}
+
+void Advanced::Play() {
+    ApplyPresets();
+    Loading::LoadGameplay();
+}
+
+void AIBluffSlider::Start() {
+    if (s == nullptr) return;
+    // Shown even when the stored value is where the slider already stands.
+    s->SetValueWithoutNotify(static_cast<float>(GameManager::GetAIBluff()));
+    Change(s->value());
+}
+
+void AIBluffSlider::Change(float val) {
+    const int v = static_cast<int>(val);
+    GameManager::SetAIBluff(v);
+    if (t != nullptr) t->SetText("Bluff: " + std::to_string(v));
+}
+
+void AILevelSlider::Start() {
+    if (s == nullptr) return;
+    // Shown even when the stored value is where the slider already stands.
+    s->SetValueWithoutNotify(static_cast<float>(GameManager::GetAIAggro()));
+    Change(s->value());
+}
+
+void AILevelSlider::Change(float val) {
+    const int v = static_cast<int>(val);
+    GameManager::SetAIAggro(v);
+    if (t != nullptr) t->SetText("Aggro: " + std::to_string(v));
 }

@@ -1,8 +1,15 @@
 #pragma once
 
-// The stored choices of the match set-up screen and the presets its Play
-// turns them into. The screen itself comes with the menu.
-class Advanced {
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/widgets.h"
+
+// The match set-up screen and the stored choices behind it. Six option
+// groups, each a node whose child buttons are its options in index order;
+// every option stores its value at once and Play turns the stakes and blinds
+// levels into the chips, bot values and big blind of the match.
+class Advanced : public eng::Component {
 public:
     struct Preset {
         int startingChips;
@@ -15,6 +22,15 @@ public:
     // The big blind is the starting chips divided by this, by blinds level 0..2.
     static constexpr int kBlindsDivisor[3] = {100, 50, 20};
 
+    eng::Node* numPlayers = nullptr;  // option i: i + 2 seats
+    eng::Node* stakes = nullptr;      // option i: stakes level i
+    eng::Node* blinds = nullptr;      // option i: blinds level i
+    eng::Node* openTable = nullptr;   // 0 open, 1 closed
+    eng::Node* timeLimit = nullptr;   // option i: i x 5 seconds per turn, 0 none
+    eng::Node* potLimit = nullptr;    // 0 pot limit, 1 no limit
+    // Show the big blind each blinds option gives at the chosen stakes; by blinds level.
+    std::vector<eng::Text*> blindsText;
+
     static int GetDifficultyLevel();  // "DifficultyLevel", default 2
     static void SetDifficultyLevel(int val);
     static int GetBlindsLevel();      // "BlindsLevel", default 1
@@ -26,4 +42,46 @@ public:
     // Stores the chips, bot values and big blind of the chosen levels; a level
     // outside the tables stores nothing for its part.
     static void ApplyPresets();
+
+    // The big blind that a stakes and a blinds level give, or 0 outside the tables.
+    static int PresetBigBlind(int stakesLevel, int blindsLevel);
+
+    // A set-up match: the stored values count from now on.
+    void OnEnable() override;
+
+    // Marks the selected option of every group.
+    void Refresh();
+    // Option id of root opaque white, every other option transparent.
+    static void SetButton(eng::Node* root, int id);
+
+    // The option handlers, each called with the option's index.
+    void SetNumPlayers(int i);
+    void SetStakes(int i);  // "DifficultyLevel"
+    void SetBlinds(int i);  // "BlindsLevel"
+    void SetOpenTable(int i);
+    void SetTimeLimit(int i);
+    void SetPotLimit(int i);
+
+    // Applies the presets and loads the table.
+    void Play();
+};
+
+// The set-up screen's bot sliders: t shows "Bluff: " (or "Aggro: ") and the
+// value, s edits it. Change stores the value truncated toward zero.
+class AIBluffSlider : public eng::Component {
+public:
+    eng::Text* t = nullptr;
+    eng::Slider* s = nullptr;
+
+    void Start() override;
+    void Change(float val);
+};
+
+class AILevelSlider : public eng::Component {
+public:
+    eng::Text* t = nullptr;
+    eng::Slider* s = nullptr;
+
+    void Start() override;
+    void Change(float val);
 };

@@ -57,6 +57,8 @@ Options Options::Parse(int argc, char** argv) {
             if (auto v = value(i, a)) o.dataDir = *v;
         } else if (a == "--scene") {
             if (auto v = value(i, a)) o.scene = *v;
+        } else if (a == "--panel") {
+            if (auto v = value(i, a)) o.panel = *v;
         } else if (a == "--screenshot") {
             if (auto v = value(i, a)) o.screenshot = *v;
         } else if (a == "--script") {
@@ -101,6 +103,8 @@ std::string Options::Usage(const std::string& program) {
            "                      $XDG_DATA_HOME/acehigh)\n"
            "  --seed N            seed the random source, 0 to 2^64-1 (default: ACEHIGH_SEED or the clock)\n"
            "  --scene NAME        start in scene NAME\n"
+           "  --panel NAME        the menu opens on screen NAME: Main, Advanced, Statistics,\n"
+           "                      Settings, Help, Shop, Profile or Achievements\n"
            "  --size WxH          window size in pixels (default 1280x720)\n"
            "  --screenshot PATH   write a PNG of the frame shown at --at seconds, then exit\n"
            "  --at SECONDS        real time of the screenshot, 0 to 86400 (default 1)\n"

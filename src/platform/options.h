@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;               // --data-dir DIR (else ACEHIGH_DATA_DIR, else XDG)
     std::optional<std::uint64_t> seed; // --seed N (else ACEHIGH_SEED, else the clock)
     std::string scene;                 // --scene NAME: start in this scene
+    std::string panel;                 // --panel NAME: the menu opens on this screen
     std::string screenshot;            // --screenshot PATH: write the frame at --at and exit
     double at = 1.0;                   // --at SECONDS (real time), 0 to kMaxAt
     std::string script;                // --script FILE: timed touches and keys

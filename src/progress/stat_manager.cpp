@@ -1,8 +1,16 @@
 #include "progress/stat_manager.h"
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "eval/hand_rank.h"
+#include "lang/set_label_text.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "progress/achievement_manager.h"
+#include "progress/skin_manager.h"
 
 using eng::Prefs;
 using AM = AchievementManager;
@@ -20,6 +28,28 @@ bool MarkLevel(const std::string& key, int level) {
     marks[static_cast<std::size_t>(level)] = '1';
     Prefs::SetString(key, marks);
     return marks == "11111";
+}
+
+std::string CountOrDash(int v) { return v > 0 ? std::to_string(v) : "-"; }
+
+// The five card ids of a stored best hand, or none when the string is not five ids.
+std::vector<int> HandCards(const std::string& hand) {
+    std::vector<int> ids;
+    std::istringstream in(hand);
+    std::string part;
+    while (std::getline(in, part, ';')) {
+        char* end = nullptr;
+        const long id = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || id < 0 || id > 51) return {};
+        ids.push_back(static_cast<int>(id));
+    }
+    return ids.size() == 5 ? ids : std::vector<int>{};
+}
+
+void ShowMarks(const std::array<eng::Image*, 5>& marks, const std::string& levels, eng::Color on, eng::Color off) {
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] != nullptr) marks[i]->color = i < levels.size() && levels[i] == '1' ? on : off;
+    }
 }
 
 }  // namespace
@@ -80,3 +110,55 @@ float StatManager::GetTimeTotal() { return Prefs::GetFloat("StatTimeTotal", 0); 
 void StatManager::SetTimeTotal(float val) { Prefs::SetFloat("StatTimeTotal", val); }
 float StatManager::GetTimeLongest() { return Prefs::GetFloat("StatTimeLongest", 0); }
 void StatManager::SetTimeLongest(float val) { Prefs::SetFloat("StatTimeLongest", val); }
+
+std::string StatManager::DurationText(float seconds) {
+    const long long ms = std::llround(static_cast<double>(seconds) * 1000.0);
+    const long long whole = ms > 0 ? ms / 1000 : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    return buf;
+}
+
+void StatManager::Start() {
+    const std::string figures[8] = {
+        CountOrDash(GetHighestChipsTotal()),
+        CountOrDash(GetHighestChipsWon()),
+        std::to_string(GetShowdownsPlayed()),
+        std::to_string(GetShowdownsWon()),
+        std::to_string(GetNumFolds()),
+        std::to_string(GetNumAllIns()),
+        GetTimeLongest() > 0 ? DurationText(GetTimeLongest()) : "-",
+        DurationText(GetTimeTotal()),
+    };
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        if (stats[i] != nullptr) stats[i]->SetText(figures[i]);
+    }
+
+    const int played = GetHandsPlayed();
+    const int won = GetHandsWon();
+    // Hands won while folded before the flop's betting ended are not played
+    // hands, so the ratio can pass 100 %; it is capped there.
+    const std::string ratio =
+        played > 0 ? std::to_string(std::min(100, static_cast<int>(std::lround(100.0 * won / played)))) + " %" : "-";
+    const std::string record[5] = {std::to_string(played), std::to_string(won), ratio, std::to_string(GetNumBets()),
+                                   std::to_string(GetNumAllInWins())};
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        if (more[i] != nullptr) more[i]->SetText(record[i]);
+    }
+
+    const std::vector<int> cards = HandCards(GetBestHand());
+    const int rank = GetBestHandRank();
+    const bool hasHand = !cards.empty() && rank >= 1 && rank <= 7462;
+    for (std::size_t i = 0; i < bestCards.size(); ++i) {
+        if (bestCards[i] == nullptr) continue;
+        bestCards[i]->node().SetActive(hasHand);
+        if (hasHand) bestCards[i]->SetSprite(SkinManager::GetCardSprite(cards[i]));
+    }
+    if (bestText != nullptr) {
+        // A translated label, so that a language chosen later in the menu shows too.
+        if (hasHand) SetLabelText::Add(bestText->node(), HandRank::GetRankStringID(rank));
+        else bestText->SetText("-");
+    }
+    ShowMarks(stakesPlayed, GetStakesPlayed(), markOn, markOff);
+    ShowMarks(stakesWon, GetStakesWon(), markOn, markOff);
+}

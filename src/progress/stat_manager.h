@@ -1,15 +1,37 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/widgets.h"
 
 // The human's lifetime statistics in the settings store. Setters store the
 // value given (callers add to the old value) and hand it to the achievement
 // checks where a counter drives achievements. The statistics screen comes
-// with the menu.
-class StatManager {
+// with the menu: on it, the component fills its labels on its first frame.
+class StatManager : public eng::Component {
 public:
     static constexpr int32_t kNoHand = 2147483647;
+
+    // Highest stack, biggest win, showdowns played and won, folds, all-ins,
+    // longest match, total playing time.
+    std::array<eng::Text*, 8> stats{};
+    // More of the record: hands played, hands won, win ratio, bets, all-in wins.
+    std::array<eng::Text*, 5> more{};
+    // The best hand's cards in the chosen deck, and its name ("-" before one).
+    std::array<eng::Image*, 5> bestCards{};
+    eng::Text* bestText = nullptr;
+    // One mark per stake level, lit once a match was played (won) there.
+    std::array<eng::Image*, 5> stakesPlayed{};
+    std::array<eng::Image*, 5> stakesWon{};
+    eng::Color markOn = eng::Color::White();
+    eng::Color markOff = eng::Color{1, 1, 1, 0.2f};
+
+    void Start() override;
+
+    // "hh:mm:ss" of a duration to the nearest millisecond; hours go on past a day.
+    static std::string DurationText(float seconds);
 
     static int GetHandsPlayed();
     static void SetHandsPlayed(int val);

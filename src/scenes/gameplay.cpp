@@ -5,11 +5,9 @@
 
 #include "guide/hints.h"
 #include "guide/hints_history.h"
-#include "lang/language_pack.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/store.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
 #include "scenes/services.h"
@@ -177,19 +175,9 @@ Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
     return p;
 }
 
-// Until the start-up scene has chosen a language, the table loads the pack
-// itself in the stored one, so a match opened directly still shows texts.
-void EnsureGameTexts() {
-    if (LanguagePack::currentLanguageID() >= 0) return;
-    const auto bytes = eng::Resources::LoadBytes("gameTexts");
-    if (!bytes) return;
-    LanguagePack::Create(*bytes, eng::Prefs::GetInt("Language", 0), "default");
-}
-
 }  // namespace
 
 void BuildGameplayScene(eng::Node& root) {
-    EnsureGameTexts();
     EnsureServices();
     Sounds s;
     s.card = eng::Resources::LoadClip("sounds/card");

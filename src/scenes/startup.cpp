@@ -4,13 +4,11 @@
 #include "platform/engine.h"
 #include "scenes/services.h"
 #include "scenes/ui_kit.h"
-#include "shell/audio_manager.h"
 #include "shell/logo.h"
 
 namespace {
 
 void BuildStartup(eng::Node& root) {
-    AddAudioManager(root);
     EnsureServices();
     eng::Node* bg = root.CreateChild("Background");
     bg->Stretch();

@@ -105,7 +105,7 @@ void BuildRankingPage(Help& help, eng::Node& content) {
     help.RankingPanel = page;
     for (int row = 0; row < 10; ++row) {
         eng::Node* r = page->CreateChild(std::to_string(row));
-        r->sizeDelta = {0, 96};
+        r->sizeDelta = {0, 104};
         AddPicture(*r, "UI/bet_pill", eng::Color::Hex(0x00000040))->color = eng::Color::Hex(0xffffff30);
         eng::Text* name = PlainLabel(*r, "Name", "", kBodyFont, {300, 48});
         name->bold = true;
@@ -121,7 +121,7 @@ void BuildRankingPage(Help& help, eng::Node& content) {
             At(card, -120.f + 60.f * static_cast<float>(c), 0);
             card->AddComponent<eng::Image>()->preserveAspect = true;
         }
-        eng::Text* desc = Label(*r, "Description", "TID_RANKING_DESC_" + std::to_string(row), 21, {400, 88});
+        eng::Text* desc = Label(*r, "Description", "TID_RANKING_DESC_" + std::to_string(row), kSmallFont, {420, 100});
         desc->wrap = true;
         desc->alignment = eng::Align::Left;
         desc->minFontSize = 16;

@@ -268,4 +268,29 @@ eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup) {
     return &n;
 }
 
+eng::Node* MenuScreen(eng::Node& panel, const std::string& titleId) {
+    eng::Node* veil = panel.CreateChild("Veil");
+    veil->Stretch();
+    AddPicture(*veil, "UI/white", kDimColor)->color = eng::Color::Hex(0x0a101c8c);
+    veil->GetComponent<eng::Image>()->raycastTarget = true;
+
+    eng::Node* bar = panel.CreateChild("Bar");
+    bar->Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kMenuBarHeight});
+    bar->SetAnchors({0, 0}, {1, 0});
+    AddPicture(*bar, "UI/white", eng::Color::Black())->color = eng::Color::Hex(0x0c1424e6);
+    At(&Title(*bar, "Title", titleId)->node(), 0, 0);
+    IconButton(panel, "Back", "UI/icon_back", [] {
+        if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
+    }, false);
+    panel.child("Back")->Place({0, 0}, {0, 0}, {12, 4}, kIconButtonSize);
+
+    eng::Node* body = panel.CreateChild("Body");
+    body->anchorMin = {0.5f, 0};
+    body->anchorMax = {0.5f, 1};
+    body->pivot = {0.5f, 0.5f};
+    body->anchoredPosition = {0, kMenuBarHeight / 2};
+    body->sizeDelta = {kMenuBodyWidth, -kMenuBarHeight};
+    return body;
+}
+
 }  // namespace ui

@@ -95,4 +95,12 @@ Popup* BuildPopup(eng::Node& parent);
 // through popup, or through a popup built beside the screen when none is given.
 eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup = nullptr);
 
+// The frame of a menu screen on its panel's node: a veil over the menu room,
+// a top bar with the title and, at its left, the back button. Returns the
+// body below the bar: kMenuBodyWidth wide, centred in the canvas and as tall
+// as the canvas leaves, so children placed with At() stay centred.
+constexpr float kMenuBarHeight = 96;
+constexpr float kMenuBodyWidth = 1240;
+eng::Node* MenuScreen(eng::Node& panel, const std::string& titleId);
+
 }  // namespace ui

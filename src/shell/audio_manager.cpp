@@ -52,15 +52,16 @@ void AudioManager::Awake() {
     if (musicSource == nullptr) musicSource = SourceOf(node(), "Music");
     if (UISource == nullptr) UISource = SourceOf(node(), "UI");
     if (eng::Engine* e = node().engine()) e->DontDestroyOnLoad(node());
+    if (musicSource != nullptr) musicSource->ignoreListenerVolume = true;
+    if (UISource != nullptr) UISource->ignoreListenerVolume = true;
+    ApplyStoredVolumes();
+}
+
+void AudioManager::ApplyStoredVolumes() {
+    if (instance == nullptr) return;
     const float sound = GetSoundVolume();
-    if (musicSource != nullptr) {
-        musicSource->ignoreListenerVolume = true;
-        musicSource->SetVolume(GetMusicVolume());
-    }
-    if (UISource != nullptr) {
-        UISource->ignoreListenerVolume = true;
-        UISource->SetVolume(sound);
-    }
+    if (instance->musicSource != nullptr) instance->musicSource->SetVolume(GetMusicVolume());
+    if (instance->UISource != nullptr) instance->UISource->SetVolume(sound);
     eng::AudioListener::SetVolume(sound);
 }
 

@@ -45,6 +45,8 @@ public:
     static void SetSoundVolume(float val);
     static float GetMusicVolume();
     static float GetSoundVolume();
+    // Sets the sources and the listener to the stored volumes (after the store was cleared).
+    static void ApplyStoredVolumes();
 
     int current() const { return current_; }
 

@@ -18,6 +18,8 @@ void GenericPanel::Awake() {
 
 void GenericPanel::OnDestroy() {
     if (current_ == this) current_ = nullptr;
+    // Frame numbers start again with another engine (tests make many).
+    backKeyFrame_ = -1;
 }
 
 void GenericPanel::Update() {

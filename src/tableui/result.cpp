@@ -1,17 +1,9 @@
 #include "tableui/result.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "progress/stat_manager.h"
 #include "shell/loading.h"
 
-std::string FormatPlayTime(float seconds) {
-    const long long ms = std::llround(static_cast<double>(seconds) * 1000.0);
-    const long long whole = ms > 0 ? ms / 1000 : 0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-    return buf;
-}
+std::string FormatPlayTime(float seconds) { return StatManager::DurationText(seconds); }
 
 void Result::Init(bool win, int showdowns, int showdownsWon, int folds, int allins, float time) {
     if (bgWin != nullptr) bgWin->SetActive(win);

@@ -122,7 +122,7 @@ TEST_F(PauseTest, LeavingAndRestartingAskFirstAndGoThroughLoading) {
         ASSERT_TRUE(app->Tap(button));
         app->RunFor(0.2);
         EXPECT_TRUE(Shown(*app, "Popup"));
-        EXPECT_EQ(shelltest::TextOf(*app, "Popup/Frame/Question"), c.question);
+        EXPECT_EQ(shelltest::TextOf(*app, "Popup/Frame/Question"), LanguagePack::GetTranslatedString(c.question, "default"));
         ASSERT_TRUE(app->Tap("Popup/Frame/No"));
         app->RunFor(1);
         EXPECT_FALSE(Shown(*app, "Popup"));

@@ -36,7 +36,7 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
     eng::Time::SetTimeScale(1);
     GameManager::isDefaultGame = config.defaultGame;
     GameManager::autoplay = config.policy == Policy::Bot;
-    if (!config.defaultGame) {
+    if (!config.defaultGame && !config.setUp) {
         GameManager::SetNumPlayers(config.players);
         GameManager::SetStartingChips(config.startingChips);
         GameManager::SetBigBlind(config.bigBlind);
@@ -46,7 +46,8 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
     }
     eng::Random::Seed(config.seed);
     app_->engine().RegisterScene("Gameplay", BuildGameplayScene);
-    app_->engine().LoadScene("Gameplay");
+    if (config.setUp) config.setUp(*app_);
+    else app_->engine().LoadScene("Gameplay");
     gm().observer = this;
 }
 

@@ -29,6 +29,9 @@ struct MatchConfig {
     // A quick-play match on a fresh profile: the tutorial's pages come and are
     // answered by onPage (OK when it is unset).
     bool tutorial = false;
+    // When set, runs on the driver's app instead of storing the values above
+    // and must leave the app at the table (a set-up screen whose Play is pressed).
+    std::function<void(eng::HeadlessApp&)> setUp;
 };
 
 // Plays the real gameplay scene headless: seat 0 by a policy, game time

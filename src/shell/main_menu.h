@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/node.h"
+
+class Popup;
+
+// The menu's main screen: shows the profile header while it is shown, starts
+// a quick-play match and asks before the game closes.
+class Main : public eng::Component {
+public:
+    Popup* popup = nullptr;
+
+    void OnEnable() override;
+
+    // Asks TID_SURE_EXIT; yes ends the application.
+    void QuitGame();
+    // A match with the default settings (and the tutorial while it is on).
+    void Play();
+};

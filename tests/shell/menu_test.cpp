@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bots/advanced.h"
+#include "platform/store.h"
+#include "progress/avatar.h"
+#include "scenes/gameplay.h"
+#include "scenes/loading.h"
+#include "scenes/menu.h"
+#include "shell/fade_manager.h"
+#include "shell/menu_root.h"
+#include "shell/settings.h"
+#include "shell_fixture.h"
+#include "table/game_manager.h"
+#include "table/match_driver.h"
+#include "table/player.h"
+
+namespace {
+
+using shelltest::Shown;
+using shelltest::TextOf;
+
+std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+
+// The real menu and loading scenes of a fresh process, with a stand-in table,
+// played by tapping what a player taps. The language is stored before the
+// menu opens, so the menu loads the pack in it as after start-up.
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() {
+        GenericPanel::SetCurrentPanel(nullptr);
+        GameManager::isDefaultGame = true;
+        eng::Engine& e = app->engine();
+        RegisterMenuScene(e);
+        RegisterLoadingScene(e);
+        e.RegisterScene("Gameplay", [](eng::Node& root) { root.CreateChild("Table"); });
+        eng::Prefs::SetInt("Language", 0);
+    }
+    ~MenuTest() override {
+        GameManager::isDefaultGame = true;
+        OpenMenuOnPanel("Main");
+    }
+
+    // Loads the menu (on a screen) and steps until it has faded in.
+    bool OpenMenu(const std::string& panel = "Main") {
+        OpenMenuOnPanel(panel);
+        const int generation = app->engine().sceneGeneration();
+        app->engine().LoadScene("Menu");
+        return app->RunUntil([&] { return app->engine().sceneGeneration() != generation && Settled(); }, 2);
+    }
+    static bool Settled() {
+        GenericPanel* p = GenericPanel::CurrentPanel();
+        return !FadeManager::IsFading() && p != nullptr && p->cg->alpha >= 1;
+    }
+    std::string Current() const {
+        GenericPanel* p = GenericPanel::CurrentPanel();
+        return p != nullptr ? p->node().name : std::string("<none>");
+    }
+    // Taps and waits until the screen it leads to has faded in.
+    bool Press(const std::string& path) { return app->Tap(path) && app->RunUntil(Settled, 1); }
+    bool Back() {
+        app->PressKey(eng::Key::Back);
+        return app->RunUntil(Settled, 1);
+    }
+    // The option of a set-up group that shows as selected, or -1.
+    int Marked(const std::string& group) {
+        int marked = -1;
+        eng::Node* options = app->Find("Advanced/Body/" + group + "/Options");
+        for (std::size_t i = 0; options != nullptr && i < options->childCount(); ++i) {
+            const eng::Button* b = options->child(i)->GetComponent<eng::Button>();
+            if (b->targetGraphic->color.a == 1 && b->colors.normal.a == 1) {
+                EXPECT_EQ(marked, -1) << group << " marks two options";
+                marked = static_cast<int>(i);
+            } else {
+                EXPECT_EQ(b->targetGraphic->color.a, 0) << group << " option " << i;
+            }
+        }
+        return marked;
+    }
+
+    shelltest::FreshApp app;
+};
+
+TEST_F(MenuTest, MainScreenShowsTheProfileAndEveryButtonOpensItsScreenAndComesBack) {
+    eng::Prefs::SetString("PlayerName", "Ann");
+    eng::Prefs::SetInt("TotalGold", 1250);
+    eng::Prefs::SetInt("TotalLevel", 7);
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_EQ(Current(), "Main");
+    EXPECT_TRUE(Shown(*app, "Main/Avatar"));
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Name"), "Ann");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1250");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/LevelValue"), "7");
+    Avatar::SetPlayerGold(1300);
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1300") << "the header follows the profile live";
+    EXPECT_EQ(TextOf(*app, "Main/Play/Label"), "Play") << "the pack is loaded in the stored language";
+
+    const struct {
+        const char* button;
+        const char* panel;
+        const char* title;
+    } screens[] = {
+        {"Main/CustomGame", "Advanced", "TID_CUSTOMGAME"},   {"Main/Tiles/Shop", "Shop", "TID_SHOP"},
+        {"Main/Tiles/Profile", "Profile", "TID_PROFILE"},    {"Main/Tiles/Achievements", "Achievements", "TID_ACHIEVEMENTS"},
+        {"Main/Tiles/Statistics", "Statistics", "TID_STATISTICS"}, {"Main/Tiles/Settings", "Settings", "TID_SETTINGS"},
+        {"Main/Tiles/Help", "Help", "TID_HELP"},             {"Main/Avatar", "Profile", "TID_PROFILE"},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.button);
+        ASSERT_TRUE(Press(s.button));
+        EXPECT_EQ(Current(), s.panel);
+        EXPECT_FALSE(Shown(*app, "Main"));
+        const std::string title = std::string(s.panel) + (std::string(s.panel) == "Help" ? "/Top/Title" : "/Bar/Title");
+        EXPECT_EQ(TextOf(*app, title), T(s.title));
+        // Back by key from one screen, by the back button from the next.
+        if (std::string(s.panel) == "Statistics") {
+            ASSERT_TRUE(Press(std::string(s.panel) + "/Back"));
+        } else {
+            ASSERT_TRUE(Back());
+        }
+        EXPECT_EQ(Current(), "Main");
+        EXPECT_TRUE(Shown(*app, "Main/Avatar"));
+    }
+}
+
+TEST_F(MenuTest, BackKeyOnTheMainScreenAsksBeforeQuitting) {
+    ASSERT_TRUE(OpenMenu());
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(Current(), "Popup");
+    EXPECT_EQ(TextOf(*app, "Popup/Frame/Question"), T("TID_SURE_EXIT"));
+    ASSERT_TRUE(Press("Popup/Frame/No"));
+    EXPECT_EQ(Current(), "Main");
+    EXPECT_FALSE(eng::Application::isQuitting());
+    ASSERT_TRUE(Press("Main/Quit"));
+    EXPECT_EQ(TextOf(*app, "Popup/Frame/Question"), T("TID_SURE_EXIT"));
+    ASSERT_TRUE(app->Tap("Popup/Frame/Yes"));
+    EXPECT_TRUE(eng::Application::isQuitting());
+}
+
+TEST_F(MenuTest, SetUpScreenMarksTheStoredOptionsAndClearsTheDefaultGame) {
+    struct Case {
+        const char* key;
+        int stored;  // stored before the screen is shown; -1 nothing stored
+        const char* group;
+        int marked;
+    };
+    const Case cases[] = {
+        {"NumPlayers", -1, "Players", 4},  {"NumPlayers", 9, "Players", 7},   {"DifficultyLevel", -1, "Stakes", 2},
+        {"BlindsLevel", -1, "Blinds", 1},  {"OpenTable", -1, "OpenTable", 1}, {"OpenTable", 1, "OpenTable", 0},
+        {"OpenTable", 2, "OpenTable", 1},  {"TimeLimit", -1, "TimeLimit", 0}, {"TimeLimit", 7, "TimeLimit", 1},
+        {"TimeLimit", 30, "TimeLimit", 6}, {"TimeLimit", 45, "TimeLimit", -1}, {"PotLimit", -1, "PotLimit", 1},
+        {"PotLimit", 1, "PotLimit", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+        eng::Prefs::DeleteAll();
+        if (c.stored >= 0) eng::Prefs::SetInt(c.key, c.stored);
+        GameManager::isDefaultGame = true;  // as after a quick-play match
+        ASSERT_TRUE(OpenMenu());
+        ASSERT_TRUE(Press("Main/CustomGame"));
+        EXPECT_FALSE(GameManager::isDefaultGame);
+        EXPECT_EQ(Marked(c.group), c.marked);
+    }
+}
+
+TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
+    eng::Prefs::SetInt("AIAggro", 2000);  // where the slider starts
+    ASSERT_TRUE(OpenMenu("Advanced"));
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: 2000");
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/1/Amount"), "200");
+    ASSERT_TRUE(app->Tap("Advanced/Body/Stakes/Options/0"));
+    EXPECT_EQ(Advanced::GetDifficultyLevel(), 0);
+    EXPECT_EQ(Marked("Stakes"), 0);
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/0/Amount"), "10") << "blinds follow the chosen stakes";
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/2/Amount"), "50");
+    ASSERT_TRUE(app->Tap("Advanced/Body/Blinds/Options/2"));
+    ASSERT_TRUE(app->Tap("Advanced/Body/Players/Options/1"));
+    ASSERT_TRUE(app->Tap("Advanced/Body/OpenTable/Options/0"));
+    ASSERT_TRUE(app->Tap("Advanced/Body/TimeLimit/Options/3"));
+    ASSERT_TRUE(app->Tap("Advanced/Body/PotLimit/Options/0"));
+    EXPECT_EQ(eng::Prefs::GetInt("NumPlayers", 0), 3);
+    EXPECT_EQ(eng::Prefs::GetInt("OpenTable", 0), 1);
+    EXPECT_EQ(eng::Prefs::GetInt("TimeLimit", 0), 15);
+    EXPECT_EQ(eng::Prefs::GetInt("PotLimit", 0), 1);
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/TimeLimit/Options/3/Label"), LanguagePack::Format(T("TID_TIME_SECONDS"), "15"));
+
+    // The sliders store the value truncated and show it untranslated.
+    auto* bluff = app->Find("Advanced/Body/Bluff/Slider")->GetComponent<eng::Slider>();
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 1000");
+    bluff->SetValue(812.7f);
+    EXPECT_EQ(eng::Prefs::GetInt("AIBluff", 0), 812);
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 812");
+    ASSERT_TRUE(app->DragSlider("Advanced/Body/Aggro/Slider", 3500));
+    const int aggro = eng::Prefs::GetInt("AIAggro", 0);
+    EXPECT_NEAR(aggro, 3500, 30);
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: " + std::to_string(aggro));
+
+    ASSERT_TRUE(app->Tap("Advanced/Play"));
+    EXPECT_EQ(eng::Prefs::GetInt("StartingChips", 0), 1000);
+    EXPECT_EQ(eng::Prefs::GetInt("BigBlind", 0), 50);
+    EXPECT_EQ(eng::Prefs::GetInt("AIBluff", 0), 500) << "Play derives the bot values again";
+    EXPECT_EQ(eng::Prefs::GetInt("AIAggro", 0), 2600);
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Loading"));
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
+    EXPECT_FALSE(GameManager::isDefaultGame);
+}
+
+TEST_F(MenuTest, QuickPlayIsADefaultMatchAfterTheSetUpScreenToo) {
+    ASSERT_TRUE(OpenMenu("Advanced"));
+    ASSERT_TRUE(Back());
+    EXPECT_FALSE(GameManager::isDefaultGame);
+    ASSERT_TRUE(app->Tap("Main/Play"));
+    EXPECT_TRUE(GameManager::isDefaultGame);
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Loading"));
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
+}
+
+TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
+    {
+        SCOPED_TRACE("fresh");
+        ASSERT_TRUE(OpenMenu("Statistics"));
+        std::vector<std::string> shown;
+        for (int i = 0; i < 8; ++i) shown.push_back(TextOf(*app, "Statistics/Body/Record/" + std::to_string(i) + "/Value"));
+        EXPECT_EQ(shown, (std::vector<std::string>{"-", "-", "0", "0", "0", "0", "-", "00:00:00"}));
+        EXPECT_EQ(TextOf(*app, "Statistics/Body/More/2/Value"), "-") << "no ratio before a hand";
+        EXPECT_EQ(TextOf(*app, "Statistics/Body/More/BestHand/Name"), "-");
+        EXPECT_FALSE(Shown(*app, "Statistics/Body/More/BestHand/Cards/0"));
+    }
+    const struct {
+        float seconds;
+        const char* text;
+    } durations[] = {{3725.4f, "01:02:05"}, {59.9996f, "00:01:00"}, {90000.f, "25:00:00"}, {0.4f, "00:00:00"}};
+    for (const auto& d : durations) {
+        SCOPED_TRACE(d.seconds);
+        eng::Prefs::SetFloat("StatTimeTotal", d.seconds);
+        eng::Prefs::SetFloat("StatTimeLongest", d.seconds);
+        ASSERT_TRUE(OpenMenu("Statistics"));
+        EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/7/Value"), d.text);
+        EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/6/Value"), d.text);
+    }
+
+    eng::Prefs::SetInt("StatHighestChipsTotal", 25999);
+    eng::Prefs::SetInt("StatShowdownsWon", 3);
+    eng::Prefs::SetInt("StatHandsPlayed", 8);
+    eng::Prefs::SetInt("StatHandsWon", 3);
+    eng::Prefs::SetInt("StatBestHandRank", 1);
+    eng::Prefs::SetString("StatBestHand", "25;24;23;22;21");  // the ace down to the ten of diamonds
+    eng::Prefs::SetString("StatStakesPlayed", "10100");
+    ASSERT_TRUE(OpenMenu("Statistics"));
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/0/Value"), "25999");
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/3/Value"), "3");
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/More/2/Value"), "38 %");
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/More/BestHand/Name"), T("TID_RANKING_0"));
+    EXPECT_TRUE(Shown(*app, "Statistics/Body/More/BestHand/Cards/4"));
+    std::string marks;
+    for (int i = 0; i < 5; ++i) {
+        const auto* img = app->Find("Statistics/Body/More/StakesPlayed/Marks/" + std::to_string(i))->GetComponent<eng::Image>();
+        marks += img->color.a == 1 ? '1' : '0';
+    }
+    EXPECT_EQ(marks, "10100");
+
+    // Another language chosen in this menu shows the next time the screen is.
+    ASSERT_TRUE(Back());
+    LanguagePack::nextLanguage();
+    ASSERT_TRUE(Press("Main/Tiles/Statistics"));
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/More/BestHand/Name"), T("TID_RANKING_0"));
+    EXPECT_EQ(T("TID_RANKING_0"), "Escalera real");
+}
+
+TEST_F(MenuTest, SettingsSwitchesStoreAndShowTheirState) {
+    ASSERT_TRUE(OpenMenu());
+    ASSERT_TRUE(Press("Main/Tiles/Settings"));
+    auto* settings = app->Find("Settings")->GetComponent<Settings>();
+    auto sprite = [&](const std::string& row) {
+        return app->Find("Settings/Body/" + row + "/Switch")->GetComponent<eng::Image>()->sprite;
+    };
+    for (const char* row : {"Music", "Sound", "Tutorial"}) EXPECT_EQ(sprite(row), settings->OnOffSprites[1]) << row;
+    ASSERT_TRUE(app->Tap("Settings/Body/Music/Switch"));
+    EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("MusicVolume", -1), 0);
+    EXPECT_EQ(sprite("Music"), settings->OnOffSprites[0]);
+    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 0);
+    ASSERT_TRUE(app->Tap("Settings/Body/Music/Switch"));
+    EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("MusicVolume", -1), 1);
+    EXPECT_EQ(sprite("Music"), settings->OnOffSprites[1]);
+    ASSERT_TRUE(app->Tap("Settings/Body/Tutorial/Switch"));
+    EXPECT_EQ(eng::Prefs::GetInt("TutorialCompleted", 0), 1);
+    EXPECT_EQ(sprite("Tutorial"), settings->OnOffSprites[0]);
+
+    // A volume no screen writes shows off and goes to 0 on the next toggle.
+    eng::Prefs::SetFloat("SoundVolume", 0.5f);
+    settings->Refresh();
+    EXPECT_EQ(sprite("Sound"), settings->OnOffSprites[0]);
+    ASSERT_TRUE(app->Tap("Settings/Body/Sound/Switch"));
+    EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("SoundVolume", -1), 0);
+    EXPECT_FALSE(Shown(*app, "Main/Avatar")) << "the header is hidden on the settings screen";
+
+    // The music track playing, with the next and the previous one.
+    const int first = AudioManager::instance->current();
+    ASSERT_TRUE(app->Tap("Settings/Body/Track/Picker/Next"));
+    const int next = AudioManager::instance->current();
+    EXPECT_EQ(next, (first + 1) % static_cast<int>(AudioManager::instance->Clips.size()));
+    EXPECT_EQ(TextOf(*app, "Settings/Body/Track/Picker/Title"), AudioManager::GetTitle());
+    ASSERT_TRUE(app->Tap("Settings/Body/Track/Picker/Previous"));
+    EXPECT_EQ(AudioManager::instance->current(), first);
+}
+
+TEST_F(MenuTest, LanguageStepsThroughAllEightAndTranslatesTheScreenAtOnce) {
+    eng::Prefs::SetInt("Language", 6);
+    ASSERT_TRUE(OpenMenu("Settings"));
+    auto* settings = app->Find("Settings")->GetComponent<Settings>();
+    auto* flag = app->Find("Settings/Body/Language/Step/Flag")->GetComponent<eng::Image>();
+    EXPECT_EQ(flag->sprite, settings->Flags[6]);
+    std::vector<std::string> names;
+    for (int step = 0; step < 3; ++step) {
+        names.push_back(TextOf(*app, "Settings/Body/Language/Step/Name"));
+        ASSERT_TRUE(app->Tap("Settings/Body/Language/Step"));
+        const int expected = (6 + step + 1) % 8;
+        EXPECT_EQ(LanguagePack::currentLanguageID(), expected);
+        EXPECT_EQ(eng::Prefs::GetInt("Language", -1), expected);
+        EXPECT_EQ(flag->sprite, settings->Flags[static_cast<std::size_t>(expected)]);
+        EXPECT_EQ(TextOf(*app, "Settings/Bar/Title"), T("TID_SETTINGS"));
+        EXPECT_EQ(TextOf(*app, "Settings/Body/Music/Label"), T("TID_MUSIC"));
+    }
+    EXPECT_EQ(LanguagePack::currentLanguageID(), 1) << "from the last language the step wraps to the first";
+    EXPECT_NE(names[0], names[1]);
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(TextOf(*app, "Main/Tiles/Settings/Label"), T("TID_SETTINGS")) << "the screen beneath follows";
+    EXPECT_EQ(T("TID_SETTINGS"), "Ajustes");
+}
+
+TEST_F(MenuTest, ResetKeepsOnlyTheLanguageAndTheMenuShowsAFreshProfile) {
+    const std::vector<std::string> keys = {"PlayerName", "TotalGold", "TotalLevel", "AvatarSkin", "Achievement3",
+                                           "StatHandsWon", "StatTimeTotal", "NumPlayers", "DifficultyLevel",
+                                           "MusicVolume", "TutorialCompleted", "WinCheer", "UnlockedDeck2", "DeckSkin"};
+    for (const std::string& k : keys) eng::Prefs::SetInt(k, 2);
+    eng::Prefs::SetString("PlayerName", "Ann");
+    eng::Prefs::SetInt("Language", 3);
+    ASSERT_TRUE(OpenMenu("Settings"));
+    ASSERT_TRUE(app->Tap("Settings/Body/Music/Switch"));
+    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 0);
+    ASSERT_TRUE(Press("Settings/Body/Reset"));
+    EXPECT_EQ(TextOf(*app, "Popup/Frame/Question"), T("TID_SURE_RESET"));
+    ASSERT_TRUE(Press("Popup/Frame/No"));
+    EXPECT_EQ(Current(), "Settings");
+    EXPECT_TRUE(eng::Prefs::HasKey("TotalGold")) << "no keeps everything";
+
+    ASSERT_TRUE(Press("Settings/Body/Reset"));
+    ASSERT_TRUE(app->Tap("Popup/Frame/Yes"));
+    for (const std::string& k : keys) EXPECT_FALSE(eng::Prefs::HasKey(k)) << k;
+    EXPECT_EQ(eng::Prefs::GetInt("Language", -1), 3);
+    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 1) << "the music switch reads on again, and plays";
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Loading"));
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Menu"));
+    ASSERT_TRUE(app->RunUntil(Settled, 2));
+    EXPECT_EQ(Current(), "Main");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Name"), "Player");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "0");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/LevelValue"), "0");
+}
+
+TEST_F(MenuTest, PanelOptionOpensEachScreenOnceWithTheWayBackToTheMainScreen) {
+    EXPECT_FALSE(OpenMenuOnPanel("Casino"));
+    for (const std::string& name : MenuPanelNames()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(OpenMenu(name));
+        EXPECT_EQ(Current(), name);
+        EXPECT_TRUE(Shown(*app, name));
+        if (name == "Main") continue;
+        ASSERT_TRUE(Back());
+        EXPECT_EQ(Current(), "Main");
+    }
+    ASSERT_TRUE(OpenMenu(""));
+    EXPECT_EQ(Current(), "Main") << "the screen is asked for once";
+}
+
+TEST(DirectSceneTest, MenuAndTableOpenedFirstLoadTheStoredLanguageAndTheManagers) {
+    for (const char* scene : {"Menu", "Gameplay"}) {
+        SCOPED_TRACE(scene);
+        shelltest::FreshApp app;
+        GenericPanel::SetCurrentPanel(nullptr);
+        eng::Prefs::SetInt("Language", 2);
+        eng::Prefs::SetInt("TutorialCompleted", 1);
+        RegisterMenuScene(app->engine());
+        RegisterGameplayScene(app->engine());
+        ASSERT_EQ(AudioManager::instance, nullptr);
+        app->engine().LoadScene(scene);
+        app->Frames(2);
+        EXPECT_EQ(LanguagePack::currentLanguageID(), 2);
+        EXPECT_NE(T("TID_PLAY"), "TID_PLAY");
+        ASSERT_NE(AudioManager::instance, nullptr);
+        EXPECT_TRUE(AudioManager::instance->musicSource != nullptr);
+        if (std::string(scene) == "Menu") {
+            EXPECT_EQ(TextOf(*app, "Main/Play/Label"), T("TID_PLAY"));
+            EXPECT_EQ(AudioManager::instance->current(), 0);
+            EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying()) << "the menu music, as after start-up";
+        }
+    }
+}
+
+// A custom match chosen on the set-up screen really plays with its values.
+TEST(SetUpMatchTest, TheTablePlaysWithTheValuesChosenOnTheSetUpScreen) {
+    MatchConfig config;
+    config.seed = 5;
+    config.policy = Policy::Call;
+    config.setUp = [](eng::HeadlessApp& app) {
+        GenericPanel::SetCurrentPanel(nullptr);
+        RegisterMenuScene(app.engine());
+        RegisterLoadingScene(app.engine());
+        OpenMenuOnPanel("Advanced");
+        app.engine().LoadScene("Menu");
+        app.Frames(2);
+        for (const char* option : {"Players/Options/1", "Stakes/Options/1", "Blinds/Options/2", "OpenTable/Options/0",
+                                   "TimeLimit/Options/3", "PotLimit/Options/0"}) {
+            EXPECT_TRUE(app.Tap(std::string("Advanced/Body/") + option)) << option;
+        }
+        EXPECT_TRUE(app.Tap("Advanced/Play"));
+        EXPECT_TRUE(app.RunUntil([&] { return GameManager::instance != nullptr; }, 60));
+    };
+    MatchDriver driver(config);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_FALSE(GameManager::isDefaultGame);
+    bool checked = false;
+    driver.onDealt = [&checked](MatchDriver& d) {
+        if (checked) return;
+        checked = true;
+        GameManager& g = d.gm();
+        int seated = 0;
+        for (const Player* p : g.players) seated += p->state != Player::State::Inactive;
+        EXPECT_EQ(seated, 3);
+        const int bigBlind = d.seat(g.BBid).currBet;
+        const int smallBlind = d.seat(g.SBid).currBet;
+        EXPECT_EQ(bigBlind, 250);
+        EXPECT_EQ(smallBlind, 125);
+        for (int i = 0; i < 3; ++i) {
+            const Player& p = d.seat(i);
+            EXPECT_EQ(p.currChips + p.currBet, 5000) << "seat " << i;
+        }
+        EXPECT_FLOAT_EQ(d.seat(0).timeLimit, 15);
+    };
+    // At pot limit the largest raise stays below the whole stack while the pot is small.
+    int limitedTurns = 0;
+    driver.onTurn = [&limitedTurns](MatchDriver& d, const HUD::Turn& turn) {
+        limitedTurns += turn.maxBet < turn.callAmount + turn.chips;
+        d.gm().BetAction(turn.callAmount);
+    };
+    EXPECT_GT(driver.Play(30), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_GT(limitedTurns, 0);
+    EXPECT_TRUE(GameManager::GetOpenTable());
+    EXPECT_TRUE(GameManager::GetPotLimit());
+    EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+}
+
+}  // namespace
