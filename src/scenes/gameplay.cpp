@@ -6,6 +6,7 @@
 #include "guide/hints.h"
 #include "guide/hints_history.h"
 #include "lang/language_pack.h"
+#include "lang/splash.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -16,6 +17,7 @@
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
 #include "shell/menu_root.h"
+#include "shell/save_notice.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "tableui/card_object.h"
@@ -182,13 +184,14 @@ void EnsureGameTexts() {
     if (LanguagePack::currentLanguageID() >= 0) return;
     const auto bytes = eng::Resources::LoadBytes("gameTexts");
     if (!bytes) return;
-    LanguagePack::Create(*bytes, eng::Prefs::GetInt("Language", 0), "default");
+    LanguagePack::Create(*bytes, Splash::ChooseLanguage(), "default");
 }
 
 }  // namespace
 
 void BuildGameplayScene(eng::Node& root) {
     EnsureGameTexts();
+    SaveNotice::Ensure();
     Sounds s;
     s.card = eng::Resources::LoadClip("sounds/card");
     s.shuffle = eng::Resources::LoadClip("sounds/shuffle");

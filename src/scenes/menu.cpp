@@ -6,6 +6,7 @@
 #include "shell/generic_panel.h"
 #include "shell/loading.h"
 #include "shell/popup.h"
+#include "shell/save_notice.h"
 #include "table/game_manager.h"
 
 namespace {
@@ -17,6 +18,7 @@ void Play() {
 }
 
 void BuildMenu(eng::Node& root) {
+    SaveNotice::Ensure();
     ui::Background(root, "BG/0");
     GenericPanel* main = ui::ScreenPanel(root, "Main");
     eng::Node& screen = main->node();

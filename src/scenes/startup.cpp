@@ -5,11 +5,13 @@
 #include "scenes/ui_kit.h"
 #include "shell/audio_manager.h"
 #include "shell/logo.h"
+#include "shell/save_notice.h"
 
 namespace {
 
 void BuildStartup(eng::Node& root) {
     AddAudioManager(root);
+    SaveNotice::Ensure();
     eng::Node* bg = root.CreateChild("Background");
     bg->Stretch();
     ui::AddPicture(*bg, "UI/white", eng::Color::Hex(0x0b1a2cff))->color = eng::Color::Hex(0x0b1a2cff);
