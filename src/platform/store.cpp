@@ -160,7 +160,8 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     std::error_code ec;
     const bool exists = std::filesystem::exists(path_, ec) || ec;
     Verdict r = exists ? Open(Access::ReadOnly, true) : Verdict{};
-    if (exists && !r.ok) r = Open(Access::Immutable, true);
+    // Without locks, and only where no one else can be writing.
+    if (exists && !r.ok && r.trouble == SaveTrouble::ReadOnly) r = Open(Access::Immutable, true);
     if (r.ok) {
         Log("Settings store: cannot write " + path_ + " (" + why + "); read it read-only, will retry writing");
         return;
@@ -203,12 +204,13 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     if (rc != SQLITE_OK) return Fail(rc, "opening");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-    if (access == Access::ReadWrite) {
+    // Nothing is written before the file is known to be ours.
+    Verdict v = CheckSchema(access);
+    if (!v.ok) return v;
+    if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
         rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "setting up");
     }
-    Verdict v = CheckSchema(access);
-    if (!v.ok) return v;
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
