@@ -20,7 +20,6 @@ constexpr int kDefaultChips = 10000;
 constexpr int kDefaultBigBlind = 200;
 constexpr int kDefaultBluff = 1000;
 constexpr int kDefaultAggro = 3000;
-constexpr int kMaxStartingChips = 100000000;
 
 bool StoredFlag(const char* key, bool def) {
     return Prefs::GetInt(key, def ? 1 : 0) == 1;

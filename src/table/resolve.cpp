@@ -90,7 +90,9 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         if (seat(i).isActive() || !GetOpenTable()) continue;
         NextBot();
         const int id = bots[static_cast<std::size_t>(botID)];
-        const int chips = GetStartingChips();
+        // A new bot's chips never take the table beyond what a bet can hold.
+        const int chips = std::min(GetStartingChips(), kMaxTableChips - TableChips());
+        if (chips < 1) continue;
         seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)], Avatar::GetAvatarSprite(id),
                      static_cast<float>(GetTimeLimit()), false);
         if (observer != nullptr) observer->OnRefill(*this, i, chips);

@@ -20,6 +20,8 @@ public:
             db_ = nullptr;
         }
         if (db_ != nullptr) sqlite3_busy_timeout(db_, 2000);
+        // Test files need no durability against power loss.
+        Exec("PRAGMA synchronous=OFF;");
     }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
