@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float kFadeRate = 4;
-constexpr eng::Vec2 kBoxSize{820, 104};
+constexpr eng::Vec2 kBoxSize{860, 124};
 
 const char* ReasonId(eng::SaveTrouble t) {
     switch (t) {
@@ -30,7 +30,8 @@ void SaveNotice::Awake() {
         return;
     }
     instance = this;
-    // Troubles found while opening the store are told at the first frame.
+    // Troubles found while opening the store are told at the first frame
+    // with readable texts.
     seen_ = eng::SaveTrouble::None;
 }
 
@@ -55,12 +56,18 @@ void SaveNotice::Tell(eng::SaveTrouble trouble) {
 
 void SaveNotice::Update() {
     const eng::SaveTrouble now = eng::Prefs::GetSaveTrouble();
-    if (now != seen_) {
+    // Told once the texts can be read: start-up loads them a moment later.
+    if (now != seen_ && LanguagePack::currentLanguageID() >= 0) {
         // A new reason while one is told replaces it; recovery is told once too.
         Tell(now);
         seen_ = now;
     }
     if (box == nullptr || !box->node().activeSelf()) return;
+    // A language change while shown shows at once.
+    if (label != nullptr) {
+        const std::string text = Message(seen_);
+        if (text != label->text()) label->SetText(text);
+    }
     const float dt = eng::Time::unscaledDeltaTime();
     shownFor_ += dt;
     const float target = shownFor_ < kShowSeconds ? 1.f : 0.f;

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string Failures(const MatchDriver& d) {
-    std::string all;
-    for (const std::string& f : d.failures()) all += f + "\n";
-    return all;
-}
-
 TEST(StoredStakes, HugeStacksAndBlindsAreCappedSoNoBetOverflows) {
     for (Policy policy : {Policy::AllIn, Policy::Raise, Policy::Bot}) {
         for (bool potLimit : {false, true}) {
@@ -35,7 +29,7 @@ TEST(StoredStakes, HugeStacksAndBlindsAreCappedSoNoBetOverflows) {
             EXPECT_EQ(GameManager::GetStartingChips(), 100000000);
             EXPECT_EQ(GameManager::GetBigBlind(), 100000000);
             EXPECT_GT(driver.Play(25), 0);
-            EXPECT_TRUE(driver.failures().empty()) << Failures(driver);
+            EXPECT_TRUE(driver.failures().empty()) << ::testing::PrintToString(driver.failures());
             // Refilled bots never take the table beyond nine stacks.
             EXPECT_LE(driver.tableChips(), GameManager::kMaxTableChips);
         }
@@ -53,7 +47,7 @@ TEST(StoredStakes, CountersAtTheIntLimitStayThereInsteadOfWrapping) {
     // Posting a blind counts as a bet: proof that the counters were added to.
     driver.Play(40);
 
-    ASSERT_TRUE(driver.failures().empty()) << Failures(driver);
+    ASSERT_TRUE(driver.failures().empty()) << ::testing::PrintToString(driver.failures());
     EXPECT_GT(StatManager::GetNumBets(), 0);
     for (const char* key : counters) EXPECT_EQ(eng::Prefs::GetInt(key, 0), INT_MAX) << key;
 }
