@@ -34,6 +34,14 @@ int AtLeastOne(const char* key, int def) {
     return def;
 }
 
+// A stored value above the largest that is used.
+int AtMost(const char* key, int v, int most) {
+    if (v <= most) return v;
+    eng::Log(std::string("Stored ") + key + " " + std::to_string(v) + " is above " + std::to_string(most) + "; using " +
+             std::to_string(most));
+    return most;
+}
+
 }  // namespace
 
 int GameManager::GetNumPlayers() {
@@ -47,14 +55,6 @@ int GameManager::GetNumPlayers() {
     return clamped;
 }
 void GameManager::SetNumPlayers(int val) { Prefs::SetInt("NumPlayers", val); }
-
-// A stored value above the largest that is used.
-int AtMost(const char* key, int v, int most) {
-    if (v <= most) return v;
-    eng::Log(std::string("Stored ") + key + " " + std::to_string(v) + " is above " + std::to_string(most) + "; using " +
-             std::to_string(most));
-    return most;
-}
 
 int GameManager::GetStartingChips() {
     if (isDefaultGame) return kDefaultChips;
