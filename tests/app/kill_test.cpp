@@ -33,8 +33,9 @@ namespace fs = std::filesystem;
 
 constexpr int kWorkers = 10;
 constexpr int kKillsPerWorker = 12;
-constexpr int kShortestLifeMs = 20;
+constexpr int kShortestLifeMs = 5;
 constexpr int kLongestLifeMs = 600;
+constexpr int kLongestFirstStartMs = 80;
 constexpr int kGermanLanguage = 2;
 
 // A stored row as the test compares it: kind and value in text.
@@ -46,12 +47,16 @@ std::string Unhex(const std::string& h) {
     return out;
 }
 
+// The rows of the file, opened as the next start of the game would open it.
+// A kill before the file was made leaves none.
 Rows ReadRows(const std::string& file, std::string& integrity) {
     Rows rows;
-    storetest::RawDb db(file, SQLITE_OPEN_READONLY);
+    integrity = "ok";
+    if (!fs::exists(file)) return rows;
+    storetest::RawDb db(file, SQLITE_OPEN_READWRITE);
     integrity = db.Integrity();
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(raw, "SELECT key, kind, value FROM prefs;", -1, &q, nullptr) == SQLITE_OK) {
             while (sqlite3_step(q) == SQLITE_ROW) {
@@ -149,6 +154,8 @@ struct Outcome {
     int kills = 0;
     int flushesChecked = 0;
     int inFlight = 0;
+    int firstStarts = 0;
+    int languagesStored = 0;  // first starts killed after their language was committed
     std::vector<std::string> failures;
 };
 
@@ -177,12 +184,12 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             db.CreatePrefs();
             db.Put("TutorialCompleted", 0, "1");
         }
-        std::string integrity = "ok";
-        const Rows before = fs::exists(file) ? ReadRows(file, integrity) : Rows{};
+        std::string integrity;
+        const Rows before = ReadRows(file, integrity);
         fs::remove(trace);
         std::vector<std::string> args = {ACEHIGH_EXE, "--headless", "--data-dir", dir.string()};
         if (firstStart) {
-            args.insert(args.end(), {"--scene", "Startup"});
+            args.insert(args.end(), {"--scene", "Startup", "--script", script});
         } else {
             args.insert(args.end(), {"--scene", "Gameplay", "--autoplay", "--script", script});
         }
@@ -191,7 +198,9 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             o.failures.push_back(where + "cannot start the game");
             return o;
         }
-        const int life = kShortestLifeMs + static_cast<int>(random() % (kLongestLifeMs - kShortestLifeMs));
+        // A first start chooses its language within its first moments.
+        const int longest = firstStart ? kLongestFirstStartMs : kLongestLifeMs;
+        const int life = kShortestLifeMs + static_cast<int>(random() % static_cast<unsigned>(longest - kShortestLifeMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(life));
         kill(pid, SIGKILL);
         int status = 0;
@@ -223,6 +232,10 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         }
         // A first start stores the device's language or nothing, never a stand-in.
         auto lang = after.find("Language");
+        if (firstStart) {
+            ++o.firstStarts;
+            o.languagesStored += lang != after.end() ? 1 : 0;
+        }
         if (lang != after.end() && lang->second != "i " + std::to_string(kGermanLanguage)) {
             o.failures.push_back(where + "Language is " + lang->second);
         }
@@ -247,17 +260,21 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
         workers.emplace_back([&, w] { outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root); });
     }
     for (std::thread& t : workers) t.join();
-    int kills = 0, flushes = 0, inFlight = 0;
+    int kills = 0, flushes = 0, inFlight = 0, firstStarts = 0, languages = 0;
     for (const Outcome& o : outcomes) {
         kills += o.kills;
         flushes += o.flushesChecked;
         inFlight += o.inFlight;
+        firstStarts += o.firstStarts;
+        languages += o.languagesStored;
         for (const std::string& f : o.failures) ADD_FAILURE() << f;
     }
-    std::printf("%d kills, %d committed flushes checked, %d kills during a flush\n", kills, flushes, inFlight);
+    std::printf("%d kills, %d committed flushes checked, %d kills during a flush; %d first starts, %d with their "
+                "language stored\n",
+                kills, flushes, inFlight, firstStarts, languages);
     EXPECT_GE(kills, 100);
     // The game did write: otherwise the campaign proves nothing.
-    EXPECT_GT(flushes, kills);
+    EXPECT_GT(flushes, kills / 2);
     fs::remove_all(root);
 }
 
