@@ -419,6 +419,8 @@ void SqliteStore::Flush(bool mayWait) {
         if (busySince_ == Clock::time_point{}) busySince_ = now;
         retryAt_ = now;
         if (now - busySince_ < std::chrono::milliseconds(options_.busyTimeoutMs)) return;
+    } else if (t != SaveTrouble::InUse) {
+        busySince_ = {};
     }
     ReportTrouble(t, lastMessage_);
 }

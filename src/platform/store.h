@@ -109,8 +109,6 @@ public:
 
     // The file could not be read: this session keeps its values in memory only.
     bool inMemoryFallback() const { return detached_; }
-    // Opened without write access (a read-only file or folder, or a full disk).
-    bool readOnly() const { return db_ != nullptr && !writable_; }
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
     const std::string& path() const { return path_; }
     // Where a corrupt file was moved, if one was.
