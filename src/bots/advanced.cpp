@@ -13,7 +13,12 @@ void Advanced::SetDifficultyLevel(int val) { Prefs::SetInt("DifficultyLevel", va
 int Advanced::GetBlindsLevel() { return Prefs::GetInt("BlindsLevel", 1); }
 void Advanced::SetBlindsLevel(int val) { Prefs::SetInt("BlindsLevel", val); }
 
-int Advanced::StakeLevel() { return GameManager::isDefaultGame ? 2 : GetDifficultyLevel(); }
+int Advanced::StakeLevel() {
+    if (GameManager::isDefaultGame) return 2;
+    // A level no set-up screen can store counts as the default game's.
+    const int level = GetDifficultyLevel();
+    return level >= 0 && level < 5 ? level : 2;
+}
 
 void Advanced::ApplyPresets() {
     const int stakes = Prefs::GetInt("DifficultyLevel", 2);

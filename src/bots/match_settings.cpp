@@ -2,7 +2,9 @@
 // game each returns its default without reading the store. Values no set-up
 // screen can store are mended here so the table never sees them: the seat
 // count is kept within the table's seats, a big blind or starting stack below
-// 1 reads as its default and a negative time limit as none.
+// 1 reads as its default and a negative time limit as none. Stacks are capped
+// so that the chips of nine seats, and any bet made of them, fit in an int,
+// and the big blind is at most a stack.
 #include <algorithm>
 
 #include "platform/log.h"
@@ -32,6 +34,14 @@ int AtLeastOne(const char* key, int def) {
     return def;
 }
 
+// A stored value above the largest that is used.
+int AtMost(const char* key, int v, int most) {
+    if (v <= most) return v;
+    eng::Log(std::string("Stored ") + key + " " + std::to_string(v) + " is above " + std::to_string(most) + "; using " +
+             std::to_string(most));
+    return most;
+}
+
 }  // namespace
 
 int GameManager::GetNumPlayers() {
@@ -47,12 +57,14 @@ int GameManager::GetNumPlayers() {
 void GameManager::SetNumPlayers(int val) { Prefs::SetInt("NumPlayers", val); }
 
 int GameManager::GetStartingChips() {
-    return isDefaultGame ? kDefaultChips : AtLeastOne("StartingChips", kDefaultChips);
+    if (isDefaultGame) return kDefaultChips;
+    return AtMost("StartingChips", AtLeastOne("StartingChips", kDefaultChips), kMaxStartingChips);
 }
 void GameManager::SetStartingChips(int val) { Prefs::SetInt("StartingChips", val); }
 
 int GameManager::GetBigBlind() {
-    return isDefaultGame ? kDefaultBigBlind : AtLeastOne("BigBlind", kDefaultBigBlind);
+    if (isDefaultGame) return kDefaultBigBlind;
+    return AtMost("BigBlind", AtLeastOne("BigBlind", kDefaultBigBlind), GetStartingChips());
 }
 void GameManager::SetBigBlind(int val) { Prefs::SetInt("BigBlind", val); }
 

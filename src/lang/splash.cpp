@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* kLanguage = "Language";
+constexpr std::int32_t kLanguageCount = 8;
 constexpr double kMenuDelay = 1;
 
 }  // namespace
@@ -44,16 +45,21 @@ void Splash::LoadLanguage(std::int32_t index) {
     LanguagePack::Create(bytes ? *bytes : none, index, "default");
 }
 
+std::int32_t Splash::ChooseLanguage() {
+    const std::int32_t stored = eng::Prefs::HasKey(kLanguage) ? eng::Prefs::GetInt(kLanguage, -1) : -1;
+    if (stored >= 0 && stored < kLanguageCount) return stored;
+    if (eng::Prefs::HasKey(kLanguage)) eng::Log("Stored Language is not one of the pack's; choosing it from the device again");
+    const std::string language = eng::Device::systemLanguage();
+    // The country is asked for only when it decides between the two Portugueses.
+    const std::string country = language == "pt" ? getCountry() : std::string();
+    const std::int32_t chosen = LanguageForDevice(language, country);
+    eng::Prefs::SetInt(kLanguage, chosen);
+    return chosen;
+}
+
 eng::Sequence Splash::Run() {
     co_await eng::NextFrame{};
-    if (!eng::Prefs::HasKey(kLanguage)) {
-        eng::Prefs::SetInt(kLanguage, 0);
-        const std::string language = eng::Device::systemLanguage();
-        // The country is asked for only when it decides between the two Portugueses.
-        const std::string country = language == "pt" ? getCountry() : std::string();
-        eng::Prefs::SetInt(kLanguage, LanguageForDevice(language, country));
-    }
-    LoadLanguage(eng::Prefs::GetInt(kLanguage, 0));
+    LoadLanguage(ChooseLanguage());
     if (loadingLabel != nullptr) loadingLabel->SetText(LanguagePack::GetTranslatedString("TID_LOADING", "default"));
     AudioManager::PlayMusic(0);
     eng::Resources::UnloadUnusedAssets();

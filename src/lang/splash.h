@@ -20,6 +20,10 @@ public:
     static std::string getCountry();
     // The stored language for a device, as chosen on the first start.
     static std::int32_t LanguageForDevice(const std::string& language, const std::string& country);
+    // The stored "Language" when it names one of the pack's languages (0..7);
+    // otherwise (the first start, or a value no screen can store) the
+    // device's, stored in one write.
+    static std::int32_t ChooseLanguage();
     // Loads the "gameTexts" pack in a language.
     static void LoadLanguage(std::int32_t index);
 

@@ -143,6 +143,8 @@ void Engine::Step(float realDelta) {
         ForEachComponent(*persistentRoot_, [](Component& c) { c.OnApplicationQuit(); });
         running_ = false;
     }
+    // The frame's settings changes become durable together.
+    if (store_) store_->Flush(quitRequested_);
 }
 
 bool Engine::TakeDirty() {
@@ -154,6 +156,8 @@ bool Engine::TakeDirty() {
 void Engine::SendPause(bool paused) {
     ForEachComponent(*sceneRoot_, [&](Component& c) { c.OnApplicationPause(paused); });
     ForEachComponent(*persistentRoot_, [&](Component& c) { c.OnApplicationPause(paused); });
+    // A paused app may be killed without another frame.
+    if (paused && store_) store_->Flush(true);
 }
 
 void Engine::SendFocus(bool focused) {

@@ -32,7 +32,8 @@ using SceneBuilder = std::function<void(Node& root)>;
 //  4. sequences whose wait is over resume;
 //  5. LateUpdate;
 //  6. end of frame: destroyed nodes and components are freed, a requested
-//     scene switch happens, a requested quit is honoured.
+//     scene switch happens, a requested quit is honoured, and the settings
+//     changed in the frame are flushed to the store's file.
 class Engine {
 public:
     Engine();

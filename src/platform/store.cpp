@@ -1,10 +1,18 @@
 #include "platform/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -32,173 +40,455 @@ std::string MemoryStore::GetString(const std::string& key, const std::string& de
     return v != nullptr ? *v : def;
 }
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
-    if (Open()) return;
-    // Unreadable: keep the old file for inspection and start afresh.
-    Close();
-    MoveAside();
-    if (Open()) return;
-    Close();
-    Log("Settings store: cannot use " + path_ + ", keeping settings in memory for this run");
-    fallback_ = std::make_unique<MemoryStore>();
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-SqliteStore::~SqliteStore() { Close(); }
-
-bool SqliteStore::Open() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        return false;
+SaveTrouble Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return SaveTrouble::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return SaveTrouble::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return SaveTrouble::InUse;
+        default: return SaveTrouble::IoError;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    // Reading the table proves the file is a database we can use.
-    if (sqlite3_exec(db_, "SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    return ok && Prepare();
 }
 
-bool SqliteStore::Prepare() {
-    return sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1;", -1, &get_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
-                              -1, &set_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &del_, nullptr) == SQLITE_OK;
+const char* Describe(SaveTrouble t) {
+    switch (t) {
+        case SaveTrouble::None: return "none";
+        case SaveTrouble::DiskFull: return "the disk is full";
+        case SaveTrouble::ReadOnly: return "the file or its folder is read-only";
+        case SaveTrouble::InUse: return "another program holds the file locked";
+        case SaveTrouble::IoError: return "the file cannot be written";
+    }
+    return "?";
+}
+
+// A path as the file name of an SQLite URI.
+std::string UriPath(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Hex(const std::string& s) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+// Renames without ever replacing an existing file.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // No hard links on this file system: check, then rename.
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec) || ec) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {
+    if (options_.tracePath.empty()) {
+        if (const char* t = std::getenv("ACEHIGH_STORE_TRACE")) options_.tracePath = t;
+    }
+    if (!options_.tracePath.empty()) {
+        traceFd_ = ::open(options_.tracePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    }
+
+    Verdict v = Open(Access::ReadWrite, true);
+    if (v.corrupt) {
+        Close();
+        values_.clear();
+        MoveAside(v.what);
+        v = movedAside_.empty() ? Verdict{false, false, SaveTrouble::IoError, "the damaged file stays in the way"}
+                                : Open(Access::ReadWrite, true);
+        if (v.corrupt) v = {false, false, SaveTrouble::IoError, v.what};
+        if (!v.ok) {
+            // Nothing of the old file can be read, and no new file can be made.
+            Close();
+            values_.clear();
+            trouble_ = v.trouble;
+            Log("Settings store: cannot start a new " + path_ + " (" + v.what + "); keeping settings in memory");
+            return;
+        }
+    }
+    if (v.ok) {
+        trouble_ = v.trouble;
+        if (trouble_ != SaveTrouble::None) {
+            Log(std::string("Settings store: ") + path_ + " opened read-only: " + Describe(trouble_));
+        }
+        return;
+    }
+
+    // Passing trouble: read what can be read and keep retrying the writes.
+    trouble_ = v.trouble;
+    const std::string why = v.what;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path_, ec) || ec;
+    Verdict r = exists ? Open(Access::ReadOnly, true) : Verdict{};
+    // Without locks, and only where no one else can be writing.
+    if (exists && !r.ok && r.trouble == SaveTrouble::ReadOnly) r = Open(Access::Immutable, true);
+    if (r.ok) {
+        Log("Settings store: cannot write " + path_ + " (" + why + "); read it read-only, will retry writing");
+        return;
+    }
+    Close();
+    values_.clear();
+    if (exists) {
+        // Its values are unknown: writing defaults over them would lose them.
+        detached_ = true;
+        Log("Settings store: cannot read " + path_ + " (" + why + "); this session keeps its settings in memory");
+    } else {
+        Log("Settings store: cannot create " + path_ + " (" + why + "); will retry writing");
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    Flush(true);
+    Close();
+    if (traceFd_ >= 0) ::close(traceFd_);
+}
+
+SqliteStore::Verdict SqliteStore::Fail(int rc, const std::string& what) {
+    Verdict v;
+    v.corrupt = IsCorruption(rc);
+    v.trouble = Classify(rc);
+    v.what = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    return v;
+}
+
+SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
+    Close();
+    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    std::string name = path_;
+    if (access == Access::Immutable) {
+        // A read-only folder cannot hold the WAL index; this reads the file alone.
+        name = UriPath(path_) + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    if (rc != SQLITE_OK) return Fail(rc, "opening");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    // Nothing is written before the file is known to be ours.
+    Verdict v = CheckSchema(access);
+    if (!v.ok) return v;
+    if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "setting up");
+    }
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    const bool healthy = rc == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return Fail(rc, "checking");
+    if (!healthy) return {false, true, SaveTrouble::IoError, "the integrity check failed"};
+    if (load) {
+        v = Load();
+        if (!v.ok) return v;
+    }
+    if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
+                                -1, &set_, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &del_, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "preparing");
+        writable_ = true;
+        return {true, false, SaveTrouble::None, {}};
+    }
+    return {true, false, SaveTrouble::ReadOnly, "opened read-only"};
+}
+
+SqliteStore::Verdict SqliteStore::CheckSchema(Access access) {
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table';", -1, &q, nullptr);
+    bool ours = false;
+    bool others = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+        const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        const std::string table = n != nullptr ? n : "";
+        if (table == "prefs") ours = true;
+        else if (table.rfind("sqlite_", 0) != 0) others = true;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return Fail(rc, "reading the schema");
+    if (ours) {
+        // key (the primary key), kind and value.
+        int columns = 0;
+        rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs');", -1, &q, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+            const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            const std::string col = n != nullptr ? n : "";
+            const int pk = sqlite3_column_int(q, 1);
+            if ((col == "key" && pk == 1) || (col == "kind" && pk == 0) || (col == "value" && pk == 0)) ++columns;
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(q);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK) return Fail(rc, "reading the schema");
+        if (columns != 3) return {false, true, SaveTrouble::IoError, "its prefs table is not ours"};
+        return {true, false, SaveTrouble::None, {}};
+    }
+    if (others) return {false, true, SaveTrouble::IoError, "it holds another program's tables"};
+    if (access != Access::ReadWrite) return {true, false, SaveTrouble::None, {}};
+    rc = sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "creating the table");
+    return {true, false, SaveTrouble::None, {}};
+}
+
+SqliteStore::Verdict SqliteStore::Load() {
+    values_.clear();
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs;", -1, &q, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        if (k == nullptr) continue;
+        const std::string key(k, static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
+        const int kind = sqlite3_column_int(q, 1);
+        const int type = sqlite3_column_type(q, 2);
+        // A value this game cannot have written counts as absent.
+        if (kind == kInt && type == SQLITE_INTEGER) {
+            const sqlite3_int64 i = sqlite3_column_int64(q, 2);
+            if (i >= INT_MIN && i <= INT_MAX) {
+                values_[key] = static_cast<int>(i);
+                continue;
+            }
+        } else if (kind == kFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            const double d = sqlite3_column_double(q, 2);
+            if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
+                values_[key] = static_cast<float>(d);
+                continue;
+            }
+        } else if (kind == kString && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+            values_[key] = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 2)));
+            continue;
+        }
+        Log("Settings store: stored " + key + " is not a value of its kind; reading it as absent");
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) return Fail(rc, "reading");
+    return {true, false, SaveTrouble::None, {}};
 }
 
 void SqliteStore::Close() {
-    sqlite3_finalize(get_);
     sqlite3_finalize(set_);
     sqlite3_finalize(del_);
-    get_ = set_ = del_ = nullptr;
+    set_ = del_ = nullptr;
+    writable_ = false;
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
 }
 
-void SqliteStore::MoveAside() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+void SqliteStore::MoveAside(const std::string& why) {
+    const std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    movedAside_ = path_ + ".corrupt-" + stamp;
-    if (std::rename(path_.c_str(), movedAside_.c_str()) != 0) {
-        Log("Settings store: " + path_ + " is unreadable and could not be moved aside");
-        movedAside_.clear();
+    const std::string base = path_ + ".corrupt-" + stamp;
+    movedAside_.clear();
+    // Several bad files within one second each keep their own copy.
+    for (int n = 1; n < 1000 && movedAside_.empty(); ++n) {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (RenameNoReplace(path_, target)) movedAside_ = target;
+        else if (errno != EEXIST && !std::filesystem::exists(target)) break;
+    }
+    if (movedAside_.empty()) {
+        Log("Settings store: " + path_ + " is unreadable (" + why + ") and could not be moved aside");
         return;
     }
     // A journal left beside a broken file belongs to it, not to the new one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string side = path_ + suffix;
-        if (std::rename(side.c_str(), (movedAside_ + suffix).c_str()) != 0) std::remove(side.c_str());
-    }
-    Log("Settings store: " + path_ + " was unreadable; moved it to " + movedAside_ + " and started with defaults");
-}
-
-void SqliteStore::Fail(const char* what) {
-    Log(std::string("Settings store: ") + what + " failed: " + sqlite3_errmsg(db_));
-}
-
-bool SqliteStore::Get(const std::string& key, Kind kind, std::variant<int, float, std::string>& out) {
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(get_);
-    bool found = false;
-    if (rc == SQLITE_ROW && sqlite3_column_int(get_, 0) == kind) {
-        found = true;
-        switch (kind) {
-            case kInt: out = sqlite3_column_int(get_, 1); break;
-            case kFloat: out = static_cast<float>(sqlite3_column_double(get_, 1)); break;
-            case kString: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-                out = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get_, 1)));
-                break;
-            }
-        }
-    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Fail("reading");
-    }
-    sqlite3_reset(get_);
-    return found;
-}
-
-void SqliteStore::Set(const std::string& key, Kind kind, const std::variant<int, float, std::string>& v) {
-    sqlite3_reset(set_);
-    sqlite3_bind_text(set_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(set_, 2, kind);
-    switch (kind) {
-        case kInt: sqlite3_bind_int(set_, 3, std::get<int>(v)); break;
-        case kFloat: sqlite3_bind_double(set_, 3, std::get<float>(v)); break;
-        case kString: {
-            const std::string& s = std::get<std::string>(v);
-            sqlite3_bind_text(set_, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-    }
-    if (sqlite3_step(set_) != SQLITE_DONE) Fail("writing");
-    sqlite3_reset(set_);
-}
-
-bool SqliteStore::HasKey(const std::string& key) {
-    if (fallback_) return fallback_->HasKey(key);
-    sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const bool has = sqlite3_step(get_) == SQLITE_ROW;
-    sqlite3_reset(get_);
-    return has;
+    if (!RenameNoReplace(path_ + "-wal", movedAside_ + "-wal")) std::remove((path_ + "-wal").c_str());
+    std::remove((path_ + "-shm").c_str());
+    Log("Settings store: " + path_ + " is unreadable (" + why + "); moved it to " + movedAside_ +
+        " and started with defaults");
 }
 
 int SqliteStore::GetInt(const std::string& key, int def) {
-    if (fallback_) return fallback_->GetInt(key, def);
-    std::variant<int, float, std::string> v;
-    return Get(key, kInt, v) ? std::get<int>(v) : def;
+    auto it = values_.find(key);
+    const int* v = it != values_.end() ? std::get_if<int>(&it->second) : nullptr;
+    return v != nullptr ? *v : def;
 }
 
 float SqliteStore::GetFloat(const std::string& key, float def) {
-    if (fallback_) return fallback_->GetFloat(key, def);
-    std::variant<int, float, std::string> v;
-    return Get(key, kFloat, v) ? std::get<float>(v) : def;
+    auto it = values_.find(key);
+    const float* v = it != values_.end() ? std::get_if<float>(&it->second) : nullptr;
+    return v != nullptr ? *v : def;
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& def) {
-    if (fallback_) return fallback_->GetString(key, def);
-    std::variant<int, float, std::string> v;
-    return Get(key, kString, v) ? std::get<std::string>(v) : def;
+    auto it = values_.find(key);
+    const std::string* v = it != values_.end() ? std::get_if<std::string>(&it->second) : nullptr;
+    return v != nullptr ? *v : def;
 }
 
-void SqliteStore::SetInt(const std::string& key, int value) {
-    if (fallback_) return fallback_->SetInt(key, value);
-    Set(key, kInt, value);
-}
-
-void SqliteStore::SetFloat(const std::string& key, float value) {
-    if (fallback_) return fallback_->SetFloat(key, value);
-    Set(key, kFloat, value);
-}
-
-void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    if (fallback_) return fallback_->SetString(key, value);
-    Set(key, kString, value);
+void SqliteStore::Set(const std::string& key, Value v) {
+    values_[key] = std::move(v);
+    dirty_.insert(key);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
-    if (fallback_) return fallback_->DeleteKey(key);
-    sqlite3_reset(del_);
-    sqlite3_bind_text(del_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(del_) != SQLITE_DONE) Fail("deleting");
-    sqlite3_reset(del_);
+    values_.erase(key);
+    dirty_.insert(key);
 }
 
 void SqliteStore::DeleteAll() {
-    if (fallback_) return fallback_->DeleteAll();
-    if (sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("clearing");
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+void SqliteStore::Trace(const std::string& text) {
+    if (traceFd_ < 0) return;
+    // One write a step, so a kill leaves whole lines.
+    const ssize_t n = ::write(traceFd_, text.data(), text.size());
+    (void)n;
+}
+
+void SqliteStore::ReportTrouble(SaveTrouble trouble, const std::string& what) {
+    if (trouble == trouble_) return;
+    if (trouble == SaveTrouble::None) Log("Settings store: saving to " + path_ + " works again");
+    else Log(std::string("Settings store: cannot save to ") + path_ + ": " + Describe(trouble) + " (" + what + "); will retry");
+    trouble_ = trouble;
+}
+
+void SqliteStore::Flush(bool mayWait) {
+    if (!hasUnsavedChanges() || detached_) return;
+    const Clock::time_point now = Clock::now();
+    if (!mayWait && trouble_ != SaveTrouble::None && now < retryAt_) return;
+    retryAt_ = now + std::chrono::milliseconds(options_.retryIntervalMs);
+    if (!writable_) {
+        const Verdict v = Open(Access::ReadWrite, false);
+        if (!v.ok || !writable_) {
+            Close();
+            ReportTrouble(v.ok ? SaveTrouble::ReadOnly : v.trouble, v.what);
+            return;
+        }
+    }
+    sqlite3_busy_timeout(db_, mayWait ? options_.busyTimeoutMs : 0);
+    const bool written = Write();
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if (written) {
+        busySince_ = {};
+        ReportTrouble(SaveTrouble::None, {});
+        return;
+    }
+    const SaveTrouble t = Classify(lastError_);
+    if (t == SaveTrouble::InUse && !mayWait) {
+        // A frame never waits; a lock is trouble only once it outlasts the timeout.
+        if (busySince_ == Clock::time_point{}) busySince_ = now;
+        retryAt_ = now;
+        if (now - busySince_ < std::chrono::milliseconds(options_.busyTimeoutMs)) return;
+    } else if (t != SaveTrouble::InUse) {
+        busySince_ = {};
+    }
+    ReportTrouble(t, lastMessage_);
+}
+
+bool SqliteStore::Write() {
+    const long n = ++flushes_;
+    if (traceFd_ >= 0) {
+        std::string text = "begin " + std::to_string(n) + "\n";
+        if (clearAll_) text += "clear\n";
+        for (const std::string& key : dirty_) {
+            auto it = values_.find(key);
+            if (it == values_.end()) {
+                text += "del " + Hex(key) + "\n";
+                continue;
+            }
+            text += "set " + Hex(key) + " ";
+            if (const int* i = std::get_if<int>(&it->second)) {
+                text += "i " + std::to_string(*i);
+            } else if (const float* f = std::get_if<float>(&it->second)) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "f %a", static_cast<double>(*f));
+                text += buf;
+            } else {
+                text += "s " + Hex(std::get<std::string>(it->second));
+            }
+            text += "\n";
+        }
+        Trace(text);
+    }
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+        auto it = values_.find(*key);
+        sqlite3_stmt* s = it != values_.end() ? set_ : del_;
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key->c_str(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+        if (it != values_.end()) {
+            const Value& v = it->second;
+            if (const int* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int(s, 2, kInt);
+                sqlite3_bind_int(s, 3, *i);
+            } else if (const float* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(s, 2, kFloat);
+                sqlite3_bind_double(s, 3, *f);
+            } else {
+                const std::string& str = std::get<std::string>(v);
+                sqlite3_bind_int(s, 2, kString);
+                sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+            }
+        }
+        ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+    }
+    if (ok) ok = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        // Keep the error of the failing step for the caller.
+        const int rc = sqlite3_extended_errcode(db_);
+        const std::string msg = sqlite3_errmsg(db_);
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        Trace("rollback " + std::to_string(n) + "\n");
+        lastError_ = rc;
+        lastMessage_ = msg;
+        return false;
+    }
+    Trace("commit " + std::to_string(n) + "\n");
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
 }
 
 namespace {
@@ -240,6 +530,10 @@ void Prefs::DeleteKey(const std::string& key) {
 }
 void Prefs::DeleteAll() {
     if (SettingsStore* s = Current()) s->DeleteAll();
+}
+SaveTrouble Prefs::GetSaveTrouble() {
+    SettingsStore* s = Current();
+    return s != nullptr ? s->saveTrouble() : SaveTrouble::None;
 }
 
 }  // namespace eng

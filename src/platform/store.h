@@ -1,7 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <map>
-#include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -9,6 +10,16 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+// Why the values of this session cannot reach the settings file right now.
+// Each passes (space freed, the other program done), so writing is retried.
+enum class SaveTrouble {
+    None,
+    DiskFull,  // the storage has no room left
+    ReadOnly,  // the file or its folder cannot be written
+    InUse,     // another program holds the file locked
+    IoError,   // the file cannot be opened or written for another reason
+};
 
 // Typed key-value settings. Reading a key that holds another type, or none,
 // gives the default.
@@ -24,9 +35,14 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // Makes what this session changed durable. The engine calls it at the end
+    // of every frame (mayWait false: never blocks on another program's lock)
+    // and at pause and quit (mayWait true).
+    virtual void Flush(bool mayWait) { (void)mayWait; }
+    virtual SaveTrouble saveTrouble() const { return SaveTrouble::None; }
 };
 
-// Kept in memory only (tests, and the fallback when no file can be used).
+// Kept in memory only (tests, and a game started without a data folder).
 class MemoryStore : public SettingsStore {
 public:
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
@@ -43,48 +59,102 @@ private:
     std::map<std::string, std::variant<int, float, std::string>> values_;
 };
 
-// One SQLite file (WAL journal); every set is durable when it returns. A file
-// that cannot be read is moved aside under a timestamped name and a fresh one
-// is started; if even that fails the store keeps values in memory.
+struct SqliteStoreOptions {
+    // How long opening, and a flush at pause or quit, wait for another
+    // program's lock. A frame's flush never waits; a lock counts as trouble
+    // only once it has lasted this long.
+    int busyTimeoutMs = 2000;
+    // A failed frame flush is tried again after this long (pause and quit
+    // always try).
+    int retryIntervalMs = 500;
+    // The SQLite VFS to open the file with; empty for the default.
+    std::string vfs;
+    // When set, every flush is appended there before its commit and again
+    // after it, so crash tests can tell what was committed. Empty: taken
+    // from the environment variable ACEHIGH_STORE_TRACE.
+    std::string tracePath;
+};
+
+// One SQLite file (WAL journal) read whole at start-up. Every value of the
+// session lives in memory on top of it: sets and deletes change memory at
+// once, and Flush writes them to the file in one transaction, so a kill loses
+// at most the changes not yet flushed and never a part of a flush.
+//
+// Opening tells a corrupt file (not a database, damaged, or a schema that is
+// not ours) from trouble that passes. Only a corrupt file is moved aside
+// (under a name that never replaces an earlier copy) for a fresh one. A full
+// disk, a lock or a read-only file or folder keep the file: it is read as far
+// as it can be (read-only if need be), and writing is retried at every flush
+// until it works. A file that cannot be read at all (locked by another
+// program) is never written in that session, since its values, being unknown,
+// would be overwritten by defaults.
 class SqliteStore : public SettingsStore {
 public:
-    explicit SqliteStore(std::string path);
+    explicit SqliteStore(std::string path, SqliteStoreOptions options = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    bool HasKey(const std::string& key) override;
+    bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
     int GetInt(const std::string& key, int def) override;
     float GetFloat(const std::string& key, float def) override;
     std::string GetString(const std::string& key, const std::string& def) override;
-    void SetInt(const std::string& key, int value) override;
-    void SetFloat(const std::string& key, float value) override;
-    void SetString(const std::string& key, const std::string& value) override;
+    void SetInt(const std::string& key, int value) override { Set(key, value); }
+    void SetFloat(const std::string& key, float value) override { Set(key, value); }
+    void SetString(const std::string& key, const std::string& value) override { Set(key, value); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    void Flush(bool mayWait) override;
+    SaveTrouble saveTrouble() const override { return trouble_; }
 
-    bool inMemoryFallback() const { return fallback_ != nullptr; }
+    // The file could not be read: this session keeps its values in memory only.
+    bool inMemoryFallback() const { return detached_; }
+    bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
     const std::string& path() const { return path_; }
     // Where a corrupt file was moved, if one was.
     const std::string& movedAsideTo() const { return movedAside_; }
 
 private:
+    using Value = std::variant<int, float, std::string>;
     enum Kind { kInt = 0, kFloat = 1, kString = 2 };
-    bool Open();
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    // What opening found: the file is usable, corrupt, or in passing trouble.
+    struct Verdict {
+        bool ok = false;
+        bool corrupt = false;
+        SaveTrouble trouble = SaveTrouble::None;
+        std::string what;
+    };
+
+    Verdict Open(Access access, bool load);
+    Verdict Fail(int rc, const std::string& what);
+    Verdict CheckSchema(Access access);
+    Verdict Load();
     void Close();
-    bool Prepare();
-    void MoveAside();
-    void Set(const std::string& key, Kind kind, const std::variant<int, float, std::string>& v);
-    bool Get(const std::string& key, Kind kind, std::variant<int, float, std::string>& out);
-    void Fail(const char* what);
+    void MoveAside(const std::string& why);
+    void Set(const std::string& key, Value v);
+    bool Write();
+    void Trace(const std::string& text);
+    void ReportTrouble(SaveTrouble trouble, const std::string& what);
 
     std::string path_;
+    SqliteStoreOptions options_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
-    std::unique_ptr<MemoryStore> fallback_;
+    bool writable_ = false;
+    bool detached_ = false;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;  // changed or deleted since the last flush
+    bool clearAll_ = false;        // DeleteAll since the last flush
+    SaveTrouble trouble_ = SaveTrouble::None;
+    std::chrono::steady_clock::time_point busySince_{};
+    std::chrono::steady_clock::time_point retryAt_{};
+    long flushes_ = 0;
+    int lastError_ = 0;  // of the last failed write
+    std::string lastMessage_;
+    int traceFd_ = -1;
 };
 
 // The engine's settings store, for game code. Without an engine (or store)
@@ -100,6 +170,12 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Why progress cannot be saved right now (None when it can).
+    static SaveTrouble GetSaveTrouble();
 };
+
+// a + b held at the int limits instead of wrapping: every counter that is
+// read, added to and written back goes through it.
+int SaturatingAdd(int a, int b);
 
 }  // namespace eng

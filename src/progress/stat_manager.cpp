@@ -92,7 +92,11 @@ void StatManager::SetHighestChipsTotal(int val) {
 }
 int StatManager::GetHighestChipsWon() { return Prefs::GetInt("StatHighestChipsWon", 0); }
 void StatManager::SetHighestChipsWon(int val) { Prefs::SetInt("StatHighestChipsWon", val); }
-int StatManager::GetBestHandRank() { return Prefs::GetInt("StatBestHandRank", kNoHand); }
+int StatManager::GetBestHandRank() {
+    // A class no hand can have (0 or below would block every later best hand) reads as none yet.
+    const int rank = Prefs::GetInt("StatBestHandRank", kNoHand);
+    return rank >= 1 && rank <= 7462 ? rank : kNoHand;
+}
 void StatManager::SetBestHandRank(int val) { Prefs::SetInt("StatBestHandRank", val); }
 std::string StatManager::GetBestHand() { return Prefs::GetString("StatBestHand", ""); }
 void StatManager::SetBestHand(const std::string& val) { Prefs::SetString("StatBestHand", val); }

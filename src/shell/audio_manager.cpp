@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/store.h"
@@ -129,9 +130,10 @@ void AudioManager::SetSoundVolume(float val) {
     eng::AudioListener::SetVolume(val);
 }
 
-float AudioManager::GetMusicVolume() { return eng::Prefs::GetFloat(kMusicVolume, 1); }
+// The sliders store 0..1; anything else stored is held to that range.
+float AudioManager::GetMusicVolume() { return eng::Clamp01(eng::Prefs::GetFloat(kMusicVolume, 1)); }
 
-float AudioManager::GetSoundVolume() { return eng::Prefs::GetFloat(kSoundVolume, 1); }
+float AudioManager::GetSoundVolume() { return eng::Clamp01(eng::Prefs::GetFloat(kSoundVolume, 1)); }
 
 AudioManager* AddAudioManager(eng::Node& parent) {
     eng::Node* n = parent.CreateChild("AudioManager");

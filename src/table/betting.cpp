@@ -6,6 +6,7 @@
 #include "guide/tutorial.h"
 #include "platform/random.h"
 #include "progress/skin_manager.h"
+#include "platform/store.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/game_manager.h"
@@ -140,7 +141,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     }
 
     if (state == State::Blind) {
-        if (!seat(0).isFolding()) StatManager::SetHandsPlayed(StatManager::GetHandsPlayed() + 1);
+        if (!seat(0).isFolding()) StatManager::SetHandsPlayed(eng::SaturatingAdd(StatManager::GetHandsPlayed(), 1));
         Hints::ShowHint(10);
         co_await eng::Wait(1);
     }
@@ -169,14 +170,14 @@ eng::Sequence GameManager::NextPlayerMove() {
 
     Hints::ShowHint(16);
     for (int i : remaining) {
-        if (i == 0) StatManager::SetShowdownsPlayed(StatManager::GetShowdownsPlayed() + 1);
+        if (i == 0) StatManager::SetShowdownsPlayed(eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
         seat(i).ShowCards();
     }
     co_await eng::Wait(2);
 
     const int bestRank = seat(remaining[0]).currRank;
     if (remaining[0] == 0) {
-        StatManager::SetShowdownsWon(StatManager::GetShowdownsWon() + 1);
+        StatManager::SetShowdownsWon(eng::SaturatingAdd(StatManager::GetShowdownsWon(), 1));
         StatManager::SetStakesWon(Advanced::StakeLevel());
     }
     for (int i : remaining) {

@@ -1,6 +1,8 @@
 // The table controller's hand cycle: set-up, the deal and the streets.
 #include "table/game_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "bots/advanced.h"
@@ -81,9 +83,16 @@ int GameManager::GetReadyPlayers() const {
 
 void GameManager::NextBot() { botID = (botID + 1) % static_cast<int>(bots.size()); }
 
+int GameManager::TableChips() const {
+    long long chips = 0;
+    for (const Player* p : players) chips += p->currChips;
+    return static_cast<int>(std::min<long long>(chips, INT_MAX));
+}
+
 int GameManager::CheckGameOver() const {
     if (!seat(0).isActive()) return 1;
-    if (GetOpenTable()) return 0;
+    // An open table goes on while it has room for a new bot's chips.
+    if (GetOpenTable() && TableChips() < kMaxTableChips) return 0;
     for (int i = 1; i < SeatCount(); ++i) {
         if (seat(i).isActive()) return 0;
     }

@@ -44,6 +44,10 @@ public:
 
     // Seats of the table scene; the largest player count a match may ask for.
     static constexpr int kSeatCount = 9;
+    // The most chips a stack starts with, and the most a table holds (nine such
+    // stacks), so that no bet or pot made of them overflows an int.
+    static constexpr int kMaxStartingChips = 100000000;
+    static constexpr int kMaxTableChips = kSeatCount * kMaxStartingChips;
 
     static inline GameManager* instance = nullptr;
     // True in a quick-play match: every match value reads its default.
@@ -85,6 +89,8 @@ public:
     int GetReadyPlayers() const;
     void NextBot();
     int CheckGameOver() const;
+    // The chips in every seat's stack.
+    int TableChips() const;
 
     // The only ways chips and folds enter the table, both for seat currPlayer.
     void BetAction(int val);

@@ -8,6 +8,7 @@
 #include "lang/language_pack.h"
 #include "platform/time.h"
 #include "progress/skin_manager.h"
+#include "platform/store.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/game_manager.h"
@@ -115,7 +116,7 @@ void Player::Bet(int val) {
     SetLabel(betText, std::to_string(currBet));
     ShowBetPicture();
     Show(betObj, true);
-    if (isHuman) StatManager::SetNumBets(StatManager::GetNumBets() + 1);
+    if (isHuman) StatManager::SetNumBets(eng::SaturatingAdd(StatManager::GetNumBets(), 1));
     if (currChips != 0) {
         SetLabel(chipsText, std::to_string(currChips));
         Hints::ShowHint(name + " : " + T("TID_BET") + " " + std::to_string(currBet));
@@ -126,13 +127,13 @@ void Player::Bet(int val) {
         SetLabel(chipsText, allIn);
         Hints::ShowHint(name + " : " + allIn + " " + std::to_string(currBet));
         AudioManager::PlayUI(allInSound);
-        if (isHuman) StatManager::SetNumAllIns(StatManager::GetNumAllIns() + 1);
+        if (isHuman) StatManager::SetNumAllIns(eng::SaturatingAdd(StatManager::GetNumAllIns(), 1));
     }
 }
 
 void Player::Fold() {
     SetActiveMark(false);
-    if (isHuman) StatManager::SetNumFolds(StatManager::GetNumFolds() + 1);
+    if (isHuman) StatManager::SetNumFolds(eng::SaturatingAdd(StatManager::GetNumFolds(), 1));
     state = State::Fold;
     for (CardObject* c : cards) c->Reset();
     AudioManager::PlayUI(foldSound);

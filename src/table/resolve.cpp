@@ -8,6 +8,7 @@
 #include "lang/language_pack.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
+#include "platform/store.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/game_manager.h"
@@ -42,9 +43,9 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     if (playerWonRound > 0) {
         const int exp = state != State::River ? 1 : Advanced::StakeLevel() + 1;
         AM::CompleteAchievement(AM::Achi_WinRepetable, exp);
-        if (seat(0).isAllIn()) StatManager::SetNumAllInWins(StatManager::GetNumAllInWins() + 1);
+        if (seat(0).isAllIn()) StatManager::SetNumAllInWins(eng::SaturatingAdd(StatManager::GetNumAllInWins(), 1));
         AM::CheckRange(AM::Achi_WinStreak0, AM::Achi_WinStreak0 + 4, playerWonRound);
-        StatManager::SetHandsWon(StatManager::GetHandsWon() + 1);
+        StatManager::SetHandsWon(eng::SaturatingAdd(StatManager::GetHandsWon(), 1));
     }
     co_await eng::Wait(1);
 
@@ -89,7 +90,9 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         if (seat(i).isActive() || !GetOpenTable()) continue;
         NextBot();
         const int id = bots[static_cast<std::size_t>(botID)];
-        const int chips = GetStartingChips();
+        // A new bot's chips never take the table beyond what a bet can hold.
+        const int chips = std::min(GetStartingChips(), kMaxTableChips - TableChips());
+        if (chips < 1) continue;
         seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)], Avatar::GetAvatarSprite(id),
                      static_cast<float>(GetTimeLimit()), false);
         if (observer != nullptr) observer->OnRefill(*this, i, chips);

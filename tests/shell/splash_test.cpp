@@ -76,6 +76,8 @@ TEST(SplashTest, FirstStartChoosesTheLanguageFromTheDeviceAndAStoredOneWins) {
         {"pt", "BR", -1, 6}, {"pt", "PT", -1, 5}, {"pt", "", -1, 5}, {"es", "MX", -1, 1},
         {"de", "AT", -1, 2}, {"fr", "CA", -1, 3}, {"it", "IT", -1, 4}, {"tr", "TR", -1, 7}, {"en", "BR", -1, 0},
         {"ja", "JP", -1, 0}, {"de", "DE", 3, 3},  {"pt", "BR", 0, 0},
+        // A stored value that names no language is chosen again.
+        {"tr", "TR", 99, 7}, {"pt", "BR", 8, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << "_" << c.country << " stored " << c.stored);
@@ -91,6 +93,29 @@ TEST(SplashTest, FirstStartChoosesTheLanguageFromTheDeviceAndAStoredOneWins) {
         EXPECT_EQ(AudioManager::instance->current(), 0);
         EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
     }
+    eng::Device::SetLocale("en", "");
+}
+
+// Remembers every write in order, as the file would see them commit.
+class RecordingStore : public eng::MemoryStore {
+public:
+    void SetInt(const std::string& key, int value) override {
+        writes.push_back(key + "=" + std::to_string(value));
+        MemoryStore::SetInt(key, value);
+    }
+    std::vector<std::string> writes;
+};
+
+TEST(SplashTest, FirstStartStoresTheChosenLanguageInOneWrite) {
+    eng::Device::SetLocale("pt", "BR");
+    shelltest::FreshApp app(WithPack());
+    auto store = std::make_unique<RecordingStore>();
+    RecordingStore* recorded = store.get();
+    app->engine().SetStore(std::move(store));
+    ShowSplash(*app);
+    ASSERT_TRUE(app->RunUntil(PackLoaded, 1));
+    // No interim value a kill could leave behind.
+    EXPECT_EQ(recorded->writes, std::vector<std::string>{"Language=6"});
     eng::Device::SetLocale("en", "");
 }
 
