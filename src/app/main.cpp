@@ -1,5 +1,8 @@
 // Ace High: opens the game window; --headless runs the engine demo without one.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <memory>
 
 #include "app/demo.h"
@@ -34,20 +37,28 @@ int RunHeadless(const eng::Options& options, const std::string& dataDir, const s
     }
     app.engine().LoadScene(scene);
     std::unique_ptr<eng::ScriptPlayer> player;
+    // A run ends by itself after 30 s, or with a script an hour (or its last command) later.
+    double limit = 30;
     if (!options.script.empty()) {
         eng::Script s = eng::Script::Load(options.script);
         if (!s.error.empty()) {
             eng::Log("Script " + options.script + " not run: " + s.error);
             return 1;
         }
+        limit = 3600;
+        for (const eng::ScriptCommand& c : s.commands) limit = std::max(limit, c.at + 1);
         player = std::make_unique<eng::ScriptPlayer>(std::move(s));
     }
     if (!options.screenshot.empty()) eng::Log("No screenshots without a window: " + options.screenshot + " not written");
-    const double limit = player ? 3600 : 30;
+    // Without --fast the frames keep pace with the clock; with it they never wait.
+    const auto wallStart = std::chrono::steady_clock::now();
     while (app.engine().running() && eng::Time::realtimeSinceStartup() < limit) {
         if (player) player->Update(app.engine(), eng::Time::realtimeSinceStartup());
         app.Frames(1);
         if (player && player->finished() && options.scene.empty()) break;
+        if (!options.fast) {
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(eng::Time::realtimeSinceStartup()));
+        }
     }
     return 0;
 }

@@ -34,6 +34,8 @@ Options Options::Parse(int argc, char** argv) {
             o.customGame = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
         } else if (a == "--data-dir") {
             if (auto v = value(i, a)) o.dataDir = *v;
         } else if (a == "--scene") {
@@ -65,6 +67,7 @@ Options Options::Parse(int argc, char** argv) {
             o.error = "unknown option " + a;
         }
     }
+    if (o.error.empty() && o.fast && !o.headless) o.error = "--fast needs --headless";
     if (!o.seed) {
         std::uint64_t s = 0;
         if (const char* env = std::getenv("ACEHIGH_SEED"); env != nullptr && ParseU64(env, s)) o.seed = s;
@@ -87,7 +90,10 @@ std::string Options::Usage(const std::string& program) {
            "  --autoplay          a bot plays the human's seat\n"
            "  --custom-game       a table started directly (--scene Gameplay) uses the stored\n"
            "                      set-up values instead of the quick-play defaults\n"
-           "  --headless          run without a window\n"
+           "  --headless          run without a window, at the pace of the clock\n"
+           "  --fast              with --headless: every frame advances game and real time by\n"
+           "                      1/60 s without waiting, so play and --script times run as fast\n"
+           "                      as the CPU allows (\"3600 quit\" plays one simulated hour)\n"
            "  --help              show this text\n";
 }
 

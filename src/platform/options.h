@@ -18,6 +18,7 @@ struct Options {
     bool autoplay = false;             // --autoplay: a bot plays seat 0
     bool customGame = false;           // --custom-game: the table uses the stored set-up values
     bool headless = false;             // --headless: no window
+    bool fast = false;                 // --fast: headless frames as fast as the CPU allows
     int width = 1280;                  // --size WxH: window size
     int height = 720;
     bool help = false;

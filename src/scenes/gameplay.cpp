@@ -12,6 +12,7 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
+#include "scenes/services.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
@@ -176,19 +177,11 @@ Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
     return p;
 }
 
-// Until the start-up scene has chosen a language, the table loads the pack
-// itself in the stored one, so a match opened directly still shows texts.
-void EnsureGameTexts() {
-    if (LanguagePack::currentLanguageID() >= 0) return;
-    const auto bytes = eng::Resources::LoadBytes("gameTexts");
-    if (!bytes) return;
-    LanguagePack::Create(*bytes, eng::Prefs::GetInt("Language", 0), "default");
-}
-
 }  // namespace
 
 void BuildGameplayScene(eng::Node& root) {
-    EnsureGameTexts();
+    // A match opened directly still has its texts, sounds and achievements.
+    EnsureServices();
     Sounds s;
     s.card = eng::Resources::LoadClip("sounds/card");
     s.shuffle = eng::Resources::LoadClip("sounds/shuffle");

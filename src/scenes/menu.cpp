@@ -2,6 +2,8 @@
 
 #include "lang/language_pack.h"
 #include "platform/engine.h"
+#include "scenes/progress_screens.h"
+#include "scenes/services.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
 #include "shell/loading.h"
@@ -17,6 +19,7 @@ void Play() {
 }
 
 void BuildMenu(eng::Node& root) {
+    EnsureServices();
     ui::Background(root, "BG/0");
     GenericPanel* main = ui::ScreenPanel(root, "Main");
     eng::Node& screen = main->node();
@@ -30,11 +33,26 @@ void BuildMenu(eng::Node& root) {
     ui::At(screen.child("Play"), 0, 70);
     screen.child("Play")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
 
+    // The progression screens, one button each under Play.
+    const struct {
+        const char* name;
+        const char* tid;
+        GenericPanel* panel;
+    } screens[] = {{"ShopButton", "TID_SHOP", ui::BuildShopPanel(root)},
+                   {"ProfileButton", "TID_PROFILE", ui::BuildProfilePanel(root)},
+                   {"AchievementsButton", "TID_ACHIEVEMENTS", ui::BuildAchievementsPanel(root)}};
+    for (int i = 0; i < 3; ++i) {
+        GenericPanel* target = screens[i].panel;
+        ui::TextButton(screen, screens[i].name, screens[i].tid, ui::ButtonStyle::Blue, {300, ui::kButtonHeight},
+                       [main, target] { main->SwitchToPanel(target); });
+        ui::At(screen.child(screens[i].name), 320.f * static_cast<float>(i - 1), 180);
+    }
+
     Popup* popup = ui::BuildPopup(root);
     ui::TextButton(screen, "Quit", "TID_QUIT", ui::ButtonStyle::Gray, {300, ui::kButtonHeight}, [popup] {
         popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_EXIT", "default"), eng::Application::Quit);
     });
-    ui::At(screen.child("Quit"), 0, 200);
+    ui::At(screen.child("Quit"), 0, 285);
 
     ui::AddMenuRoot(root, main);
     ui::FadeOverlay(root);

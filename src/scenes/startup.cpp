@@ -2,6 +2,7 @@
 
 #include "lang/splash.h"
 #include "platform/engine.h"
+#include "scenes/services.h"
 #include "scenes/ui_kit.h"
 #include "shell/audio_manager.h"
 #include "shell/logo.h"
@@ -10,6 +11,7 @@ namespace {
 
 void BuildStartup(eng::Node& root) {
     AddAudioManager(root);
+    EnsureServices();
     eng::Node* bg = root.CreateChild("Background");
     bg->Stretch();
     ui::AddPicture(*bg, "UI/white", eng::Color::Hex(0x0b1a2cff))->color = eng::Color::Hex(0x0b1a2cff);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/time.h"
 #include "shell/loading.h"
+#include "table/game_manager.h"
 
 std::string FormatPlayTime(float seconds) {
     const long long ms = std::llround(static_cast<double>(seconds) * 1000.0);
@@ -26,3 +28,9 @@ void Result::Init(bool win, int showdowns, int showdownsWon, int folds, int alli
 void Result::ToMenu() { Loading::LoadMenu(); }
 
 void Result::Restart() { Loading::LoadGameplay(); }
+
+void Result::Update() {
+    if (!GameManager::autoplay || shownFor_ >= kAutoplayRestart) return;
+    shownFor_ += eng::Time::unscaledDeltaTime();
+    if (shownFor_ >= kAutoplayRestart) Restart();
+}

@@ -57,6 +57,14 @@ int MatchDriver::Play(int hands) {
     return hands - (target - handsEnded_);
 }
 
+void MatchDriver::NextMatch() {
+    app_->engine().LoadScene("Gameplay");
+    app_->Frames(1);  // the scene switches at the end of the frame
+    expectedChips_ = 0;
+    handOpen_ = false;
+    gm().observer = this;
+}
+
 void MatchDriver::Step() {
     app_->Frames(1);
     GameManager& g = gm();

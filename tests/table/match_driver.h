@@ -42,6 +42,8 @@ public:
     // Plays until this many more hands have ended or the match is over.
     // Returns the hands that ended.
     int Play(int hands);
+    // Starts a new match in the same app, so the stored career carries on.
+    void NextMatch();
     bool over() const { return gm().gameOver != 0; }
 
     GameManager& gm() const { return *GameManager::instance; }
