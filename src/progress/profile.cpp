@@ -57,7 +57,11 @@ void Profile::OnEnable() {
         else bestCards[i]->SetSprite(i < ids.size() ? SkinManager::GetCardSprite(ids[i]) : nullptr);
     }
     if (bestText != nullptr) {
-        const std::string name = hand.empty() ? "?" : HandRank::GetRankString(StatManager::GetBestHandRank());
+        // Translated here: the menu may come before any table has set up the hand names.
+        const std::string name =
+            hand.empty() ? "?"
+                         : LanguagePack::GetTranslatedString(HandRank::GetRankStringID(StatManager::GetBestHandRank()),
+                                                             "default");
         bestText->SetText(LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" + name + "</i>");
     }
     Refresh();

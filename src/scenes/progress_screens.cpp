@@ -92,7 +92,7 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size, c
     eng::Node* icon = cost->CreateChild("Icon");
     icon->Place({0, 0.5f}, {0, 0.5f}, {6, 0}, {30, 30});
     AddPicture(*icon, badgeIcon, kGoldColor)->preserveAspect = true;
-    item->costText = PlainLabel(*cost, "Text", "", 22, {70, 34});
+    item->costText = PlainLabel(*cost, "Text", "", kSmallFont, {70, 34});
     item->costText->node().Place({0, 0.5f}, {0, 0.5f}, {38, 0}, {std::max(size.x, 116.f) - 46, 34});
     item->costText->bold = true;
     item->costText->color = kGoldColor;
@@ -304,7 +304,7 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
         item->header->node().Place({0, 0}, {0, 0}, {112, 10}, {600, 38});
         item->header->alignment = eng::Align::Left;
         item->header->bold = true;
-        item->desc = PlainLabel(*row, "Desc", "", 22, {560, 32});
+        item->desc = PlainLabel(*row, "Desc", "", kSmallFont, {560, 32});
         item->desc->node().Place({0, 0}, {0, 0}, {112, 52}, {600, 32});
         item->desc->alignment = eng::Align::Left;
         item->desc->color = kSubtleColor;
@@ -348,7 +348,7 @@ AchievementManager* BuildAchievementManager(eng::Node& parent) {
     manager->achiImage = icon->AddComponent<eng::Image>();
     manager->achiImage->preserveAspect = true;
 
-    manager->captionText = PlainLabel(*popup, "Caption", "", 22, {360, 30});
+    manager->captionText = PlainLabel(*popup, "Caption", "", kSmallFont, {360, 30});
     manager->captionText->node().Place({0, 0}, {0, 0}, {126, 18}, {360, 30});
     manager->captionText->alignment = eng::Align::Left;
     manager->captionText->color = kSubtleColor;
