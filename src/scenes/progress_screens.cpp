@@ -22,6 +22,7 @@ using eng::Vec2;
 
 constexpr Vec2 kFrameSize{1200, 680};
 constexpr int kSlots = 5;
+constexpr float kStripSpacing = 150;
 const eng::Color kGoldColor = eng::Color::Hex(0xffd35cff);
 const eng::Color kDoneColor = eng::Color::Hex(0x7ee08aff);
 const eng::Color kSubtleColor = eng::Color::Hex(0xc9d3e6ff);
@@ -114,16 +115,16 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size, c
 }
 
 // A strip of kSlots slots between two arrows; click(i) gets the slot index.
-std::vector<ShopItem*> Strip(eng::Node& parent, const std::string& name, Vec2 at, Vec2 slotSize, float spacing,
+std::vector<ShopItem*> Strip(eng::Node& parent, const std::string& name, Vec2 at, Vec2 slotSize,
                              const std::string& badgeIcon, const std::function<void(int)>& click,
                              std::function<void()> prev, std::function<void()> next) {
-    eng::Node* strip = Box(parent, name, at, {spacing * kSlots + 200, slotSize.y + 24});
+    eng::Node* strip = Box(parent, name, at, {kStripSpacing * kSlots + 200, slotSize.y + 24});
     std::vector<ShopItem*> slots;
     for (int i = 0; i < kSlots; ++i) {
-        const float x = spacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
+        const float x = kStripSpacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
         slots.push_back(Slot(*strip, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
     }
-    const float arrowX = spacing * kSlots / 2.f + 40;
+    const float arrowX = kStripSpacing * (kSlots - 1) / 2.f + 130;
     IconButton(*strip, "Prev", "UI/arrow_left", std::move(prev));
     At(strip->child("Prev"), -arrowX, 0);
     IconButton(*strip, "Next", "UI/arrow_right", std::move(next));
@@ -154,29 +155,30 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     info->color = kSubtleColor;
     At(&info->node(), 0, -kFrameSize.y / 2 + 108);
 
-    const float spacing = 156;
-    struct Row {
+    // Each strip with its caption in a column on the left.
+    const float stripX = 100;
+    const struct {
         const char* name;
         const char* tid;
         float y;
         Vec2 slot;
-    };
-    const Row rows[3] = {{"Decks", "TID_DECKS", -112, {96, 134}},
-                         {"Backs", "TID_CARDBACKS", 60, {96, 134}},
-                         {"Tables", "TID_TABLES", 222, {136, 77}}};
-    for (const Row& r : rows) {
-        eng::Text* caption = Label(*box, std::string(r.name) + "Caption", r.tid, kBodyFont, {200, 40});
+    } rows[3] = {{"Decks", "TID_DECKS", -115, {96, 134}},
+                 {"Backs", "TID_CARDBACKS", 60, {96, 134}},
+                 {"Tables", "TID_TABLES", 232, {128, 72}}};
+    for (const auto& r : rows) {
+        eng::Text* caption = Label(*box, std::string(r.name) + "Caption", r.tid, kBodyFont, {190, 80});
         caption->bold = true;
+        caption->wrap = true;
         caption->alignment = eng::Align::Left;
-        caption->node().Place({0, 0.5f}, {0, 0.5f}, {34, r.y - r.slot.y / 2 - 8}, {260, 36});
+        caption->node().Place({0, 0.5f}, {0, 0.5f}, {28, r.y}, {190, 80});
     }
-    shop->decks = Strip(*box, "Decks", {40, rows[0].y}, rows[0].slot, spacing, "UI/coin",
+    shop->decks = Strip(*box, "Decks", {stripX, rows[0].y}, rows[0].slot, "UI/coin",
                         [shop](int i) { shop->ClickDeck(i); }, [shop] { shop->PrevDeck(); },
                         [shop] { shop->NextDeck(); });
-    shop->backs = Strip(*box, "Backs", {40, rows[1].y}, rows[1].slot, spacing, "UI/coin",
+    shop->backs = Strip(*box, "Backs", {stripX, rows[1].y}, rows[1].slot, "UI/coin",
                         [shop](int i) { shop->ClickBack(i); }, [shop] { shop->PrevBack(); },
                         [shop] { shop->NextBack(); });
-    shop->tables = Strip(*box, "Tables", {40, rows[2].y}, rows[2].slot, 180, "UI/coin",
+    shop->tables = Strip(*box, "Tables", {stripX, rows[2].y}, rows[2].slot, "UI/coin",
                          [shop](int i) { shop->ClickTable(i); }, [shop] { shop->PrevTable(); },
                          [shop] { shop->NextTable(); });
 
@@ -242,7 +244,7 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     eng::Text* avatarCaption = Label(*box, "AvatarCaption", "TID_AVATAR", kBodyFont, {300, 40});
     avatarCaption->bold = true;
     At(&avatarCaption->node(), 0, -96);
-    profile->avatars = Strip(*box, "Avatars", {0, 10}, {118, 118}, 168, "UI/icon_lock",
+    profile->avatars = Strip(*box, "Avatars", {0, 10}, {118, 118}, "UI/icon_lock",
                              [profile](int i) { profile->ClickAvatar(i); }, [profile] { profile->PrevAvatar(); },
                              [profile] { profile->NextAvatar(); });
     profile->avatarsSprite = Pictures("Avatars/", static_cast<int>(economy::kAvatarsCost.size()));
@@ -360,7 +362,7 @@ AchievementManager* BuildAchievementManager(eng::Node& parent) {
 
     eng::Image* coin = nullptr;
     manager->rewardText = CoinAmount(*popup, "Reward", {0, 0}, 32, &coin);
-    manager->rewardText->node().parent()->Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {140, 48});
+    manager->rewardText->node().parent()->Place({1, 0.5f}, {1, 0.5f}, {-12, 0}, {184, 48});
     manager->rewardCoin = &coin->node();
     manager->expText = PlainLabel(*popup, "Exp", "", 32, {140, 48});
     manager->expText->node().Place({1, 0.5f}, {1, 0.5f}, {-20, 0}, {140, 48});
