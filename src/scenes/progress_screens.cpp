@@ -105,12 +105,10 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size, c
     item->checkObj = check;
     check->SetActive(false);
 
+    // No click sound: a purchase plays its own, and a touch that changes nothing stays silent.
     auto* b = n->AddComponent<eng::Button>();
     b->targetGraphic = frame;
-    b->onClick.AddListener([onClick = std::move(onClick)] {
-        MenuRoot::Click();
-        onClick();
-    });
+    b->onClick.AddListener(std::move(onClick));
     return item;
 }
 

@@ -82,8 +82,10 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
 
     Avatar::SetPlayerGold(price - 1);
     app.Frames(1);
+    const std::size_t sounds = app.audio().played().size();
     ASSERT_TRUE(app.Tap("Shop/Frame/Decks/3"));
     EXPECT_EQ(Avatar::GetPlayerGold(), price - 1);
+    EXPECT_EQ(app.audio().played().size(), sounds) << "no sound when nothing is bought";
     EXPECT_FALSE(Shop::DeckUnlocked(1));
     EXPECT_EQ(SkinManager::GetDeck(), 0);
 
@@ -96,8 +98,7 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
     EXPECT_FALSE(shop().decks[3]->costObj->activeSelf());
     EXPECT_EQ(shop().decks[3]->img->color, eng::Color::White());
     EXPECT_EQ(TextAt("Shop/Frame/Gold/Amount")->text(), "0") << "the gold shown follows at once";
-    const auto played = app.audio().played();
-    EXPECT_NE(std::find(played.begin(), played.end(), "sounds/buy"), played.end());
+    EXPECT_EQ(app.audio().played().back(), "sounds/buy");
 
     // Back to deck 0 and again to deck 1: owned, so free.
     ASSERT_TRUE(app.Tap("Shop/Frame/Decks/2"));
@@ -274,6 +275,48 @@ TEST_F(Screens, NamesWithMarkupDrawLiterallyOnTheHeaderTheSeatAndTheHintLine) {
     ASSERT_EQ(hint.runs().size(), 1u) << hint.text();
     EXPECT_EQ(hint.runs()[0].text.rfind(name + " : ", 0), 0u) << hint.runs()[0].text;
     EXPECT_EQ(hint.runs()[0].color, eng::Color::Hex(0xcb3232ff)) << "the line keeps its own colour";
+}
+
+}  // namespace
+
+namespace {
+
+// Everything the player earned and chose is in the settings file: a new
+// process finds it as it was left.
+TEST(Restart, ProgressSurvivesARestartOfTheGame) {
+    eng::LogCapture quiet;
+    const std::string file = ::testing::TempDir() + "progress_restart.db";
+    std::remove(file.c_str());
+    eng::HeadlessApp::Options options;
+    options.storePath = file;
+    auto first = std::make_unique<eng::HeadlessApp>(options);
+    first->engine().RegisterScene("Empty", [](eng::Node&) { EnsureServices(); });
+    first->engine().LoadScene("Empty");
+    StatManager::SetHandsWon(economy::kAchiVal[25]);
+    AM::CompleteAchievement(AM::Achi_WinRepetable, 3);
+    const int gold = Avatar::GetPlayerGold();
+    Shop::UnlockBack(2);
+    SkinManager::SetBack(2);
+    Shop::SetTable(7);
+    Avatar::SetAvatar(1);
+    Avatar::SetPlayerName("Zoë");
+    first->Frames(1);
+    first.reset();
+
+    eng::HeadlessApp second(options);
+    second.engine().RegisterScene("Empty", [](eng::Node&) { EnsureServices(); });
+    second.engine().LoadScene("Empty");
+    EXPECT_TRUE(AM::IsCompleted(25));
+    StatManager::SetHandsWon(economy::kAchiVal[25] + 1);
+    EXPECT_EQ(Avatar::GetPlayerGold(), gold) << "a stored completion never pays twice";
+    EXPECT_EQ(Avatar::GetPlayerLevel(), 3);
+    EXPECT_TRUE(Shop::BackUnlocked(2));
+    EXPECT_EQ(SkinManager::GetBack(), 2);
+    EXPECT_EQ(Shop::GetTable(), 7);
+    EXPECT_EQ(SkinManager::GetBG(), 2);
+    EXPECT_EQ(Avatar::GetAvatar(), 1);
+    EXPECT_EQ(Avatar::GetPlayerName(), "Zoë");
+    std::remove(file.c_str());
 }
 
 }  // namespace
