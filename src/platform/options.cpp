@@ -87,7 +87,7 @@ std::string Options::Usage(const std::string& program) {
            "  --script FILE       replay timed touches and keys from FILE, one a line:\n"
            "                      SECONDS tap X Y | tap-node NODE/PATH | key NAME | drag X1 Y1 X2 Y2 |\n"
            "                      text TEXT | screenshot PATH | quit   (canvas units, 1280x720; # comments)\n"
-           "  --autoplay          a bot plays the human's seat\n"
+           "  --autoplay          a bot plays the human's seat, match after match\n"
            "  --custom-game       a table started directly (--scene Gameplay) uses the stored\n"
            "                      set-up values instead of the quick-play defaults\n"
            "  --headless          run without a window, at the pace of the clock\n"

@@ -135,9 +135,8 @@ void AchievementManager::ShowAchi(int id) {
     shown_ = id;
     const bool won = id == Achi_WinRepetable;
     if (achiImage != nullptr) {
-        achiImage->SetSprite(won ? winAchiSprite
-                                 : static_cast<std::size_t>(id) < achiSprites.size() ? achiSprites[static_cast<std::size_t>(id)]
-                                                                                      : nullptr);
+        const bool hasIcon = !won && static_cast<std::size_t>(id) < achiSprites.size();
+        achiImage->SetSprite(won ? winAchiSprite : hasIcon ? achiSprites[static_cast<std::size_t>(id)] : nullptr);
     }
     if (achiText != nullptr) achiText->SetText(won ? T("TID_ACHI_HEADER_WIN") : GetAchiHeader(id));
     if (captionText != nullptr) {

@@ -140,6 +140,15 @@ public:
     }
 };
 
+// The level on the profile screen, read each time the screen opens.
+class LevelShown : public eng::Component {
+public:
+    eng::Text* text = nullptr;
+    void OnEnable() override {
+        if (text != nullptr) text->SetText(std::to_string(Avatar::GetPlayerLevel()));
+    }
+};
+
 }  // namespace
 
 GenericPanel* BuildShopPanel(eng::Node& parent) {
@@ -232,10 +241,6 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     eng::Text* levelCaption = Label(*level, "Caption", "TID_LEVEL", kBodyFont, {160, 48});
     levelCaption->alignment = eng::Align::Left;
     levelCaption->node().Place({0, 0.5f}, {0, 0.5f}, {84, 0}, {156, 48});
-    struct LevelShown : eng::Component {
-        eng::Text* text = nullptr;
-        void OnEnable() override { text->SetText(std::to_string(Avatar::GetPlayerLevel())); }
-    };
     level->AddComponent<LevelShown>()->text = levelValue;
 
     // Avatar strip: a locked avatar shows the level it needs on its badge.

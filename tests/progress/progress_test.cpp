@@ -170,7 +170,6 @@ TEST_F(Progress, StatisticsSettersDriveTheirAchievements) {
         {Avatar::SetPlayerLevel, economy::kAchiVal[32], {30, 31, 32}},
     };
     for (const Case& c : cases) {
-        manager->node().GetComponent<AM>();  // same manager throughout
         const std::size_t before = manager->queue().size();
         c.set(c.value);
         const std::vector<int> now(manager->queue().begin() + static_cast<std::ptrdiff_t>(before), manager->queue().end());
