@@ -90,10 +90,17 @@ int AchievementManager::GetAchiReward(int id) {
 float AchievementManager::GetAchiProgress(int id) {
     if (instance == nullptr || !instance->HasEntry(id)) return 0;
     if (IsCompleted(id)) return 1;
-    const int value = ProgressSource(id);
-    const int goal = instance->achiVal[static_cast<std::size_t>(id)];
+    const int value = GetAchiCount(id);
+    const int goal = GetAchiGoal(id);
     if (value < 0 || goal <= 0) return 0;
     return std::clamp(static_cast<float>(value) / static_cast<float>(goal), 0.f, 1.f);
+}
+
+int AchievementManager::GetAchiCount(int id) { return ProgressSource(id); }
+
+int AchievementManager::GetAchiGoal(int id) {
+    if (instance == nullptr || !instance->HasEntry(id)) return 0;
+    return instance->achiVal[static_cast<std::size_t>(id)];
 }
 
 eng::SpriteRef AchievementManager::GetAchiSprite(int id) {

@@ -65,6 +65,11 @@ public:
     // 0..1: 1 once complete, else the counter behind the goal over its threshold.
     static float GetAchiProgress(int id);
     static eng::SpriteRef GetAchiSprite(int id);
+    // The lasting counter behind a goal (folds, hands, level...), or -1 for
+    // goals counted within one match or completed at once.
+    static int GetAchiCount(int id);
+    // The threshold of id; 0 without a manager.
+    static int GetAchiGoal(int id);
 
     // Popups not yet opened, oldest first.
     const std::deque<int>& queue() const { return queue_; }

@@ -1,5 +1,7 @@
 #include "progress/achievements.h"
 
+#include <algorithm>
+
 #include "lang/language_pack.h"
 #include "progress/achievement_manager.h"
 
@@ -24,7 +26,14 @@ void Achievements::OnEnable() {
         const float p = AM::GetAchiProgress(id);
         const std::size_t b = p >= 1 ? 1 : 0;
         if (b == 1) ++completed;
-        achi[static_cast<std::size_t>(id)]->Init(AM::GetAchiHeader(id), AM::GetAchiText(id), AM::GetAchiSprite(id),
+        AchiItem& row = *achi[static_cast<std::size_t>(id)];
+        if (row.count != nullptr) {
+            const int count = AM::GetAchiCount(id);
+            const int goal = AM::GetAchiGoal(id);
+            row.count->node().SetActive(count >= 0 && goal > 0);
+            row.count->SetText(std::to_string(std::min(count, goal)) + " / " + std::to_string(goal));
+        }
+        row.Init(AM::GetAchiHeader(id), AM::GetAchiText(id), AM::GetAchiSprite(id),
                                                  AM::GetAchiReward(id), p, textColors[b], coinSprites[b]);
     }
     if (summary != nullptr) {

@@ -321,6 +321,10 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
         fill->Stretch();
         item->bar = AddPicture(*fill, "UI/slider_fill", eng::Color::Hex(0x2e9e4fff));
         item->bar->type = eng::Image::Type::Filled;
+        item->count = PlainLabel(*row, "Count", "", kSmallFont, {240, 32});
+        item->count->node().Place({1, 0.5f}, {1, 0.5f}, {-170, -16}, {240, 32});
+        item->count->alignment = eng::Align::Right;
+        item->count->color = kSubtleColor;
 
         eng::Node* reward = row->CreateChild("Reward");
         reward->Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {140, 48});

@@ -237,6 +237,9 @@ TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     EXPECT_EQ(almost.desc->text(), AM::GetAchiText(1));
     EXPECT_NE(almost.desc->text().find(std::to_string(economy::kAchiVal[1])), std::string::npos);
     EXPECT_EQ(screen->achi[39]->header->text(), AM::GetAchiHeader(39));
+    EXPECT_EQ(almost.count->text(), std::to_string(economy::kAchiVal[1] * 99 / 100) + " / " + std::to_string(economy::kAchiVal[1]));
+    EXPECT_EQ(full.count->text(), std::to_string(economy::kAchiVal[0]) + " / " + std::to_string(economy::kAchiVal[0]));
+    EXPECT_FALSE(screen->achi[AM::Achi_WinStreak0]->count->node().activeSelf()) << "a streak has no lasting count";
     EXPECT_NE(TextAt("Achievements/Frame/Summary")->text().find("1/40"), std::string::npos);
 
     // Scrolled down and opened again: back at the first row.
