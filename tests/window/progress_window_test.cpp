@@ -132,3 +132,34 @@ TEST(WindowProgressTest, MenuOpensShopProfileAndAchievements) {
 }
 
 }  // namespace
+
+namespace {
+
+// --headless --fast plays a quarter of an hour of script time as fast as the
+// CPU allows: the match runs, the store keeps the career.
+TEST(WindowProgressTest, FastHeadlessRunPlaysScriptTimeAndKeepsTheCareer) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    {
+        std::ofstream script(dir.path / "quarter.txt");
+        script << "2 tap-node Tutorial/0/Frame/SKIP\n900 quit\n";
+    }
+    const fs::path log = dir.path / "out.log";
+    const pid_t pid = Spawn({ACEHIGH_EXE, "--headless", "--fast", "--data-dir", data.string(), "--seed", "5", "--scene",
+                             "Gameplay", "--autoplay", "--script", (dir.path / "quarter.txt").string()},
+                            {}, log.string());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(WaitFor(pid, 120), 0) << ReadFile(log);
+    eng::SqliteStore store((data / "settings.db").string());
+    EXPECT_EQ(store.GetInt("TutorialCompleted", 0), 1);
+    EXPECT_GT(store.GetFloat("StatTimeTotal", 0), 850.f) << "the match clock ran on script time";
+    EXPECT_GT(store.GetInt("StatHandsPlayed", 0) + store.GetInt("StatNumFolds", 0), 5);
+    EXPECT_GT(store.GetInt("TotalLevel", 0), 0) << "won hands gave experience";
+
+    const pid_t windowed = Spawn({ACEHIGH_EXE, "--fast", "--data-dir", data.string()}, {}, log.string());
+    EXPECT_EQ(WaitFor(windowed, 30), 2) << "--fast belongs to --headless";
+}
+
+}  // namespace
