@@ -1,9 +1,12 @@
 // Ace High: opens the game window; --headless runs the engine demo without one.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/demo.h"
 #include "platform/desktop_notifier.h"
@@ -45,15 +48,25 @@ int RunHeadless(const eng::Options& options, std::optional<eng::Script> script, 
     }
     app.engine().LoadScene(scene);
     std::unique_ptr<eng::ScriptPlayer> player;
-    if (script) player = std::make_unique<eng::ScriptPlayer>(std::move(*script));
     if (!options.screenshot.empty()) {
         eng::LogWarning("No screenshots without a window: " + options.screenshot + " not written");
     }
-    const double limit = player ? 3600 : 30;
+    // A run ends by itself after 30 s, or with a script an hour (or its last command) later.
+    double limit = 30;
+    if (script) {
+        limit = 3600;
+        for (const eng::ScriptCommand& c : script->commands) limit = std::max(limit, c.at + 1);
+        player = std::make_unique<eng::ScriptPlayer>(std::move(*script));
+    }
+    // Without --fast the frames keep pace with the clock; with it they never wait.
+    const auto wallStart = std::chrono::steady_clock::now();
     while (app.engine().running() && eng::Time::realtimeSinceStartup() < limit) {
         if (player) player->Update(app.engine(), eng::Time::realtimeSinceStartup());
         app.Frames(1);
         if (player && player->finished() && options.scene.empty()) break;
+        if (!options.fast) {
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(eng::Time::realtimeSinceStartup()));
+        }
     }
     return 0;
 }

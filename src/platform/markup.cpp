@@ -5,7 +5,10 @@
 namespace eng {
 namespace {
 
-enum class TagKind { ColorOpen, ColorClose, ItalicOpen, ItalicClose, BoldOpen, BoldClose };
+enum class TagKind { ColorOpen, ColorClose, ItalicOpen, ItalicClose, BoldOpen, BoldClose, Literal };
+
+constexpr std::string_view kNoParseOpen = "<noparse>";
+constexpr std::string_view kNoParseClose = "</noparse>";
 
 struct Tag {
     TagKind kind;
@@ -35,6 +38,12 @@ std::optional<Color> ParseColor(std::string_view hex) {
 }
 
 std::optional<Tag> ReadTag(std::string_view s, std::size_t at) {
+    // <noparse>...</noparse>: the text between is shown as it is.
+    if (s.substr(at).starts_with(kNoParseOpen)) {
+        const std::size_t close = s.find(kNoParseClose, at + kNoParseOpen.size());
+        if (close == std::string_view::npos) return std::nullopt;
+        return Tag{TagKind::Literal, at, close + kNoParseClose.size(), {}, true};
+    }
     const std::size_t close = s.find('>', at);
     if (close == std::string_view::npos) return std::nullopt;
     const std::string_view body = s.substr(at + 1, close - at - 1);
@@ -68,6 +77,7 @@ std::vector<Tag> MatchedTags(std::string_view s) {
     std::vector<std::size_t> open;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const TagKind k = tags[i].kind;
+        if (k == TagKind::Literal) continue;
         const bool isOpen = k == TagKind::ColorOpen || k == TagKind::ItalicOpen || k == TagKind::BoldOpen;
         if (isOpen) {
             open.push_back(i);
@@ -121,6 +131,9 @@ std::vector<TextRun> ParseMarkup(std::string_view s) {
             case TagKind::ItalicClose: --italic; break;
             case TagKind::BoldOpen: ++bold; break;
             case TagKind::BoldClose: --bold; break;
+            case TagKind::Literal:
+                emit(s.substr(t.begin + kNoParseOpen.size(), t.end - t.begin - kNoParseOpen.size() - kNoParseClose.size()));
+                break;
         }
         pos = t.end;
     }
@@ -131,6 +144,16 @@ std::vector<TextRun> ParseMarkup(std::string_view s) {
 std::string StripMarkup(std::string_view text) {
     std::string out;
     for (const TextRun& r : ParseMarkup(text)) out += r.text;
+    return out;
+}
+
+std::string EscapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<') out += "<noparse><</noparse>";
+        else out += c;
+    }
     return out;
 }
 

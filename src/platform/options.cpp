@@ -53,6 +53,8 @@ Options Options::Parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--fast") {
+            o.fast = true;
         } else if (a == "--data-dir") {
             if (auto v = value(i, a)) o.dataDir = *v;
         } else if (a == "--scene") {
@@ -87,6 +89,7 @@ Options Options::Parse(int argc, char** argv) {
             o.error = "unknown option " + a;
         }
     }
+    if (o.error.empty() && o.fast && !o.headless) o.error = "--fast needs --headless";
     if (!o.seed && o.error.empty()) {
         std::uint64_t s = 0;
         if (const char* env = std::getenv("ACEHIGH_SEED"); env != nullptr && *env != '\0') {
@@ -111,10 +114,13 @@ std::string Options::Usage(const std::string& program) {
            "  --script FILE       replay timed touches and keys from FILE, one a line:\n"
            "                      SECONDS tap X Y | tap-node NODE/PATH | key NAME | drag X1 Y1 X2 Y2 |\n"
            "                      text TEXT | screenshot PATH | quit   (canvas units, 1280x720; # comments)\n"
-           "  --autoplay          a bot plays the human's seat\n"
+           "  --autoplay          a bot plays the human's seat, match after match\n"
            "  --custom-game       a table started directly (--scene Gameplay) uses the stored\n"
            "                      set-up values instead of the quick-play defaults\n"
-           "  --headless          run without a window\n"
+           "  --headless          run without a window, at the pace of the clock\n"
+           "  --fast              with --headless: every frame advances game and real time by\n"
+           "                      1/60 s without waiting, so play and --script times run as fast\n"
+           "                      as the CPU allows (\"3600 quit\" plays one simulated hour)\n"
            "  --verbose           show every log line on the terminal, not only warnings and errors\n"
            "  --help              show this text\n";
 }

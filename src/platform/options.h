@@ -20,6 +20,7 @@ struct Options {
     bool customGame = false;           // --custom-game: the table uses the stored set-up values
     bool headless = false;             // --headless: no window
     bool verbose = false;              // --verbose: every log line on the terminal, not only warnings
+    bool fast = false;                 // --fast: headless frames as fast as the CPU allows
     int width = 1280;                  // --size WxH: window size
     int height = 720;
     bool help = false;

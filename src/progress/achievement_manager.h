@@ -1,13 +1,19 @@
 #pragma once
 
-#include <utility>
+#include <deque>
+#include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/node.h"
+#include "platform/sprite.h"
+#include "platform/widgets.h"
 
-// Achievements and experience. Until the achievements screen and popup are
-// built, a present manager only records what it was asked, and without one
-// every call does nothing, so the table can report its events either way.
+// Achievements and experience. One manager lives for the whole process (a
+// newer one replaces it) and keeps the completion flags in the settings
+// store. Gold and level change the moment an achievement completes or a hand
+// is won; only the popup waits its turn, 3 s each, one after the other. Every
+// static operation does nothing, or answers neutrally, without a manager.
 class AchievementManager : public eng::Component {
 public:
     static constexpr int Achi_WinRepetable = -1;
@@ -23,20 +29,65 @@ public:
     static constexpr int Achi_ReachLevel0 = 30;
     static constexpr int Achi_RemovePlayers0 = 35;
     static constexpr int AchiCount = 40;
+    // Seconds a popup stays; it fades out during the last one.
+    static constexpr float kPopupSeconds = 3;
 
     static inline AchievementManager* instance = nullptr;
 
-    // (id, value) of every CheckAchi and (id, exp) of every CompleteAchievement, in order.
-    std::vector<std::pair<int, int>> checks;
-    std::vector<std::pair<int, int>> completions;
+    // The popup, on the manager's node.
+    eng::CanvasGroup* cg = nullptr;
+    eng::Text* achiText = nullptr;
+    eng::Text* captionText = nullptr;  // "Achievement unlocked!" above the title; hidden for a won hand
+    eng::Image* achiImage = nullptr;
+    eng::Text* rewardText = nullptr;
+    eng::Text* expText = nullptr;
+    eng::Node* rewardCoin = nullptr;   // the coin beside the gold, hidden with it
 
+    std::vector<eng::SpriteRef> achiSprites;       // icon of each id when complete
+    std::vector<eng::SpriteRef> achiEmptySprites;  // icon of each id while incomplete
+    std::vector<int> achiVal;                      // threshold of each id
+    std::vector<int> achiReward;                   // gold of each id
+    eng::SpriteRef winAchiSprite;
+    eng::AudioClipRef achiSound;
+    int expReward = 0;  // experience of the latest won hand
+
+    // Completes id (experience 0) once value reaches its threshold.
     static void CheckAchi(int id, int value);
-    static void CompleteAchievement(int id, int exp);
-    // Calls CheckAchi(id, value) for the ids first..last, ascending.
+    // CheckAchi(id, value) for the ids first..last, ascending.
     static void CheckRange(int first, int last, int value);
+    // id -1 is a won hand worth exp experience; 0..39 pay their gold once.
+    static void CompleteAchievement(int id, int exp);
+    static bool IsCompleted(int id);
+    static std::string GetAchiHeader(int id);
+    // The goal with its threshold in place of {0}; empty without a manager.
+    static std::string GetAchiText(int id);
+    static int GetAchiReward(int id);
+    // 0..1: 1 once complete, else the counter behind the goal over its threshold.
+    static float GetAchiProgress(int id);
+    static eng::SpriteRef GetAchiSprite(int id);
+    // The lasting counter behind a goal (folds, hands, level...), or -1 for
+    // goals counted within one match or completed at once.
+    static int GetAchiCount(int id);
+    // The threshold of id; 0 without a manager.
+    static int GetAchiGoal(int id);
 
-    void Awake() override { instance = this; }
-    ~AchievementManager() override {
-        if (instance == this) instance = nullptr;
-    }
+    // Popups not yet opened, oldest first.
+    const std::deque<int>& queue() const { return queue_; }
+    // Seconds left for the popup on screen; 0 when none shows.
+    float timer() const { return timer_; }
+    // The id the popup shows (or showed last).
+    int shownId() const { return shown_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    ~AchievementManager() override;
+
+private:
+    void ShowAchi(int id);
+    bool HasEntry(int id) const;
+
+    std::deque<int> queue_;
+    float timer_ = 0;
+    int shown_ = Achi_WinRepetable;
 };

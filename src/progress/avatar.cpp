@@ -9,7 +9,7 @@ using eng::Prefs;
 std::string Avatar::GetPlayerName() { return Prefs::GetString("PlayerName", "Player"); }
 void Avatar::SetPlayerName(const std::string& val) {
     Prefs::SetString("PlayerName", val);
-    if (instance != nullptr && instance->name != nullptr) instance->name->SetText(val);
+    if (instance != nullptr) instance->ShowName(val);
 }
 
 int Avatar::GetPlayerGold() { return Prefs::GetInt("TotalGold", 0); }
@@ -39,8 +39,15 @@ void Avatar::SetActive(bool val) {
     if (instance != nullptr) instance->node().SetActive(val);
 }
 
+void Avatar::ShowName(const std::string& val) {
+    if (name == nullptr) return;
+    // A name is shown as typed: markup in it never styles the header.
+    name->richText = false;
+    name->SetText(val);
+}
+
 void Avatar::Start() {
-    if (name != nullptr) name->SetText(GetPlayerName());
+    ShowName(GetPlayerName());
     if (gold != nullptr) gold->SetText(std::to_string(GetPlayerGold()));
     if (level != nullptr) level->SetText(std::to_string(GetPlayerLevel()));
     if (avatar != nullptr) avatar->SetSprite(GetAvatarSprite());

@@ -36,4 +36,7 @@ public:
     ~Avatar() override {
         if (instance == this) instance = nullptr;
     }
+
+private:
+    void ShowName(const std::string& val);
 };

@@ -178,6 +178,7 @@ Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
 }  // namespace
 
 void BuildGameplayScene(eng::Node& root) {
+    // A match opened directly still has its texts, sounds and achievements.
     EnsureServices();
     Sounds s;
     s.card = eng::Resources::LoadClip("sounds/card");

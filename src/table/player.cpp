@@ -6,6 +6,7 @@
 #include "guide/hints.h"
 #include "guide/tutorial.h"
 #include "lang/language_pack.h"
+#include "platform/markup.h"
 #include "platform/time.h"
 #include "progress/skin_manager.h"
 #include "platform/store.h"
@@ -47,7 +48,11 @@ void Player::Init(bool active, int startingChips, const std::string& newName, en
     isHuman = human;
     if (active) {
         name = newName;
-        for (eng::Text* label : nameText) label->SetText(name);
+        // A name is shown as typed: markup in it never styles the plate.
+        for (eng::Text* label : nameText) {
+            label->richText = false;
+            label->SetText(name);
+        }
         if (avatar != nullptr) avatar->SetSprite(avatarSprite);
         if (winAvatar != nullptr) winAvatar->SetSprite(avatarSprite);
         currChips = startingChips;
@@ -119,13 +124,13 @@ void Player::Bet(int val) {
     if (isHuman) StatManager::SetNumBets(eng::SaturatingAdd(StatManager::GetNumBets(), 1));
     if (currChips != 0) {
         SetLabel(chipsText, std::to_string(currChips));
-        Hints::ShowHint(name + " : " + T("TID_BET") + " " + std::to_string(currBet));
+        Hints::ShowHint(eng::EscapeMarkup(name) + " : " + T("TID_BET") + " " + std::to_string(currBet));
         AudioManager::PlayUI(betSound);
     } else {
         state = State::AllIn;
         const std::string allIn = T("TID_ALLIN");
         SetLabel(chipsText, allIn);
-        Hints::ShowHint(name + " : " + allIn + " " + std::to_string(currBet));
+        Hints::ShowHint(eng::EscapeMarkup(name) + " : " + allIn + " " + std::to_string(currBet));
         AudioManager::PlayUI(allInSound);
         if (isHuman) StatManager::SetNumAllIns(eng::SaturatingAdd(StatManager::GetNumAllIns(), 1));
     }
@@ -230,7 +235,7 @@ void Player::ShowBetPicture() {
 eng::Sequence Player::ShowAction(std::string text) {
     Show(actionObj, true);
     SetLabel(actionText, text);
-    Hints::ShowHint(name + " : " + text);
+    Hints::ShowHint(eng::EscapeMarkup(name) + " : " + text);
     co_await eng::Wait(1);
     Show(actionObj, false);
 }

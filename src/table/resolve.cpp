@@ -6,6 +6,7 @@
 #include "guide/hints.h"
 #include "guide/tutorial.h"
 #include "lang/language_pack.h"
+#include "platform/markup.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
 #include "platform/store.h"
@@ -51,7 +52,8 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
 
     std::string text;
     for (int w : winners) {
-        text += text.empty() ? seat(w).GetName() : ", " + seat(w).GetName();
+        const std::string name = eng::EscapeMarkup(seat(w).GetName());
+        text += text.empty() ? name : ", " + name;
         seat(w).PlayWinAnimation();
         if (w == 0) AudioManager::PlayUI(winSound);
     }

@@ -1,7 +1,9 @@
 #include "tableui/result.h"
 
+#include "platform/time.h"
 #include "progress/stat_manager.h"
 #include "shell/loading.h"
+#include "table/game_manager.h"
 
 std::string FormatPlayTime(float seconds) { return StatManager::DurationText(seconds); }
 
@@ -18,3 +20,9 @@ void Result::Init(bool win, int showdowns, int showdownsWon, int folds, int alli
 void Result::ToMenu() { Loading::LoadMenu(); }
 
 void Result::Restart() { Loading::LoadGameplay(); }
+
+void Result::Update() {
+    if (!GameManager::autoplay || shownFor_ >= kAutoplayRestart) return;
+    shownFor_ += eng::Time::unscaledDeltaTime();
+    if (shownFor_ >= kAutoplayRestart) Restart();
+}

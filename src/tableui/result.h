@@ -16,9 +16,18 @@ public:
     eng::Node* bgWin = nullptr;
     eng::Node* bgLose = nullptr;
 
+    // With --autoplay a new match starts by itself this long after the screen opens.
+    static constexpr float kAutoplayRestart = 5;
+
     void Init(bool win, int showdowns, int showdownsWon, int folds, int allins, float time);
     void ToMenu();
     void Restart();
+
+    void OnEnable() override { shownFor_ = 0; }
+    void Update() override;
+
+private:
+    float shownFor_ = 0;
 };
 
 // "hh:mm:ss" of a playing time taken to the nearest millisecond, the fraction

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/time.h"
+#include "progress/achievement_manager.h"
+#include "progress/avatar.h"
 #include "table/match_driver.h"
 #include "tableui/table_fixture.h"
 
@@ -47,6 +49,9 @@ TEST(TutorialRun, PagesComeInOrderWithTheScriptedCardsAndEndCompleted) {
         }
         if (page == Tutorial::tutEnd1) {
             EXPECT_GT(t.seat(0).currChips, GameManager::GetStartingChips()) << "the first hand is won";
+            ASSERT_NE(AchievementManager::instance, nullptr);
+            EXPECT_EQ(Avatar::GetPlayerLevel(), 0) << "no experience in the tutorial";
+            EXPECT_EQ(AchievementManager::instance->queue().size(), 0u);
             EXPECT_EQ(eng::Prefs::GetInt("TutorialCompleted", 0), 0);
         }
         if (page == Tutorial::tutFold) {

@@ -26,9 +26,20 @@ TEST(MarkupTest, StyledRunsAndBrokenTagsShownAsText) {
         {"<u>unknown</u> 3 < 4", {{"<u>unknown</u> 3 < 4", false, {}, false, false}}},
         {"<i>open <i>twice</i>", {{"<i>open ", false, {}, false, false}, {"twice", false, {}, true, false}}},
         {"", {}},
+        {"<noparse><i>as typed</i></noparse> <i>x</i>", {{"<i>as typed</i> ", false, {}, false, false}, {"x", false, {}, true, false}}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseMarkup(c.in), c.out) << c.in;
     EXPECT_EQ(StripMarkup("Bot : <color=#329bcbff>Call</color> 200"), "Bot : Call 200");
+}
+
+TEST(MarkupTest, EscapedTextDrawsAsTypedInsideStyledText) {
+    for (const std::string name : {"</color><i>Eve", "<noparse>", "a</noparse>b<", "<<color=#ff0000ff>>", "plain"}) {
+        const auto runs = ParseMarkup("<color=#cb3232ff>" + EscapeMarkup(name) + " : Fold</color>");
+        ASSERT_EQ(runs.size(), 1u) << name;
+        EXPECT_EQ(runs[0].text, name + " : Fold");
+        EXPECT_EQ(runs[0].color, Color::Hex(0xcb3232ff)) << name;
+        EXPECT_FALSE(runs[0].italic);
+    }
 }
 
 TEST(DeviceTest, LocaleNamesGiveLanguageAndCountry) {

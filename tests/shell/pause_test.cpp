@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lang/language_pack.h"
+
 #include "platform/store.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
@@ -122,6 +124,7 @@ TEST_F(PauseTest, LeavingAndRestartingAskFirstAndGoThroughLoading) {
         ASSERT_TRUE(app->Tap(button));
         app->RunFor(0.2);
         EXPECT_TRUE(Shown(*app, "Popup"));
+        // The menu on the way has loaded the language pack.
         EXPECT_EQ(shelltest::TextOf(*app, "Popup/Frame/Question"), LanguagePack::GetTranslatedString(c.question, "default"));
         ASSERT_TRUE(app->Tap("Popup/Frame/No"));
         app->RunFor(1);

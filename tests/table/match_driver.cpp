@@ -78,6 +78,14 @@ void MatchDriver::Stop(const std::string& why) {
     ADD_FAILURE() << "MatchDriver stopped: " << what;
 }
 
+void MatchDriver::NextMatch() {
+    app_->engine().LoadScene("Gameplay");
+    app_->Frames(1);  // the scene switches at the end of the frame
+    expectedChips_ = 0;
+    handOpen_ = false;
+    gm().observer = this;
+}
+
 void MatchDriver::Step() {
     app_->Frames(1);
     ++framesSinceHandEnd_;

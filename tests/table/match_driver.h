@@ -52,6 +52,8 @@ public:
     int Play(int hands);
     // No hand takes more frames than this, whatever the policies.
     int maxFramesPerHand() const;
+    // Starts a new match in the same app, so the stored career carries on.
+    void NextMatch();
     bool over() const { return gm().gameOver != 0; }
 
     GameManager& gm() const { return *GameManager::instance; }

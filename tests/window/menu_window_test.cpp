@@ -15,7 +15,7 @@ using namespace wintest;
 
 // The menu screens opened with --panel, one screenshot per language each
 // (the progression screens join as they get their contents).
-const char* const kPanels[] = {"Main", "Advanced", "Statistics", "Settings", "Help"};
+const char* const kPanels[] = {"Main", "Advanced", "Shop", "Profile", "Achievements", "Statistics", "Settings", "Help"};
 // English and German, the longest texts.
 const int kLanguages[] = {0, 2};
 

@@ -1,0 +1,54 @@
+#include "progress/achievements.h"
+
+#include <algorithm>
+
+#include "lang/language_pack.h"
+#include "progress/achievement_manager.h"
+
+using AM = AchievementManager;
+
+void AchiItem::Init(const std::string& headerText, const std::string& descText, eng::SpriteRef iconSprite,
+                    int rewardGold, float progress, eng::Color rewardColor, eng::SpriteRef coinSprite) {
+    if (header != nullptr) header->SetText(headerText);
+    if (desc != nullptr) desc->SetText(descText);
+    if (reward != nullptr) {
+        reward->SetText(std::to_string(rewardGold));
+        reward->color = rewardColor;
+    }
+    if (icon != nullptr) icon->SetSprite(std::move(iconSprite));
+    if (bar != nullptr) bar->SetFill(progress);
+    if (coin != nullptr) coin->SetSprite(std::move(coinSprite));
+}
+
+void Achievements::OnEnable() {
+    int completed = 0;
+    for (int id = 0; id < AM::AchiCount && static_cast<std::size_t>(id) < achi.size(); ++id) {
+        const float p = AM::GetAchiProgress(id);
+        const std::size_t b = p >= 1 ? 1 : 0;
+        if (b == 1) ++completed;
+        AchiItem& row = *achi[static_cast<std::size_t>(id)];
+        if (row.count != nullptr) {
+            const int count = AM::GetAchiCount(id);
+            const int goal = AM::GetAchiGoal(id);
+            row.count->node().SetActive(count >= 0 && goal > 0);
+            row.count->SetText(std::to_string(std::min(count, goal)) + " / " + std::to_string(goal));
+        }
+        row.Init(AM::GetAchiHeader(id), AM::GetAchiText(id), AM::GetAchiSprite(id),
+                                                 AM::GetAchiReward(id), p, textColors[b], coinSprites[b]);
+    }
+    if (summary != nullptr) {
+        std::string text = LanguagePack::GetTranslatedString("TID_ACHI_COMPLETED", "default");
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"{0}", std::to_string(completed)},
+                                       {"{1}", std::to_string(AM::AchiCount)}}) {
+            if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        summary->SetText(text);
+    }
+    changed_ = true;
+}
+
+void Achievements::LateUpdate() {
+    if (!changed_) return;
+    changed_ = false;
+    if (scroll != nullptr) scroll->SetVerticalNormalizedPosition(1);
+}

@@ -1,0 +1,99 @@
+#include "progress/profile.h"
+
+#include <charconv>
+
+#include "eval/hand_rank.h"
+#include "lang/language_pack.h"
+#include "progress/avatar.h"
+#include "progress/shop.h"
+#include "progress/skin_manager.h"
+#include "progress/stat_manager.h"
+
+namespace {
+
+// The card ids of a stored best hand ("12;25;38;51;11"); -1 where an entry is not a number.
+std::vector<int> CardIds(const std::string& hand) {
+    std::vector<int> ids;
+    std::size_t from = 0;
+    while (from <= hand.size()) {
+        const std::size_t end = std::min(hand.find(';', from), hand.size());
+        int id = -1;
+        const auto [ptr, ec] = std::from_chars(hand.data() + from, hand.data() + end, id);
+        ids.push_back(ec == std::errc() && ptr == hand.data() + end ? id : -1);
+        from = end + 1;
+    }
+    return ids;
+}
+
+}  // namespace
+
+int Profile::Wrap(int value) const {
+    const int n = static_cast<int>(avatarsSprite.size());
+    return n > 0 ? ((value % n) + n) % n : 0;
+}
+
+bool Profile::AvatarUnlocked(int val) const {
+    if (val < 0 || static_cast<std::size_t>(val) >= avatarsCost.size()) return val == 0;
+    return Avatar::GetPlayerLevel() >= avatarsCost[static_cast<std::size_t>(val)];
+}
+
+void Profile::OnEnable() {
+    avatarsOffset_ = Wrap(Avatar::GetAvatar() + static_cast<int>(avatarsSprite.size()) -
+                          static_cast<int>(avatars.size() / 2));
+    if (nameInput != nullptr) {
+        nameInput->characterLimit = kNameLimit;
+        if (nameInput->textComponent != nullptr) nameInput->textComponent->richText = false;
+        // Filling the field is not an edit: a longer name stored earlier stays as it is.
+        filling_ = true;
+        nameInput->SetText(Avatar::GetPlayerName());
+        filling_ = false;
+    }
+
+    const std::string hand = StatManager::GetBestHand();
+    const std::vector<int> ids = hand.empty() ? std::vector<int>{} : CardIds(hand);
+    for (std::size_t i = 0; i < bestCards.size(); ++i) {
+        if (bestCards[i] == nullptr) continue;
+        if (hand.empty()) bestCards[i]->SetSprite(SkinManager::GetBackSprite());
+        else bestCards[i]->SetSprite(i < ids.size() ? SkinManager::GetCardSprite(ids[i]) : nullptr);
+    }
+    if (bestText != nullptr) {
+        // Translated here: the menu may come before any table has set up the hand names.
+        const std::string name =
+            hand.empty() ? "?"
+                         : LanguagePack::GetTranslatedString(HandRank::GetRankStringID(StatManager::GetBestHandRank()),
+                                                             "default");
+        bestText->SetText(LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" + name + "</i>");
+    }
+    Refresh();
+}
+
+void Profile::Refresh() {
+    if (avatarsSprite.empty()) return;
+    for (std::size_t i = 0; i < avatars.size(); ++i) {
+        const int k = Wrap(static_cast<int>(i) + avatarsOffset_);
+        avatars[i]->SetImg(avatarsSprite[static_cast<std::size_t>(k)]);
+        avatars[i]->SetCost(AvatarUnlocked(k) ? 0 : avatarsCost[static_cast<std::size_t>(k)]);
+        avatars[i]->SetCheck(k == Avatar::GetAvatar());
+    }
+}
+
+void Profile::ClickAvatar(int val) {
+    const int k = Wrap(val + avatarsOffset_);
+    if (!AvatarUnlocked(k)) return;
+    Avatar::SetAvatar(k);
+    Refresh();
+}
+
+void Profile::NextAvatar() {
+    avatarsOffset_ = Wrap(avatarsOffset_ + 1);
+    Refresh();
+}
+
+void Profile::PrevAvatar() {
+    avatarsOffset_ = Wrap(avatarsOffset_ - 1);
+    Refresh();
+}
+
+void Profile::SetName(const std::string& val) {
+    if (!filling_) Avatar::SetPlayerName(val);
+}

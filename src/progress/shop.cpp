@@ -1,0 +1,122 @@
+#include "progress/shop.h"
+
+#include "platform/store.h"
+#include "progress/avatar.h"
+#include "progress/skin_manager.h"
+#include "shell/audio_manager.h"
+
+using eng::Prefs;
+
+namespace {
+
+int Count(const std::vector<eng::SpriteRef>& sprites) { return static_cast<int>(sprites.size()); }
+
+int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
+
+// The chosen item sits in the middle slot.
+int CentredOffset(int chosen, int count, std::size_t slots) {
+    return Wrap(chosen + count - static_cast<int>(slots / 2), count);
+}
+
+bool Flag(const char* prefix, int k) { return k == 0 || Prefs::GetInt(prefix + std::to_string(k), 0) == 1; }
+
+int Price(const std::vector<int>& costs, int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < costs.size() ? costs[static_cast<std::size_t>(k)] : 0;
+}
+
+void FillStrip(const std::vector<ShopItem*>& slots, int offset, const std::vector<eng::SpriteRef>& sprites,
+               const std::vector<int>& costs, bool (*owned)(int), int chosen) {
+    const int count = Count(sprites);
+    if (count == 0) return;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const int k = Wrap(static_cast<int>(i) + offset, count);
+        slots[i]->SetImg(sprites[static_cast<std::size_t>(k)]);
+        slots[i]->SetCost(owned(k) ? 0 : Price(costs, k));
+        slots[i]->SetCheck(k == chosen);
+    }
+}
+
+}  // namespace
+
+void ShopItem::SetImg(eng::SpriteRef val) {
+    if (img != nullptr) img->SetSprite(std::move(val));
+}
+
+void ShopItem::SetCheck(bool val) {
+    if (checkObj != nullptr) checkObj->SetActive(val);
+}
+
+void ShopItem::SetCost(int val) {
+    if (img != nullptr) img->color = val == 0 ? eng::Color::White() : grey;
+    if (costObj != nullptr) costObj->SetActive(val != 0);
+    if (val != 0 && costText != nullptr) costText->SetText(std::to_string(val));
+}
+
+int Shop::GetTable() { return Prefs::GetInt("TableSet", 0); }
+
+void Shop::SetTable(int val) {
+    Prefs::SetInt("TableSet", val);
+    SkinManager::SetBG(val % 5);
+    SkinManager::SetTable((val + val / 5 + 5) % 5);
+}
+
+bool Shop::DeckUnlocked(int val) { return Flag("UnlockedDeck", val); }
+bool Shop::BackUnlocked(int val) { return Flag("UnlockedBack", val); }
+bool Shop::TableUnlocked(int val) { return Flag("UnlockedTable", val); }
+void Shop::UnlockDeck(int val) { Prefs::SetInt("UnlockedDeck" + std::to_string(val), 1); }
+void Shop::UnlockBack(int val) { Prefs::SetInt("UnlockedBack" + std::to_string(val), 1); }
+void Shop::UnlockTable(int val) { Prefs::SetInt("UnlockedTable" + std::to_string(val), 1); }
+
+void Shop::OnEnable() {
+    decksOffset_ = CentredOffset(SkinManager::GetDeck(), Count(decksSprite), decks.size());
+    backsOffset_ = CentredOffset(SkinManager::GetBack(), Count(backsSprite), backs.size());
+    tablesOffset_ = CentredOffset(GetTable(), Count(tablesSprite), tables.size());
+    Refresh();
+}
+
+void Shop::Refresh() {
+    FillStrip(decks, decksOffset_, decksSprite, decksCost, DeckUnlocked, SkinManager::GetDeck());
+    FillStrip(backs, backsOffset_, backsSprite, backsCost, BackUnlocked, SkinManager::GetBack());
+    FillStrip(tables, tablesOffset_, tablesSprite, tablesCost, TableUnlocked, GetTable());
+}
+
+bool Shop::Obtain(int k, bool owned, const std::vector<int>& costs, void (*unlock)(int)) {
+    if (owned) return true;
+    const int price = Price(costs, k);
+    if (Avatar::GetPlayerGold() < price) return false;
+    Avatar::SetPlayerGold(Avatar::GetPlayerGold() - price);
+    AudioManager::PlayUI(buySound);
+    unlock(k);
+    return true;
+}
+
+void Shop::ClickDeck(int val) {
+    if (decksSprite.empty()) return;
+    const int k = Wrap(val + decksOffset_, Count(decksSprite));
+    if (!Obtain(k, DeckUnlocked(k), decksCost, UnlockDeck)) return;
+    SkinManager::SetDeck(k);
+    Refresh();
+}
+
+void Shop::ClickBack(int val) {
+    if (backsSprite.empty()) return;
+    const int k = Wrap(val + backsOffset_, Count(backsSprite));
+    if (!Obtain(k, BackUnlocked(k), backsCost, UnlockBack)) return;
+    SkinManager::SetBack(k);
+    Refresh();
+}
+
+void Shop::ClickTable(int val) {
+    if (tablesSprite.empty()) return;
+    const int k = Wrap(val + tablesOffset_, Count(tablesSprite));
+    if (!Obtain(k, TableUnlocked(k), tablesCost, UnlockTable)) return;
+    SetTable(k);
+    Refresh();
+}
+
+void Shop::NextDeck() { decksOffset_ = Wrap(decksOffset_ + 1, Count(decksSprite)); Refresh(); }
+void Shop::NextBack() { backsOffset_ = Wrap(backsOffset_ + 1, Count(backsSprite)); Refresh(); }
+void Shop::NextTable() { tablesOffset_ = Wrap(tablesOffset_ + 1, Count(tablesSprite)); Refresh(); }
+void Shop::PrevDeck() { decksOffset_ = Wrap(decksOffset_ - 1, Count(decksSprite)); Refresh(); }
+void Shop::PrevBack() { backsOffset_ = Wrap(backsOffset_ - 1, Count(backsSprite)); Refresh(); }
+void Shop::PrevTable() { tablesOffset_ = Wrap(tablesOffset_ - 1, Count(tablesSprite)); Refresh(); }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/node.h"
+#include "platform/sprite.h"
+#include "platform/widgets.h"
+
+// One slot of a shop strip (and of the profile's avatar strip): the item's
+// picture, a check mark on the chosen item and a price badge on items not
+// yet owned, whose picture is then greyed.
+class ShopItem : public eng::Component {
+public:
+    eng::Image* img = nullptr;
+    eng::Node* checkObj = nullptr;
+    eng::Node* costObj = nullptr;
+    eng::Text* costText = nullptr;
+    eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+
+    void SetImg(eng::SpriteRef val);
+    void SetCheck(bool val);
+    // 0: owned (no badge, no tint); otherwise the price (or level) on the badge.
+    void SetCost(int val);
+};
+
+// The shop screen: three strips of decks, card backs and table sets. One
+// touch on an affordable item buys and chooses it; an owned item is chosen
+// for free. The choice shows at the next table.
+class Shop : public eng::Component {
+public:
+    std::vector<ShopItem*> decks, backs, tables;
+    std::vector<eng::SpriteRef> decksSprite, backsSprite, tablesSprite;
+    std::vector<int> decksCost, backsCost, tablesCost;
+    eng::AudioClipRef buySound;
+
+    void ClickDeck(int val);
+    void ClickBack(int val);
+    void ClickTable(int val);
+    void NextDeck();
+    void NextBack();
+    void NextTable();
+    void PrevDeck();
+    void PrevBack();
+    void PrevTable();
+
+    // "TableSet", with the background and cloth it stands for.
+    static int GetTable();
+    static void SetTable(int val);
+    static bool DeckUnlocked(int val);
+    static bool BackUnlocked(int val);
+    static bool TableUnlocked(int val);
+    static void UnlockDeck(int val);
+    static void UnlockBack(int val);
+    static void UnlockTable(int val);
+
+    int decksOffset() const { return decksOffset_; }
+    int backsOffset() const { return backsOffset_; }
+    int tablesOffset() const { return tablesOffset_; }
+
+    void OnEnable() override;
+    void Refresh();
+
+private:
+    // Buys item k of a strip when needed and affordable; false when it stays locked.
+    bool Obtain(int k, bool owned, const std::vector<int>& costs, void (*unlock)(int));
+
+    int decksOffset_ = 0;
+    int backsOffset_ = 0;
+    int tablesOffset_ = 0;
+};
