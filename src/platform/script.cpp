@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 
 constexpr int kDragFrames = 12;  // moves between a drag's press and release
+constexpr double kLongestNodeWait = 60;  // seconds before a wait-node gives up
 
 // A finite number: "nan" and "inf" parse, but a time or a point of them never comes.
 bool ParseNumber(const std::string& s, double& out) {
@@ -107,8 +108,8 @@ Script Script::Parse(std::string_view text) {
         } else if (verb == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             ok = ReadPoints(args, 4, c.from, c.to);
-        } else if (verb == "tap-node") {
-            c.kind = ScriptCommand::Kind::TapNode;
+        } else if (verb == "tap-node" || verb == "wait-node") {
+            c.kind = verb == "tap-node" ? ScriptCommand::Kind::TapNode : ScriptCommand::Kind::WaitNode;
             c.arg = rest;
             ok = !rest.empty() && rest.find(' ') == std::string::npos;
         } else if (verb == "key") {
@@ -150,7 +151,8 @@ Script Script::Load(const std::string& file) {
 }
 
 double ScriptPlayer::nextAt() const {
-    return next_ < commands_.size() ? commands_[next_].at : std::numeric_limits<double>::infinity();
+    if (waitFor_ != nullptr) return 0;  // every frame until the node shows
+    return next_ < commands_.size() ? commands_[next_].at + shift_ : std::numeric_limits<double>::infinity();
 }
 
 void ScriptPlayer::Update(Engine& engine, double realTime) {
@@ -159,9 +161,26 @@ void ScriptPlayer::Update(Engine& engine, double realTime) {
         steps_.pop_front();
         return;
     }
-    // Everything due runs now, up to the first command that starts a touch.
-    while (next_ < commands_.size() && commands_[next_].at <= realTime && steps_.empty()) {
-        Run(engine, commands_[next_++]);
+    if (waitFor_ != nullptr) {
+        const Node* n = engine.Find(waitFor_->arg);
+        const bool shown = n != nullptr && n->activeInHierarchy();
+        if (!shown && realTime - waitBegan_ < kLongestNodeWait) return;
+        if (!shown) {
+            LogWarning("Script line " + std::to_string(waitFor_->line) + ": " + waitFor_->arg + " never showed");
+        }
+        shift_ += realTime - waitBegan_;
+        waitFor_ = nullptr;
+    }
+    // Everything due runs now, up to the first command that starts a touch or waits.
+    while (next_ < commands_.size() && commands_[next_].at + shift_ <= realTime && steps_.empty() &&
+           waitFor_ == nullptr) {
+        const ScriptCommand& c = commands_[next_++];
+        if (c.kind == ScriptCommand::Kind::WaitNode) {
+            waitFor_ = &c;
+            waitBegan_ = realTime;
+            return;
+        }
+        Run(engine, c);
     }
     if (!steps_.empty()) {
         engine.events().QueuePointer(steps_.front());
@@ -195,6 +214,8 @@ void ScriptPlayer::Run(Engine& engine, const ScriptCommand& c) {
             }
             steps_.push_back({Type::Up, c.to});
             break;
+        case ScriptCommand::Kind::WaitNode:
+            break;  // Update holds the script for it
         case ScriptCommand::Kind::Key:
             engine.input().QueueKey(c.key);
             break;

@@ -15,7 +15,7 @@ class Engine;
 
 // One timed step of an automation script. Positions are canvas units.
 struct ScriptCommand {
-    enum class Kind { Tap, TapNode, Key, Drag, Text, Screenshot, Quit };
+    enum class Kind { Tap, TapNode, WaitNode, Key, Drag, Text, Screenshot, Quit };
     double at = 0;  // real seconds since start
     Kind kind = Kind::Tap;
     Vec2 from;
@@ -28,9 +28,12 @@ struct ScriptCommand {
 // A replay of touches and keys, one command a line:
 //   0.5 tap 640 360          1.0 tap-node Gallery/Next   1.5 key back
 //   2.0 drag 100 300 400 300 2.5 text Alice              3.0 screenshot out.png
-//   4.0 quit
+//   3.5 wait-node Main/Play  4.0 quit
 // Blank lines and text after '#' are ignored. Commands run in file order;
 // a command waits for its time and for the touch before it to finish.
+// wait-node holds the script until the node is shown (at most a minute) and
+// moves every later command on by the time it waited, so a slow machine
+// shifts the script instead of breaking it.
 struct Script {
     std::vector<ScriptCommand> commands;
     std::string error;  // the first bad line; no commands then
@@ -54,7 +57,7 @@ public:
 
     void Update(Engine& engine, double realTime);
     // Every command was run and every touch finished.
-    bool finished() const { return next_ >= commands_.size() && steps_.empty(); }
+    bool finished() const { return next_ >= commands_.size() && steps_.empty() && waitFor_ == nullptr; }
     // A touch is under way: frames must keep coming.
     bool touching() const { return !steps_.empty(); }
     // Real time of the next command, or infinity.
@@ -65,6 +68,9 @@ private:
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     std::deque<PointerEvent> steps_;  // one pointer event a frame
+    double shift_ = 0;                // seconds the wait-nodes so far have waited
+    const ScriptCommand* waitFor_ = nullptr;
+    double waitBegan_ = 0;
 };
 
 }  // namespace eng

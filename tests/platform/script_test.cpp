@@ -150,5 +150,27 @@ TEST_F(ScriptPlayerTest, ScreenshotsGoToTheBackendAndMissingNodesAreSkippedWithA
     EXPECT_TRUE(player.finished());
 }
 
+// A slow machine shows a screen late: the script waits for it and every later
+// command moves on by the time it waited.
+TEST_F(ScriptPlayerTest, WaitNodeHoldsTheScriptUntilTheNodeShowsAndShiftsLaterCommands) {
+    std::vector<std::string> shots;
+    Node* page = root().CreateChild("Page");
+    page->SetActive(false);
+    ScriptPlayer player(Script::Parse("0.2 wait-node Page\n0.5 screenshot a.png\n"));
+    player.onScreenshot = [&](const std::string& file) { shots.push_back(file); };
+    Play(player, 1.0);
+    EXPECT_TRUE(shots.empty()) << "nothing runs while the node is hidden";
+    EXPECT_FALSE(player.finished());
+    EXPECT_DOUBLE_EQ(player.nextAt(), 0) << "frames keep coming while it waits";
+    page->SetActive(true);
+    const double shownAt = Time::realtimeSinceStartup();
+    Play(player, 0.2);
+    EXPECT_TRUE(shots.empty()) << "0.3 s after the wait, not at 0.5";
+    EXPECT_NEAR(player.nextAt(), shownAt + 0.3, 2 * app.frameTime());
+    Play(player, 0.2);
+    EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+    EXPECT_TRUE(player.finished());
+}
+
 }  // namespace
 }  // namespace eng

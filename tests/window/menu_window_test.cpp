@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -70,8 +71,12 @@ TEST(WindowMenuTest, EveryMenuScreenOpensWithPanelInTwoLanguages) {
         for (const char* panel : kPanels) {
             const std::string name = std::string(panel) + "-" + std::to_string(language);
             Run r{panel, language, dir.path / (name + ".png"), dir.path / (name + ".log"), -1};
+            // The picture is taken once the screen shows and its fade-in is over, however slow the start.
+            const fs::path script = dir.path / (name + ".txt");
+            std::ofstream(script) << "0 wait-node " << panel << "\n0.8 screenshot " << r.png.string()
+                                  << "\n0.9 quit\n";
             r.pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--scene", "Menu", "--panel", panel, "--size",
-                           "1280x720", "--screenshot", r.png.string(), "--at", "1.5"},
+                           "1280x720", "--script", script.string()},
                           XvfbGameEnv(x), r.log.string());
             ASSERT_GT(r.pid, 0);
             runs.push_back(r);

@@ -65,9 +65,11 @@ TEST(WindowProgressTest, AchievementPopupShowsOverTheTableThenGoes) {
     const fs::path gone = dir.path / "gone.png";
     {
         std::ofstream script(dir.path / "shots.txt");
-        script << "1.0 screenshot " << shown.string() << "\n";
-        script << "5.0 screenshot " << gone.string() << "\n";
-        script << "5.5 quit\n";
+        // Times count from the moment the popup shows, however slow the start.
+        script << "0 wait-node AchievementManager/Popup\n";
+        script << "0.5 screenshot " << shown.string() << "\n";
+        script << "4.5 screenshot " << gone.string() << "\n";
+        script << "5.0 quit\n";
     }
     Xvfb x(dir.path);
     ASSERT_TRUE(x.error().empty()) << x.error();
@@ -107,8 +109,9 @@ TEST(WindowProgressTest, MenuOpensShopProfileAndAchievements) {
         double t = 1;
         for (const std::string& b : buttons) {
             shots.push_back(dir.path / (b + ".png"));
-            script << t << " tap-node Main/Tiles/" << b << "\n" << t + 0.8 << " screenshot " << shots.back().string() << "\n"
-                   << t + 1 << " key back\n";
+            script << t << " wait-node Main\n" << t + 0.5 << " tap-node Main/Tiles/" << b << "\n" << t + 0.5
+                   << " wait-node " << b << "\n" << t + 1.3 << " screenshot " << shots.back().string() << "\n"
+                   << t + 1.5 << " key back\n";
             t += 2;
         }
         script << t << " quit\n";
