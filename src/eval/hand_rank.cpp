@@ -13,7 +13,7 @@ constexpr int kKing = 11;
 
 }  // namespace
 
-HandRank::HandRank() : tables_(&HandTables::Shared()) {}
+HandRank::HandRank() : tables_(&HandTables::Shared()), ids_(&HandEval::Five()) {}
 
 int32_t HandRank::GetRank(const Card& c0, const Card& c1) const {
     hasHandString_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eval/card.h"
+#include "eval/hand_eval.h"
 #include "eval/hand_tables.h"
 
 // Scores cards, lower always stronger: five cards get a hand class from 1
@@ -23,6 +24,8 @@ public:
     // Class of five cards; also makes them, in argument order, the hand string.
     int32_t GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                     const Card& c4) const;
+    // The same for five card ids (rank + 13 * suit), the form the inner loops use.
+    int32_t GetRank(CardId c0, CardId c1, CardId c2, CardId c3, CardId c4) const;
     // Starting-hand score of two hole cards, either order; empties the hand string.
     int32_t GetRank(const Card& c0, const Card& c1) const;
 
@@ -44,7 +47,7 @@ public:
     static void SetTranslator(Translator translator);
 
 private:
-    static bool InRange(const Card& c) { return c.rank >= 0 && c.rank < 13; }
+    static bool InRange(const Card& c) { return c.rank >= 0 && c.rank < 13 && c.suit >= 0 && c.suit < 4; }
     static bool OneSuit(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                         const Card& c4);
     static int32_t RankProduct(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
@@ -55,27 +58,24 @@ private:
     static inline std::array<int8_t, 5> handIds_{};
     static inline bool hasHandString_ = false;
 
-    const HandTables* tables_;
+    const HandTables* tables_;  // prime-product keys, for GetClass
+    const HandEval* ids_;       // card ids, for scoring
 };
 
 // Inline: the table controller and the bots call this in tight loops.
 inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                                  const Card& c4) const {
-    handIds_ = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
-                static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
-                static_cast<int8_t>(c4.id())};
+    assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
+           "card rank or suit out of range");
+    return GetRank(static_cast<CardId>(c0.id()), static_cast<CardId>(c1.id()), static_cast<CardId>(c2.id()),
+                   static_cast<CardId>(c3.id()), static_cast<CardId>(c4.id()));
+}
+
+inline int32_t HandRank::GetRank(CardId c0, CardId c1, CardId c2, CardId c3, CardId c4) const {
+    handIds_ = {static_cast<int8_t>(c0), static_cast<int8_t>(c1), static_cast<int8_t>(c2),
+                static_cast<int8_t>(c3), static_cast<int8_t>(c4)};
     hasHandString_ = true;
-    if (OneSuit(c0, c1, c2, c3, c4)) {
-        assert(InRange(c0) && InRange(c1) && InRange(c2) && InRange(c3) && InRange(c4) &&
-               "card rank out of range");
-        return tables_->flush[(1 << c0.rank) | (1 << c1.rank) | (1 << c2.rank) | (1 << c3.rank) |
-                              (1 << c4.rank)];
-    }
-    const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
-    const int slot = tables_->SlotOf(product);
-    assert(tables_->slotKey[slot] == static_cast<int32_t>(product) &&
-           "five cards no deck can hold");
-    return tables_->slotClass[slot];
+    return ids_->Rank5(c0, c1, c2, c3, c4);
 }
 
 // Without short-circuits: a chain of compares mispredicts on random hands,
