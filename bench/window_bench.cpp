@@ -14,7 +14,12 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sequence.h"
+#include "platform/time.h"
+#include "platform/store.h"
 #include "scenes/gallery.h"
+#include "scenes/registry.h"
+#include "table/game_manager.h"
 
 namespace {
 
@@ -108,6 +113,7 @@ void BM_IdleLoop(benchmark::State& state) {
     Offscreen();
     const auto script = std::filesystem::temp_directory_path() / ("acehigh-idle-" + std::to_string(getpid()) + ".txt");
     std::ofstream(script) << "1.5 quit\n";
+    long frames = 0;
     double cpu = 0;
     double wall = 1;
     for (auto _ : state) {
@@ -123,15 +129,85 @@ void BM_IdleLoop(benchmark::State& state) {
         app.Frame(1.f / 60, true);
         app.Frame(1.f / 60, false);
         const double before = CpuSeconds();
+        const long framesBefore = eng::Time::frameCount();
         const auto start = std::chrono::steady_clock::now();
         app.Run();
         cpu = CpuSeconds() - before;
+        frames = eng::Time::frameCount() - framesBefore;
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     std::filesystem::remove(script);
     state.counters["cpu_share_percent"] = cpu / wall * 100;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
 }
 BENCHMARK(BM_IdleLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Ends the real loop after some real seconds, and can hold a polled
+// condition wait open meanwhile: that is how the table waited for the human
+// before its wait declared that only input wakes it.
+class IdleProbe : public eng::Component {
+public:
+    double seconds = 2;
+    bool polledWait = false;
+    void Start() override {
+        StartSequence(QuitLater());
+        if (polledWait) StartSequence(Polled());
+    }
+
+private:
+    eng::Sequence QuitLater() {
+        co_await eng::WaitRealtime(seconds);
+        eng::Application::Quit();
+    }
+    eng::Sequence Polled() {
+        co_await eng::WaitUntil([] { return GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0; });
+    }
+};
+
+// The table at the human's turn, nothing touched, for 2 s of the real loop:
+// the share of one core it used. Arg 1 adds the polled wait of the old turn.
+void BM_TableIdleAtHumanTurn(benchmark::State& state) {
+    Offscreen();
+    long frames = 0;
+    double cpu = 0;
+    double wall = 1;
+    for (auto _ : state) {
+        eng::SdlApp app(GalleryConfig());
+        if (!app.ok()) {
+            state.SkipWithError(app.error().c_str());
+            break;
+        }
+        app.engine().store()->SetInt("TutorialCompleted", 1);
+        RegisterScenes(app.engine());
+        app.engine().LoadScene("Gameplay");
+        // Game time runs fast until the controls are up, then the cards settle.
+        for (int i = 0; i < 4000 && (GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0); ++i)
+            app.Frame(0.25f, false);
+        if (GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0) {
+            state.SkipWithError("the human's turn never came");
+            break;
+        }
+        for (int i = 0; i < 30; ++i) app.Frame(1.f / 60, false);
+        auto* probe = app.engine().sceneRoot().CreateChild("IdleProbe")->AddComponent<IdleProbe>();
+        probe->polledWait = state.range(0) == 1;
+        app.Frame(1.f / 60, false);
+        const double before = CpuSeconds();
+        const long framesBefore = eng::Time::frameCount();
+        const auto start = std::chrono::steady_clock::now();
+        app.Run();
+        cpu = CpuSeconds() - before;
+        frames = eng::Time::frameCount() - framesBefore;
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (GameManager::instance != nullptr && GameManager::instance->awaitedSeat() != 0) {
+            state.SkipWithError("the table moved on without the human");
+            break;
+        }
+    }
+    state.counters["cpu_share_percent"] = cpu / wall * 100;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+    state.SetLabel(state.range(0) == 1 ? "polled wait (before)" : "wait woken by events (now)");
+}
+BENCHMARK(BM_TableIdleAtHumanTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
