@@ -1,6 +1,8 @@
 // The window under SDL's dummy video driver with the software renderer: time
-// to the first frame, CPU per gallery frame, CPU of an idle second, and the
-// peak resident memory of the process.
+// to the first frame, CPU per gallery and table frame, CPU of the idle loop,
+// and the peak resident memory of the process. The dummy driver cannot block
+// on events (SDL polls it every millisecond instead), so run the idle figures
+// under Xvfb: SDL_VIDEODRIVER=x11 xvfb-run -a window_bench.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -90,6 +92,9 @@ void BM_GalleryFrame(benchmark::State& state) {
     OpenGallery(app, static_cast<int>(state.range(0)));
     for (auto _ : state) app.Frame(1.f / 60, true);
     state.counters["peak_rss_MB"] = PeakRssMb();
+    // Measured before opaque pictures were copied and the big ones drawn at their size.
+    const int page = static_cast<int>(state.range(0));
+    state.SetLabel(page == 0 ? "before: 5.69 ms" : page == 12 ? "before: 4.58 ms" : "before: 2.80 ms");
 }
 BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(12)->Arg(17)->Unit(benchmark::kMillisecond);
 
@@ -107,15 +112,36 @@ void BM_UnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 
+// What the real loop used while it ran: CPU and engine frames, per wall second.
+struct IdleShare {
+    double cpu = 0;
+    double wall = 1;
+    long frames = 0;
+    void Report(benchmark::State& state) const {
+        state.counters["cpu_share_percent"] = cpu / wall * 100;
+        state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+    }
+};
+
+IdleShare RunMeasured(eng::SdlApp& app) {
+    IdleShare s;
+    const double before = CpuSeconds();
+    const long framesBefore = eng::Time::frameCount();
+    const auto start = std::chrono::steady_clock::now();
+    app.Run();
+    s.cpu = CpuSeconds() - before;
+    s.frames = eng::Time::frameCount() - framesBefore;
+    s.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return s;
+}
+
 // The real loop on the idle gallery until its script quits at 1.5 s; reports
 // the share of one core it used meanwhile.
 void BM_IdleLoop(benchmark::State& state) {
     Offscreen();
     const auto script = std::filesystem::temp_directory_path() / ("acehigh-idle-" + std::to_string(getpid()) + ".txt");
     std::ofstream(script) << "1.5 quit\n";
-    long frames = 0;
-    double cpu = 0;
-    double wall = 1;
+    IdleShare idle;
     for (auto _ : state) {
         eng::SdlApp::Config c = GalleryConfig();
         c.script = script.string();
@@ -128,17 +154,10 @@ void BM_IdleLoop(benchmark::State& state) {
         app.engine().LoadScene("gallery");
         app.Frame(1.f / 60, true);
         app.Frame(1.f / 60, false);
-        const double before = CpuSeconds();
-        const long framesBefore = eng::Time::frameCount();
-        const auto start = std::chrono::steady_clock::now();
-        app.Run();
-        cpu = CpuSeconds() - before;
-        frames = eng::Time::frameCount() - framesBefore;
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        idle = RunMeasured(app);
     }
     std::filesystem::remove(script);
-    state.counters["cpu_share_percent"] = cpu / wall * 100;
-    state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+    idle.Report(state);
 }
 BENCHMARK(BM_IdleLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -164,47 +183,58 @@ private:
     }
 };
 
+// The gameplay scene with its tutorial done, played on fast game time until
+// the human's controls are up, then given half a second to settle.
+bool OpenTableAtHumanTurn(eng::SdlApp& app) {
+    app.engine().store()->SetInt("TutorialCompleted", 1);
+    RegisterScenes(app.engine());
+    app.engine().LoadScene("Gameplay");
+    auto humanTurn = [] { return GameManager::instance != nullptr && GameManager::instance->awaitedSeat() == 0; };
+    for (int i = 0; i < 4000 && !humanTurn(); ++i) app.Frame(0.25f, false);
+    for (int i = 0; i < 30; ++i) app.Frame(1.f / 60, false);
+    return humanTurn();
+}
+
+// One redrawn 1280x720 frame of the table at the human's turn: cloth,
+// background, seats, cards, chips, controls.
+void BM_GameplayFrame(benchmark::State& state) {
+    Offscreen();
+    eng::SdlApp app(GalleryConfig());
+    if (!app.ok() || !OpenTableAtHumanTurn(app)) {
+        state.SkipWithError("no table at the human's turn");
+        return;
+    }
+    for (auto _ : state) app.Frame(1.f / 60, true);
+    // Measured before opaque pictures were copied and the big ones drawn at their size.
+    state.SetLabel("before: 5.15 ms");
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond);
+
 // The table at the human's turn, nothing touched, for 2 s of the real loop:
 // the share of one core it used. Arg 1 adds the polled wait of the old turn.
 void BM_TableIdleAtHumanTurn(benchmark::State& state) {
     Offscreen();
-    long frames = 0;
-    double cpu = 0;
-    double wall = 1;
+    IdleShare idle;
     for (auto _ : state) {
         eng::SdlApp app(GalleryConfig());
         if (!app.ok()) {
             state.SkipWithError(app.error().c_str());
             break;
         }
-        app.engine().store()->SetInt("TutorialCompleted", 1);
-        RegisterScenes(app.engine());
-        app.engine().LoadScene("Gameplay");
-        // Game time runs fast until the controls are up, then the cards settle.
-        for (int i = 0; i < 4000 && (GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0); ++i)
-            app.Frame(0.25f, false);
-        if (GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0) {
+        if (!OpenTableAtHumanTurn(app)) {
             state.SkipWithError("the human's turn never came");
             break;
         }
-        for (int i = 0; i < 30; ++i) app.Frame(1.f / 60, false);
         auto* probe = app.engine().sceneRoot().CreateChild("IdleProbe")->AddComponent<IdleProbe>();
         probe->polledWait = state.range(0) == 1;
         app.Frame(1.f / 60, false);
-        const double before = CpuSeconds();
-        const long framesBefore = eng::Time::frameCount();
-        const auto start = std::chrono::steady_clock::now();
-        app.Run();
-        cpu = CpuSeconds() - before;
-        frames = eng::Time::frameCount() - framesBefore;
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        idle = RunMeasured(app);
         if (GameManager::instance != nullptr && GameManager::instance->awaitedSeat() != 0) {
             state.SkipWithError("the table moved on without the human");
             break;
         }
     }
-    state.counters["cpu_share_percent"] = cpu / wall * 100;
-    state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+    idle.Report(state);
     state.SetLabel(state.range(0) == 1 ? "polled wait (before)" : "wait woken by events (now)");
 }
 BENCHMARK(BM_TableIdleAtHumanTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

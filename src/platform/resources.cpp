@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 std::string gAssetDir = "assets";
+int gDensity = 1;
 std::map<std::string, SpriteRef> gSprites;
 std::map<std::string, std::vector<SpriteRef>> gSheets;
 std::map<std::string, AudioClipRef> gClips;
@@ -50,22 +51,35 @@ SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int 
     s->height = h;
     s->srcX = sheet->srcX + x;
     s->srcY = sheet->srcY + y;
+    s->opaque = sheet->opaque;
     s->texture = sheet->texture;
     return s;
 }
 
 void Resources::SetAssetDir(std::string dir) {
     gAssetDir = std::move(dir);
+    gDensity = 1;
     ClearCache();
 }
 
 const std::string& Resources::assetDir() { return gAssetDir; }
 
+void Resources::SetPictureDensity(int density) {
+    if (density == gDensity) return;
+    gDensity = density;
+    ClearCache();
+}
+
 SpriteRef Resources::Load(const std::string& path) {
     if (auto it = gSprites.find(path); it != gSprites.end()) return it->second;
     ResourceBackend* b = Backend();
     if (b == nullptr) return nullptr;
-    SpriteRef s = b->LoadPicture(gAssetDir + "/pictures/" + path + ".png", path);
+    SpriteRef s;
+    if (gDensity >= 2) {
+        const std::string doubled = gAssetDir + "/pictures/2x/" + path + ".png";
+        if (FileExists(doubled)) s = b->LoadPicture(doubled, path);
+    }
+    if (!s) s = b->LoadPicture(gAssetDir + "/pictures/" + path + ".png", path);
     if (!s) {
         Log("Missing picture: " + path);
         return nullptr;

@@ -29,6 +29,10 @@ class Resources {
 public:
     static void SetAssetDir(std::string dir);
     static const std::string& assetDir();
+    // 2 on high-density screens: pictures that have a doubled version
+    // (pictures/2x/...) load that one instead. Set after SetAssetDir (which
+    // goes back to 1), before the first load.
+    static void SetPictureDensity(int density);
 
     // A picture, or null (with one log line) when it is missing.
     static SpriteRef Load(const std::string& path);

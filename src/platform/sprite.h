@@ -15,6 +15,7 @@ struct Sprite {
     int srcX = 0;      // top-left of the picture inside its texture
     int srcY = 0;
     std::array<int, 4> border{};  // left, top, right, bottom insets kept unscaled when sliced
+    bool opaque = false;  // no pixel of its texture is transparent: drawn without blending
     std::shared_ptr<void> texture;  // backend data; null in the headless backend
 };
 

@@ -332,6 +332,9 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     m.text = std::make_unique<TextCache>(m.renderer, config.assetDir + "/fonts");
     m.drawer = std::make_unique<Drawer>(m.renderer, *m.text);
     m.Refit();
+    // Pictures come in the size they take on the canvas and in twice that:
+    // the doubled ones where a canvas unit spans more than about a pixel.
+    Resources::SetPictureDensity(m.fit.scale > 1.25f ? 2 : 1);
 
     if (!config.script.empty()) {
         Script s = Script::Load(config.script);

@@ -168,13 +168,15 @@ void Drawer::DrawImage(const DrawItem& item) {
             r.h = d.h * amount;
             if (img.fillOrigin == 0) r.y = d.y + d.h - r.h;
         }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // An opaque fill is a plain copy, many times cheaper than a blend in software.
+        SDL_SetRenderDrawBlendMode(renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, s->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float sw = static_cast<float>(s->width), sh = static_cast<float>(s->height);
     const float sx = static_cast<float>(s->srcX), sy = static_cast<float>(s->srcY);
     auto copy = [&](float x, float y, float w, float h, SDL_FRect dst) {

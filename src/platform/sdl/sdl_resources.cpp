@@ -8,13 +8,38 @@
 
 namespace eng {
 
+namespace {
+
+// True when no pixel is transparent. Pictures without an alpha channel are
+// opaque by format; the others are scanned once, stopping at the first
+// transparent pixel (most transparent pictures have one in their first row).
+bool IsOpaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & f->Amask) != f->Amask) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 SpriteRef SdlResources::LoadPicture(const std::string& file, const std::string& resourcePath) {
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, file.c_str());
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (surface == nullptr) return nullptr;
+    const bool opaque = IsOpaque(surface);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
     if (tex == nullptr) return nullptr;
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     auto s = std::make_shared<Sprite>();
+    s->opaque = opaque;
     s->path = resourcePath;
     s->width = w;
     s->height = h;
