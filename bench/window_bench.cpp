@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -79,6 +81,62 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakRssMb();
 }
 BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The least SDL needs for a frame on screen: a window, the software
+// renderer, one cleared frame presented. What the game adds to its first
+// frame is measured against this, in the same process (so loading the
+// shared libraries, about 1 ms by the dynamic loader's count, is left out).
+void BM_BareSdlFirstFrame(benchmark::State& state) {
+    Offscreen();
+    for (auto _ : state) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
+                                              SDL_WINDOW_SHOWN);
+        SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+        if (renderer != nullptr) {
+            SDL_SetRenderDrawColor(renderer, 13, 20, 36, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+BENCHMARK(BM_BareSdlFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The game's own start: window, audio, settings file, fonts, the first
+// scene of a fresh install and its first frame on screen.
+void BM_GameFirstFrame(benchmark::State& state) {
+    Offscreen();
+    const auto dir = std::filesystem::temp_directory_path() / ("acehigh-start-" + std::to_string(getpid()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        state.ResumeTiming();
+        eng::SdlApp::Config c = GalleryConfig();
+        if (state.range(0) == 1) c.storePath = (dir / "settings.db").string();
+        auto app = std::make_unique<eng::SdlApp>(c);
+        if (!app->ok()) {
+            state.SkipWithError(app->error().c_str());
+            break;
+        }
+        RegisterScenes(app->engine());
+        app->engine().LoadScene(FirstScene());
+        app->Frame(1.f / 60, true);
+        benchmark::DoNotOptimize(app->framesDrawn());
+        state.PauseTiming();  // shutting down is not part of the start
+        app.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+    state.SetLabel(state.range(0) == 1 ? "settings file" : "settings in memory");
+}
+BENCHMARK(BM_GameFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One redrawn 1280x720 frame of a gallery page: 0 a deck of 52 faces, 12 the
 // interface pieces (54 pictures and labels), 17 the sounds page (buttons).
