@@ -175,9 +175,11 @@ struct IdleShare {
     double cpu = 0;
     double wall = 1;
     long frames = 0;
+    long redraws = 0;
     void Report(benchmark::State& state) const {
         state.counters["cpu_share_percent"] = cpu / wall * 100;
         state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+        state.counters["redraws_per_s"] = static_cast<double>(redraws) / wall;
     }
 };
 
@@ -185,8 +187,10 @@ IdleShare RunMeasured(eng::SdlApp& app) {
     IdleShare s;
     const double before = CpuSeconds();
     const long framesBefore = eng::Time::frameCount();
+    const long drawnBefore = app.framesDrawn();
     const auto start = std::chrono::steady_clock::now();
     app.Run();
+    s.redraws = app.framesDrawn() - drawnBefore;
     s.cpu = CpuSeconds() - before;
     s.frames = eng::Time::frameCount() - framesBefore;
     s.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
