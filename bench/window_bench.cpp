@@ -134,7 +134,8 @@ void BM_GameFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::filesystem::remove_all(dir);
-    state.SetLabel(state.range(0) == 1 ? "settings file" : "settings in memory");
+    // Measured before the splash's room waited for the splash and one-colour pictures became fills.
+    state.SetLabel(state.range(0) == 1 ? "settings file, before: 27.5 ms" : "settings in memory, before: 23.4 ms");
 }
 BENCHMARK(BM_GameFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -52,6 +52,8 @@ SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int 
     s->srcX = sheet->srcX + x;
     s->srcY = sheet->srcY + y;
     s->opaque = sheet->opaque;
+    s->solid = sheet->solid;
+    s->solidRgba = sheet->solidRgba;
     s->texture = sheet->texture;
     return s;
 }

@@ -16,6 +16,8 @@ struct Sprite {
     int srcY = 0;
     std::array<int, 4> border{};  // left, top, right, bottom insets kept unscaled when sliced
     bool opaque = false;  // no pixel of its texture is transparent: drawn without blending
+    bool solid = false;   // every pixel is solidRgba: drawn as a filled rectangle
+    std::array<unsigned char, 4> solidRgba{};
     std::shared_ptr<void> texture;  // backend data; null in the headless backend
 };
 

@@ -150,7 +150,7 @@ TEST_F(DrawingTest, OpaquePicturesCopyAndTransparentOnesBlend) {
         const SpriteRef white = Resources::Load("UI/white");
         const std::vector<SpriteRef> faces = Resources::LoadDeck("Deck/0");
         const SpriteRef room = Resources::Load("BG/0");
-        flagsRight = white && white->opaque && room && room->opaque && faces.size() == 52 && !faces[0]->opaque;
+        flagsRight = white && white->opaque && white->solid && room && !room->solid && room->opaque && faces.size() == 52 && !faces[0]->opaque;
         Box(root, "Red", {0, 0, 1280, 720}, {1, 0, 0, 1});
         PictureBox(root, "White", {0, 0, 100, 100}, white);
         Node* group = root.CreateChild("Half");
@@ -160,7 +160,7 @@ TEST_F(DrawingTest, OpaquePicturesCopyAndTransparentOnesBlend) {
         if (faces.size() == 52) PictureBox(root, "Face", {400, 0, 84, 118}, faces[0]);
         Box(root, "Opaque fill", {600, 0, 100, 100}, {0, 0, 1, 1});
     });
-    EXPECT_TRUE(flagsRight) << "opacity of UI/white, BG/0 and a deck face";
+    EXPECT_TRUE(flagsRight) << "opacity and one colour of UI/white, BG/0 and a deck face";
     ASSERT_TRUE(pic.ok());
     EXPECT_GT(Green(pic.at(442, 59)), 200) << "middle of a card face is its paper, not the red below";
     const Probe probes[] = {
