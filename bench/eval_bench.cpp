@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "eval/hand_eval.h"
 #include "eval/hand_rank.h"
 #include "eval/hand_tables.h"
 #include "eval/rank_hand.h"
@@ -76,6 +79,18 @@ auto Ours() {
                                const Card& e) { return eval.GetRank(a, b, c, d, e); };
 }
 
+// The scoring before card ids: 40-byte card records, the prime product of
+// their ranks and the perfect hash of that product.
+auto RecordsAndPrimes() {
+    return [&t = HandTables::Shared()](const Card& a, const Card& b, const Card& c, const Card& d, const Card& e) {
+        if (((a.suit ^ b.suit) | (a.suit ^ c.suit) | (a.suit ^ d.suit) | (a.suit ^ e.suit)) == 0)
+            return int32_t{t.flush[(1 << a.rank) | (1 << b.rank) | (1 << c.rank) | (1 << d.rank) | (1 << e.rank)]};
+        const auto product = static_cast<uint32_t>(kRankPrimes[a.rank] * kRankPrimes[b.rank] * kRankPrimes[c.rank] *
+                                                   kRankPrimes[d.rank] * kRankPrimes[e.rank]);
+        return int32_t{t.slotClass[t.SlotOf(product)]};
+    };
+}
+
 auto SortedMap() {
     return [&map = KeyMap()](const Card& a, const Card& b, const Card& c, const Card& d,
                              const Card& e) {
@@ -89,6 +104,80 @@ void BM_GetRankEnumerated(benchmark::State& state) {
 void BM_GetRankShuffled(benchmark::State& state) {
     RunHands(state, ShuffledHands(), Ours());
 }
+void BM_RecordsAndPrimesShuffled(benchmark::State& state) {
+    RunHands(state, ShuffledHands(), RecordsAndPrimes());
+}
+
+// The inner loop on ids, no card records: what the evaluator does now.
+void BM_Rank5IdsShuffled(benchmark::State& state) {
+    const HandEval& five = HandEval::Five();
+    const std::vector<Hand>& hands = ShuffledHands();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const Hand& h : hands) sum += five.Rank5(h[0], h[1], h[2], h[3], h[4]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hands.size()));
+}
+BENCHMARK(BM_Rank5IdsShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsAndPrimesShuffled)->Unit(benchmark::kMillisecond);
+
+using Hand7 = std::array<CardId, 7>;
+
+const std::vector<Hand7>& RandomSevens() {
+    static const std::vector<Hand7> hands = [] {
+        std::vector<Hand7> h(1 << 21);
+        std::mt19937 rng(777);
+        std::array<CardId, 52> deck{};
+        for (int i = 0; i < 52; ++i) deck[i] = static_cast<CardId>(i);
+        for (Hand7& hand : h) {
+            for (int i = 0; i < 7; ++i) {
+                std::swap(deck[i], deck[i + std::uniform_int_distribution<int>(0, 51 - i)(rng)]);
+                hand[i] = deck[i];
+            }
+        }
+        return h;
+    }();
+    return hands;
+}
+
+// Random seven-card hands, one lookup each.
+void BM_Rank7Random(benchmark::State& state) {
+    const HandEval& seven = HandEval::Seven();
+    const std::vector<Hand7>& hands = RandomSevens();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const Hand7& h : hands) sum += seven.Rank7(h.data());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hands.size()));
+}
+BENCHMARK(BM_Rank7Random)->Unit(benchmark::kMillisecond);
+
+// The same hands as the best of their 21 fives, for comparison.
+void BM_BestOf21Random(benchmark::State& state) {
+    const HandEval& five = HandEval::Five();
+    const std::vector<Hand7>& hands = RandomSevens();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const Hand7& h : hands) {
+            int32_t best = INT32_MAX;
+            for (int s0 = 0; s0 < 7; ++s0)
+                for (int s1 = s0 + 1; s1 < 7; ++s1) {
+                    CardId p[5];
+                    int k = 0;
+                    for (int i = 0; i < 7; ++i)
+                        if (i != s0 && i != s1) p[k++] = h[i];
+                    best = std::min(best, five.Rank5(p[0], p[1], p[2], p[3], p[4]));
+                }
+            sum += best;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hands.size()));
+}
+BENCHMARK(BM_BestOf21Random)->Unit(benchmark::kMillisecond);
+
 void BM_SortedMapEnumerated(benchmark::State& state) {
     RunHands(state, EnumeratedHands(), SortedMap());
 }
@@ -173,6 +262,72 @@ void BM_RankHand(benchmark::State& state) {
 }
 BENCHMARK(BM_RankHand)->Arg(1)->Arg(2)->Arg(3);
 
+struct DeckView {
+    const CardRef* card = nullptr;
+    const CardRef& GetCard() const { return *card; }
+};
+
+struct DeckSeat {
+    std::array<DeckView*, 2> cards{};
+    int32_t rank = INT32_MAX;
+    int32_t GetRank() const { return rank; }
+    void SetRank(int32_t value, DeckView* const*) { rank = value; }
+};
+
+// Every one of the 133,784,560 seven-card sets: the seat ranked street by
+// street the way the table does it (the first two cards in the hole) against
+// one seven-card lookup. Counts the sets where they differ.
+void BM_SevenCardExhaustive(benchmark::State& state) {
+    const HandRank eval;
+    const HandEval& seven = HandEval::Seven();
+    std::vector<CardRef> deck;
+    for (const Card& c : Deck()) deck.push_back(std::make_shared<const Card>(c));
+    int64_t sets = 0, mismatches = 0;
+    for (auto _ : state) {
+        std::array<DeckView, 7> views;
+        DeckView* community[5] = {&views[2], &views[3], &views[4], &views[5], &views[6]};
+        DeckSeat seat;
+        seat.cards = {&views[0], &views[1]};
+        CardId id[7];
+        auto set = [&](int slot, int card) {
+            id[slot] = static_cast<CardId>(card);
+            views[slot].card = &deck[card];
+        };
+        for (int a = 0; a < 52; ++a) {
+            set(0, a);
+            for (int b = a + 1; b < 52; ++b) {
+                set(1, b);
+                for (int c = b + 1; c < 52; ++c) {
+                    set(2, c);
+                    for (int d = c + 1; d < 52; ++d) {
+                        set(3, d);
+                        for (int e = d + 1; e < 52; ++e) {
+                            set(4, e);
+                            for (int f = e + 1; f < 52; ++f) {
+                                set(5, f);
+                                for (int g = f + 1; g < 52; ++g) {
+                                    set(6, g);
+                                    seat.rank = INT32_MAX;
+                                    for (int street = 0; street < 3; ++street)
+                                        RankHand(eval, street, seat, community, INT32_MAX);
+                                    const int32_t board = eval.GetRank(id[2], id[3], id[4], id[5], id[6]);
+                                    RankHand(eval, 3, seat, community, board);
+                                    mismatches += seat.rank != seven.Rank7(id);
+                                    ++sets;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    state.counters["sets"] = static_cast<double>(sets);
+    state.counters["mismatches"] = static_cast<double>(mismatches);
+    if (sets != 133784560 || mismatches != 0) state.SkipWithError("seven-card lookup differs from the staged ranking");
+}
+BENCHMARK(BM_SevenCardExhaustive)->Unit(benchmark::kSecond)->Iterations(1);
+
 void BM_BuildTables(benchmark::State& state) {
     auto tables = std::make_unique<HandTables>();
     for (auto _ : state) {
@@ -184,6 +339,13 @@ void BM_BuildTables(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTables)->Unit(benchmark::kMicrosecond);
 
+// The id tables: five cards are built with the first evaluator, seven on first use.
+void BM_BuildIdTables(benchmark::State& state) {
+    auto eval = std::make_unique<HandEval>();
+    for (auto _ : state) benchmark::DoNotOptimize(eval->Build(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BuildIdTables)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
 void BM_ConstructEvaluator(benchmark::State& state) {
     for (auto _ : state) {
         HandRank eval;
@@ -192,6 +354,40 @@ void BM_ConstructEvaluator(benchmark::State& state) {
 }
 BENCHMARK(BM_ConstructEvaluator);
 
+// Prints each run as usual and, at the end, the speed-ups within this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end()) rate_[r.benchmark_name()] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto ratio = [this](const char* what, const char* a, const char* b) {
+            if (rate_.count(a) == 0 || rate_.count(b) == 0) return;
+            std::printf("%-44s %6.1fx  (%s / %s)\n", what, rate_[a] / rate_[b], a, b);
+        };
+        ratio("five-card ids vs sorted map, shuffled", "BM_Rank5IdsShuffled", "BM_SortedMapShuffled");
+        ratio("five-card records vs sorted map, shuffled", "BM_RecordsAndPrimesShuffled", "BM_SortedMapShuffled");
+        ratio("GetRank (records, hand string) vs sorted map", "BM_GetRankShuffled", "BM_SortedMapShuffled");
+        ratio("seven-card lookup vs best of 21", "BM_Rank7Random", "BM_BestOf21Random");
+        if (rate_.count("BM_Rank7Random") != 0)
+            std::printf("%-44s %6.1f M/s\n", "seven-card random hands", rate_["BM_Rank7Random"] / 1e6);
+    }
+
+private:
+    std::map<std::string, double> rate_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

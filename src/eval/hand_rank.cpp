@@ -12,7 +12,7 @@ constexpr int kKing = 11;
 
 }  // namespace
 
-HandRank::HandRank() : tables_(&HandTables::Shared()) {}
+HandRank::HandRank() : tables_(&HandTables::Shared()), ids_(&HandEval::Five()) {}
 
 
 int32_t HandRank::ReportImpossible(const Card* const* cards, int count) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eval/card.h"
+#include "eval/hand_eval.h"
 #include "eval/hand_tables.h"
 
 // Scores cards, lower always stronger: five cards get a hand class from 1
@@ -32,6 +33,9 @@ public:
     // for any other cards the result is meaningless.
     int32_t GetDistinctRank(const Card& c0, const Card& c1, const Card& c2, const Card& c3,
                             const Card& c4) const;
+    // The same for five distinct card ids (rank + 13 * suit), the form the inner
+    // loops use; unchecked like GetDistinctRank.
+    int32_t GetRank(CardId c0, CardId c1, CardId c2, CardId c3, CardId c4) const;
     // Starting-hand score of two hole cards, either order; empties the hand string.
     int32_t GetRank(const Card& c0, const Card& c1) const;
 
@@ -85,7 +89,8 @@ private:
     static inline bool hasHandString_ = false;
     static inline int impossibleHands_ = 0;
 
-    const HandTables* tables_;
+    const HandTables* tables_;  // prime-product keys, for GetClass
+    const HandEval* ids_;       // card ids, for scoring
 };
 
 // Inline: the table controller and the bots call this in tight loops.
@@ -102,16 +107,8 @@ inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2,
 
 inline int32_t HandRank::GetDistinctRank(const Card& c0, const Card& c1, const Card& c2,
                                          const Card& c3, const Card& c4) const {
-    handIds_ = {static_cast<int8_t>(c0.id()), static_cast<int8_t>(c1.id()),
-                static_cast<int8_t>(c2.id()), static_cast<int8_t>(c3.id()),
-                static_cast<int8_t>(c4.id())};
-    hasHandString_ = true;
-    if (OneSuit(c0, c1, c2, c3, c4)) {
-        return tables_->flush[(1 << c0.rank) | (1 << c1.rank) | (1 << c2.rank) | (1 << c3.rank) |
-                              (1 << c4.rank)];
-    }
-    const auto product = static_cast<uint32_t>(RankProduct(c0, c1, c2, c3, c4));
-    return tables_->slotClass[tables_->SlotOf(product)];
+    return GetRank(static_cast<CardId>(c0.id()), static_cast<CardId>(c1.id()), static_cast<CardId>(c2.id()),
+                   static_cast<CardId>(c3.id()), static_cast<CardId>(c4.id()));
 }
 
 inline bool HandRank::Distinct(const Card* const* cards, int count) {
@@ -124,6 +121,13 @@ inline bool HandRank::Distinct(const Card* const* cards, int count) {
         allValid &= static_cast<uint64_t>(bit != 0);
     }
     return DistinctBits(any, sum, allValid);
+}
+
+inline int32_t HandRank::GetRank(CardId c0, CardId c1, CardId c2, CardId c3, CardId c4) const {
+    handIds_ = {static_cast<int8_t>(c0), static_cast<int8_t>(c1), static_cast<int8_t>(c2),
+                static_cast<int8_t>(c3), static_cast<int8_t>(c4)};
+    hasHandString_ = true;
+    return ids_->Rank5(c0, c1, c2, c3, c4);
 }
 
 // Without short-circuits: a chain of compares mispredicts on random hands,

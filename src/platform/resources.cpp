@@ -21,6 +21,7 @@ constexpr int kMaxPlaceholderSide = 2048;
 std::string gAssetDir = "assets";
 bool gAssetDirUsable = true;
 std::vector<std::string> gAssetSearch;
+int gDensity = 1;
 std::map<std::string, SpriteRef> gSprites;
 std::map<std::string, std::vector<SpriteRef>> gSheets;
 std::map<std::string, AudioClipRef> gClips;
@@ -124,6 +125,9 @@ SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int 
     s->height = h;
     s->srcX = sheet->srcX + x;
     s->srcY = sheet->srcY + y;
+    s->opaque = sheet->opaque;
+    s->solid = sheet->solid;
+    s->solidRgba = sheet->solidRgba;
     s->texture = sheet->texture;
     s->placeholder = sheet->placeholder;
     return s;
@@ -140,6 +144,7 @@ SpriteRef ResourceBackend::Placeholder(int width, int height, const std::string&
 
 void Resources::SetAssetDir(std::string dir) {
     gAssetDir = std::move(dir);
+    gDensity = 1;
     ClearCache();
     std::error_code ec;
     std::filesystem::directory_iterator probe(gAssetDir, ec);
@@ -157,12 +162,22 @@ const std::string& Resources::assetDir() { return gAssetDir; }
 bool Resources::assetDirUsable() { return gAssetDirUsable; }
 
 void Resources::SetAssetSearch(std::vector<std::string> folders) { gAssetSearch = std::move(folders); }
+void Resources::SetPictureDensity(int density) {
+    if (density == gDensity) return;
+    gDensity = density;
+    ClearCache();
+}
 
 SpriteRef Resources::Load(const std::string& path) {
     if (auto it = gSprites.find(path); it != gSprites.end()) return it->second;
     ResourceBackend* b = Backend();
     if (b == nullptr) return nullptr;
-    const std::string file = gAssetDir + "/pictures/" + path + ".png";
+    std::string file = gAssetDir + "/pictures/" + path + ".png";
+    if (gDensity >= 2) {
+        // High-density screens take the doubled picture where there is one.
+        const std::string doubled = gAssetDir + "/pictures/2x/" + path + ".png";
+        if (FileExists(doubled)) file = doubled;
+    }
     const PngInfo info = InspectPng(file);
     SpriteRef s;
     if (info.status == PngInfo::Status::Missing) {

@@ -57,6 +57,10 @@ public:
     static bool assetDirUsable();
     // Where the game looked for its asset folder, for that one line.
     static void SetAssetSearch(std::vector<std::string> folders);
+    // 2 on high-density screens: pictures that have a doubled version
+    // (pictures/2x/...) load that one instead. Set after SetAssetDir (which
+    // goes back to 1), before the first load.
+    static void SetPictureDensity(int density);
 
     // A picture, a placeholder when it cannot be used, or null when it is missing.
     static SpriteRef Load(const std::string& path);

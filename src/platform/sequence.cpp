@@ -68,7 +68,7 @@ void NextFrame::await_suspend(Sequence::Handle h) const {
 void WaitUntil::await_suspend(Sequence::Handle h) const {
     SequenceRecord& r = RecordOf(h);
     r.leaf = h;
-    r.wait = {WaitCondition::Kind::Until, 0, Time::frameCount(), predicate};
+    r.wait = {WaitCondition::Kind::Until, 0, Time::frameCount(), predicate, wake == Wake::ByEvents};
 }
 
 SequenceScheduler::~SequenceScheduler() { StopEverything(); }
@@ -189,8 +189,10 @@ double SequenceScheduler::SecondsUntilNextResume() const {
                 soonest = std::min(soonest, r->wait.until - Time::realtimeSinceStartup());
                 break;
             case WaitCondition::Kind::Frame:
-            case WaitCondition::Kind::Until:
                 return 0;
+            case WaitCondition::Kind::Until:
+                if (!r->wait.wokenByEvents) return 0;
+                break;
         }
     }
     return std::max(soonest, 0.0);

@@ -76,6 +76,7 @@ struct WaitCondition {
     double until = 0;   // clock value at which a time wait ends
     long frame = 0;     // frame in which a frame wait began
     std::function<bool()> predicate;
+    bool wokenByEvents = false;  // a condition wait that need not keep frames coming
 };
 
 struct SequenceRecord {
@@ -115,10 +116,15 @@ struct NextFrame {
 };
 
 // Resumes in the first sequence pass, from the next frame on, in which the
-// predicate holds.
+// predicate holds. A polled wait asks for a frame as soon as possible, every
+// frame; a wait woken by events declares that only input, a timed sequence or
+// a component's own update can make its predicate true, so an idle window may
+// sleep until something happens (and still checks it at its idle rate).
 struct WaitUntil {
+    enum class Wake { EveryFrame, ByEvents };
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    Wake wake;
+    explicit WaitUntil(std::function<bool()> p, Wake w = Wake::EveryFrame) : predicate(std::move(p)), wake(w) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
@@ -137,8 +143,9 @@ public:
     bool IsRunning(SequenceHandle handle) const;
     std::size_t count() const;
     // Real seconds until the next chain is due to resume: 0 when one waits for
-    // a frame or a condition, infinity when none can resume on its own. A
-    // window backend sleeps this long when nothing else moves.
+    // a frame or a polled condition, infinity when none can resume on its own
+    // (conditions woken by events included). A window backend sleeps this
+    // long when nothing else moves.
     double SecondsUntilNextResume() const;
 
     // Resumes every chain whose wait is over. Chains started during the pass

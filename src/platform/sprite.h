@@ -15,6 +15,9 @@ struct Sprite {
     int srcX = 0;      // top-left of the picture inside its texture
     int srcY = 0;
     std::array<int, 4> border{};  // left, top, right, bottom insets kept unscaled when sliced
+    bool opaque = false;  // no pixel of its texture is transparent: drawn without blending
+    bool solid = false;   // every pixel is solidRgba: drawn as a filled rectangle
+    std::array<unsigned char, 4> solidRgba{};
     std::shared_ptr<void> texture;  // backend data; null in the headless backend
     bool placeholder = false;       // stands in for a picture that could not be used
 };

@@ -3,10 +3,29 @@
 #include "lang/splash.h"
 #include "platform/engine.h"
 #include "scenes/services.h"
+#include "platform/resources.h"
+#include "platform/widgets.h"
 #include "scenes/ui_kit.h"
 #include "shell/logo.h"
 
 namespace {
+
+// Loads its node's picture in the first frame the node is shown, before that
+// frame is drawn: the splash waits behind the logo, so its room need not be
+// decoded before the first frame.
+class PictureWhenShown : public eng::Component {
+public:
+    std::string picture;
+    eng::Color fallback;
+
+    void Update() override {
+        SetEnabled(false);
+        auto* img = node().GetComponent<eng::Image>();
+        if (img == nullptr) return;
+        img->sprite = eng::Resources::Load(picture);
+        img->color = img->sprite ? eng::Color::White() : fallback;
+    }
+};
 
 void BuildStartup(eng::Node& root) {
     EnsureServices();
@@ -16,7 +35,12 @@ void BuildStartup(eng::Node& root) {
 
     eng::Node* splash = root.CreateChild("Splash");
     splash->Stretch();
-    ui::Background(*splash);
+    eng::Node* room = splash->CreateChild("Background");
+    room->Stretch();
+    auto* later = room->AddComponent<PictureWhenShown>();
+    later->picture = "BG/0";
+    later->fallback = eng::Color::Hex(0x0f3d2eff);
+    room->AddComponent<eng::Image>()->color = later->fallback;
     eng::Node* smallLogo = splash->CreateChild("Logo");
     smallLogo->sizeDelta = {600, 200};
     ui::At(smallLogo, 0, -60);

@@ -125,7 +125,8 @@ eng::Sequence GameManager::NextPlayerMove() {
             } else if (Tutorial::IsLoseTutorial()) {
                 Tutorial::ShowTutorial(Tutorial::tutFold);
             }
-            co_await eng::WaitUntil([this] { return !players[0]->isReady(); });
+            // Only the action controls (input) or the turn timer end this wait.
+            co_await eng::WaitUntil([this] { return !players[0]->isReady(); }, eng::WaitUntil::Wake::ByEvents);
             awaitedSeat_ = -1;
         } else {
             if (tutorialstate == 0) {

@@ -61,8 +61,8 @@ TEST(Pictures, IndexListsEveryFamilyWithItsSize) {
     Size size;
   };
   const Family families[] = {
-      {"Deck", 6, {2340, 1008}},       {"Back", 6, {180, 252}},
-      {"Table", 5, {2200, 1000}},      {"BG", 5, {1280, 720}},
+      {"Deck", 6, {1092, 472}},        {"Back", 6, {180, 252}},
+      {"Table", 5, {1100, 500}},       {"BG", 5, {1280, 720}},
       {"TableSets", 25, {384, 216}},   {"Avatars", 24, {192, 192}},
       {"Chips", 8, {120, 120}},        {"Achievements", 40, {128, 128}},
       {"AchievementsEmpty", 40, {128, 128}}, {"Flags", 8, {96, 64}},
@@ -103,19 +103,41 @@ TEST(Pictures, FilesMatchTheIndex) {
   }
 }
 
-// Each of the 52 cells holds one card: clear rounded corners, opaque middle.
+// The tables, rooms and decks drawn at their size on the canvas also come at
+// twice that, for high-density screens.
+TEST(Pictures, BigPicturesHaveADoubledVersion) {
+  const auto index = readIndex();
+  for (const char* folder : {"Deck", "Table", "BG"}) {
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = std::string(folder) + "/" + std::to_string(i);
+      ASSERT_TRUE(index.count(name)) << name;
+      Surface s = load("2x/" + name);
+      ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS) << name;
+      EXPECT_EQ(cairo_image_surface_get_width(s.get()), 2 * index.at(name).w) << name;
+      EXPECT_EQ(cairo_image_surface_get_height(s.get()), 2 * index.at(name).h) << name;
+    }
+  }
+}
+
+// Each of the 52 cells holds one card: clear rounded corners, opaque middle,
+// in the sheet for the canvas and in the doubled one.
 TEST(Pictures, DeckSheetsHoldOneCardPerCell) {
-  for (int d = 0; d < 6; ++d) {
-    Surface s = load("Deck/" + std::to_string(d));
-    ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
-    for (int row = 0; row < 4; ++row)
-      for (int col = 0; col < 13; ++col) {
-        const int x = col * 180, y = row * 252;
-        EXPECT_EQ(alphaAt(s.get(), x + 1, y + 1), 0) << d << " " << col << " " << row;
-        EXPECT_EQ(alphaAt(s.get(), x + 178, y + 250), 0) << d << " " << col << " " << row;
-        EXPECT_EQ(alphaAt(s.get(), x + 90, y + 20), 255) << d << " " << col << " " << row;
-        EXPECT_EQ(alphaAt(s.get(), x + 20, y + 126), 255) << d << " " << col << " " << row;
-      }
+  for (const std::string prefix : {"", "2x/"}) {
+    for (int d = 0; d < 6; ++d) {
+      Surface s = load(prefix + "Deck/" + std::to_string(d));
+      ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
+      const int w = cairo_image_surface_get_width(s.get()) / 13, h = cairo_image_surface_get_height(s.get()) / 4;
+      const int inset = w / 9;  // about 20 pixels of a 180 wide card
+      for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 13; ++col) {
+          const int x = col * w, y = row * h;
+          const std::string at = prefix + std::to_string(d) + " " + std::to_string(col) + " " + std::to_string(row);
+          EXPECT_EQ(alphaAt(s.get(), x + 1, y + 1), 0) << at;
+          EXPECT_EQ(alphaAt(s.get(), x + w - 2, y + h - 2), 0) << at;
+          EXPECT_EQ(alphaAt(s.get(), x + w / 2, y + inset), 255) << at;
+          EXPECT_EQ(alphaAt(s.get(), x + inset, y + h / 2), 255) << at;
+        }
+    }
   }
 }
 
@@ -125,7 +147,7 @@ TEST(Pictures, OpacityWhereTheGameReliesOnIt) {
     int x, y, alpha;
   };
   const Case cases[] = {
-      {"Table/0", 0, 0, 0},      {"Table/4", 1100, 500, 255}, {"BG/0", 0, 0, 255},
+      {"Table/0", 0, 0, 0},      {"Table/4", 550, 250, 255}, {"BG/0", 0, 0, 255},
       {"BG/3", 1279, 719, 255},  {"UI/fade", 8, 8, 255},      {"UI/card_glow", 110, 146, 0},
       {"TableSets/24", 0, 0, 255}, {"Back/5", 90, 126, 255},  {"Avatars/0", 0, 0, 0},
   };

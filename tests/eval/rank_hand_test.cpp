@@ -208,6 +208,12 @@ int32_t BestOfSubsets(const HandRank& eval, const Deal& deal, int cardCount) {
     return best;
 }
 
+int32_t SevenCardClass(const Deal& deal) {
+    CardId ids[7];
+    for (int i = 0; i < 7; ++i) ids[i] = static_cast<CardId>(deal.views[i].card->id());
+    return HandEval::Seven().Rank7(ids);
+}
+
 std::vector<CardRef> SharedDeck() {
     std::vector<CardRef> deck;
     for (const Card& c : FullDeck()) deck.push_back(std::make_shared<const Card>(c));
@@ -228,6 +234,7 @@ TEST_P(RandomDeals, MatchBestSubsetOfTheCards) {
         ASSERT_EQ(deal.seat.rank, BestOfSubsets(eval, deal, 6)) << "turn, deal " << n;
         Play(eval, deal, kRiver, kRiver);
         ASSERT_EQ(deal.seat.rank, BestOfSubsets(eval, deal, 7)) << "river, deal " << n;
+        ASSERT_EQ(deal.seat.rank, SevenCardClass(deal)) << "seven-card lookup, deal " << n;
         ASSERT_EQ(ClassOf(eval, deal.seat.best), deal.seat.rank) << "deal " << n;
     }
 }

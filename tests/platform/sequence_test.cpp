@@ -36,8 +36,8 @@ public:
         co_await Child(2);
         log.push_back("parent end");
     }
-    Sequence UntilFlag() {
-        co_await WaitUntil([this] { return flag; });
+    Sequence UntilFlag(WaitUntil::Wake wake = WaitUntil::Wake::EveryFrame) {
+        co_await WaitUntil([this] { return flag; }, wake);
         log.push_back("flag seen");
     }
     Sequence Starter() {
@@ -139,6 +139,21 @@ TEST_F(SequenceTest, NextResumeTimeFollowsTheSoonestWaitAndItsClock) {
     Time::SetTimeScale(1);
     runner->StartSequence(runner->UntilFlag());
     EXPECT_EQ(seq.SecondsUntilNextResume(), 0.0);
+}
+
+// A condition woken by events lets the loop sleep, yet is still checked in
+// every frame that comes and resumes in the first one in which it holds.
+TEST_F(SequenceTest, ConditionWokenByEventsDoesNotHoldTheLoopAwake) {
+    auto& seq = app.engine().sequences();
+    runner->StartSequence(runner->UntilFlag(WaitUntil::Wake::ByEvents));
+    EXPECT_EQ(seq.SecondsUntilNextResume(), std::numeric_limits<double>::infinity());
+    runner->StartSequence(runner->WaitThenMark(2.0, true));
+    EXPECT_NEAR(seq.SecondsUntilNextResume(), 2.0, 1e-6);
+    app.Frames(3);
+    EXPECT_TRUE(runner->log.empty());
+    runner->flag = true;
+    app.Frames(1);
+    EXPECT_EQ(runner->log, std::vector<std::string>{"flag seen"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -131,6 +132,42 @@ TEST_F(DrawingTest, GroupsClippingFillsTintsAndOrder) {
         {275, 275, 0, 0, 0, "second quarter of a radial fill, not reached"},
         {450, 250, 128, 128, 128, "button tint"},
         {650, 250, 0, 0, 0, "hidden node"},
+    };
+    for (const Probe& p : probes) Check(pic, p);
+}
+
+Node* PictureBox(Node& parent, const std::string& name, Rect r, SpriteRef sprite, Color c = Color::White()) {
+    Node* n = Box(parent, name, r, c);
+    n->GetComponent<Image>()->sprite = std::move(sprite);
+    return n;
+}
+
+// Opaque pictures are copied without blending, yet still fade with their
+// group; transparent ones keep blending where they are clear.
+TEST_F(DrawingTest, OpaquePicturesCopyAndTransparentOnesBlend) {
+    bool flagsRight = false;
+    const Picture pic = Draw(1280, 720, [&](Engine&, Node& root) {
+        const SpriteRef white = Resources::Load("UI/white");
+        const std::vector<SpriteRef> faces = Resources::LoadDeck("Deck/0");
+        const SpriteRef room = Resources::Load("BG/0");
+        flagsRight = white && white->opaque && white->solid && room && !room->solid && room->opaque && faces.size() == 52 && !faces[0]->opaque;
+        Box(root, "Red", {0, 0, 1280, 720}, {1, 0, 0, 1});
+        PictureBox(root, "White", {0, 0, 100, 100}, white);
+        Node* group = root.CreateChild("Half");
+        group->Stretch();
+        group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+        PictureBox(*group, "FadedWhite", {200, 0, 100, 100}, white);
+        if (faces.size() == 52) PictureBox(root, "Face", {400, 0, 84, 118}, faces[0]);
+        Box(root, "Opaque fill", {600, 0, 100, 100}, {0, 0, 1, 1});
+    });
+    EXPECT_TRUE(flagsRight) << "opacity and one colour of UI/white, BG/0 and a deck face";
+    ASSERT_TRUE(pic.ok());
+    EXPECT_GT(Green(pic.at(442, 59)), 200) << "middle of a card face is its paper, not the red below";
+    const Probe probes[] = {
+        {50, 50, 255, 255, 255, "opaque picture"},
+        {250, 50, 255, 128, 128, "opaque picture in a half-opaque group"},
+        {400, 0, 255, 0, 0, "clear corner of a card face"},
+        {650, 50, 0, 0, 255, "opaque fill"},
     };
     for (const Probe& p : probes) Check(pic, p);
 }

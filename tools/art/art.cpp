@@ -217,6 +217,15 @@ Picture& add(Pictures& out, std::string path, int w, int h, std::function<void(c
   return out.back();
 }
 
+Picture& addAtDrawnSize(Pictures& out, std::string path, int w, int h, int outW, int outH,
+                        std::function<void(cairo_t*)> draw) {
+  Picture& p = add(out, std::move(path), w, h, std::move(draw));
+  p.outWidth = outW;
+  p.outHeight = outH;
+  p.doubled = true;
+  return p;
+}
+
 uint32_t Random::next() {
   state_ ^= state_ << 13;
   state_ ^= state_ >> 17;

@@ -68,11 +68,17 @@ class Random {
   uint32_t state_;
 };
 
-// One picture the generator writes: pictures/<path>.png.
+// One picture the generator writes: pictures/<path>.png. Big pictures are
+// drawn in the size they take on the 1280x720 canvas (out), and a second time
+// at twice that into pictures/2x/<path>.png for high-density screens; draw
+// always works in the picture's own units (width x height), scaled to fit.
 struct Picture {
   std::string path;
   int width = 0;
   int height = 0;
+  int outWidth = 0;  // 0: width x height
+  int outHeight = 0;
+  bool doubled = false;  // also writes the 2x file
   std::function<void(cairo_t*)> draw;
   // 9-slice insets (left top right bottom); all zero when not sliced.
   int slice[4] = {0, 0, 0, 0};
@@ -84,6 +90,9 @@ using Pictures = std::vector<Picture>;
 
 // Appends a picture and returns it so the caller can set its insets.
 Picture& add(Pictures& out, std::string path, int w, int h, std::function<void(cairo_t*)> draw);
+// Appends a picture drawn in units of w x h, written at outW x outH and at twice that.
+Picture& addAtDrawnSize(Pictures& out, std::string path, int w, int h, int outW, int outH,
+                        std::function<void(cairo_t*)> draw);
 
 void addDecks(Pictures& out);
 void addBacks(Pictures& out);

@@ -731,7 +731,8 @@ void drawBack(cairo_t* cr, int back) {
 
 void addDecks(Pictures& out) {
   for (int d = 0; d < 6; ++d)
-    add(out, "Deck/" + std::to_string(d), 13 * 180, 4 * 252, [d](cairo_t* cr) {
+    // Faces are 84x118 on the table.
+    addAtDrawnSize(out, "Deck/" + std::to_string(d), 13 * 180, 4 * 252, 13 * 84, 4 * 118, [d](cairo_t* cr) {
                      for (int s = 0; s < 4; ++s)
                        for (int r = 0; r < 13; ++r) {
                          cairo_save(cr);

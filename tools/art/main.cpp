@@ -1,6 +1,7 @@
 // Build-time generator of every picture of the game. Usage:
 //   acehigh_art <pictures folder> --fonts <DejaVu folder> [--contact-sheet <folder>]
-// Writes <Folder>/<Name>.png for each picture, index.txt and slices.txt.
+// Writes <Folder>/<Name>.png for each picture, 2x/<Folder>/<Name>.png for the
+// big ones, index.txt and slices.txt.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -47,10 +48,17 @@ bool writePng(cairo_surface_t* s, const fs::path& file) {
   return png_image_write_to_file(&image, file.string().c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
-cairo_surface_t* render(const art::Picture& p) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+int outWidth(const art::Picture& p, int times) { return (p.outWidth > 0 ? p.outWidth : p.width) * times; }
+int outHeight(const art::Picture& p, int times) { return (p.outHeight > 0 ? p.outHeight : p.height) * times; }
+
+// The picture at `times` its written size (1, or 2 for the doubled file).
+cairo_surface_t* render(const art::Picture& p, int times = 1) {
+  const int w = outWidth(p, times), h = outHeight(p, times);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
+  if (w != p.width || h != p.height)
+    cairo_scale(cr, static_cast<double>(w) / p.width, static_cast<double>(h) / p.height);
   p.draw(cr);
   cairo_destroy(cr);
   cairo_surface_flush(s);
@@ -75,7 +83,7 @@ void writeContactSheets(const art::Pictures& pics, const fs::path& dir) {
     cairo_paint(cr);
     for (size_t i = 0; i < list.size(); ++i) {
       cairo_surface_t* s = render(*list[i]);
-      double scale = std::min({3.0, (cw - 8.0) / list[i]->width, (ch - 8.0) / list[i]->height});
+      double scale = std::min({3.0, (cw - 8.0) / outWidth(*list[i], 1), (ch - 8.0) / outHeight(*list[i], 1)});
       cairo_save(cr);
       cairo_translate(cr, (i % cols) * cw + 4, (i / cols) * ch + 4);
       cairo_scale(cr, scale, scale);
@@ -119,15 +127,27 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  for (const auto& p : pics) fs::create_directories((out / p.path).parent_path());
+  // One job per file: every picture once, the doubled ones a second time.
+  struct Job {
+    const art::Picture* picture;
+    int times;
+    fs::path file;
+  };
+  std::vector<Job> jobs;
+  for (const auto& p : pics) {
+    jobs.push_back({&p, 1, out / (p.path + ".png")});
+    if (p.doubled) jobs.push_back({&p, 2, out / "2x" / (p.path + ".png")});
+  }
+  // The doubled ones are the biggest: start them first so the threads end together.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.times > b.times; });
+  for (const auto& j : jobs) fs::create_directories(j.file.parent_path());
   std::atomic<size_t> nextJob{0};
   std::atomic<bool> failed{false};
   auto worker = [&] {
-    for (size_t i = nextJob++; i < pics.size(); i = nextJob++) {
-      cairo_surface_t* s = render(pics[i]);
-      fs::path file = out / (pics[i].path + ".png");
-      if (!writePng(s, file)) {
-        std::fprintf(stderr, "acehigh_art: cannot write %s\n", file.string().c_str());
+    for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+      cairo_surface_t* s = render(*jobs[i].picture, jobs[i].times);
+      if (!writePng(s, jobs[i].file)) {
+        std::fprintf(stderr, "acehigh_art: cannot write %s\n", jobs[i].file.string().c_str());
         failed = true;
       }
       cairo_surface_destroy(s);
@@ -142,7 +162,7 @@ int main(int argc, char** argv) {
 
   std::ofstream index(out / "index.txt"), slices(out / "slices.txt");
   for (const auto& p : pics) {
-    index << p.path << ' ' << p.width << ' ' << p.height << '\n';
+    index << p.path << ' ' << outWidth(p, 1) << ' ' << outHeight(p, 1) << '\n';
     if (p.slice[0] || p.slice[1] || p.slice[2] || p.slice[3])
       slices << p.path << ' ' << p.slice[0] << ' ' << p.slice[1] << ' ' << p.slice[2] << ' '
              << p.slice[3] << '\n';

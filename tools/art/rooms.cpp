@@ -276,10 +276,11 @@ void drawTable(cairo_t* cr, int cloth, double w, double h) {
 
 void addRooms(Pictures& out) {
   for (int t = 0; t < 5; ++t)
-    add(out, "Table/" + std::to_string(t), 2200, 1000,
-        [t](cairo_t* cr) { drawTable(cr, t, 2200, 1000); });
+    addAtDrawnSize(out, "Table/" + std::to_string(t), 2200, 1000, 1100, 500,
+                   [t](cairo_t* cr) { drawTable(cr, t, 2200, 1000); });
   for (int b = 0; b < 5; ++b)
-    add(out, "BG/" + std::to_string(b), 1280, 720, [b](cairo_t* cr) { drawRoom(cr, b, 1280, 720); });
+    addAtDrawnSize(out, "BG/" + std::to_string(b), 1280, 720, 1280, 720,
+                   [b](cairo_t* cr) { drawRoom(cr, b, 1280, 720); });
   for (int k = 0; k < 25; ++k)
     add(out, "TableSets/" + std::to_string(k), 384, 216, [k](cairo_t* cr) {
       drawRoom(cr, k % 5, 384, 216);

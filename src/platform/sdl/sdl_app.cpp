@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kMaxFrame = 0.1;         // longest real time one frame may advance
 constexpr double kFramePeriod = 1.0 / 60; // pacing when vsync does not block
-constexpr double kIdleWait = 0.1;         // an idle window still steps this often
+constexpr double kIdleWait = 0.25;        // an idle window still steps this often
 constexpr int kQuietFramesBeforeIdle = 2;
 
 std::optional<Key> MapKey(SDL_Keycode k) {
@@ -399,6 +399,9 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     m.text = std::make_unique<TextCache>(m.renderer, config.assetDir + "/fonts");
     m.drawer = std::make_unique<Drawer>(m.renderer, *m.text);
     m.Refit();
+    // Pictures come in the size they take on the canvas and in twice that:
+    // the doubled ones where a canvas unit spans more than about a pixel.
+    Resources::SetPictureDensity(m.fit.scale > 1.25f ? 2 : 1);
 
     if (config.script) {
         m.script = std::make_unique<ScriptPlayer>(*config.script);
@@ -436,7 +439,10 @@ int SdlApp::Run() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = static_cast<double>(now - m.last) / static_cast<double>(SDL_GetPerformanceFrequency());
         m.last = now;
-        const bool presented = m.Frame(static_cast<float>(std::min(dt, kMaxFrame)), false);
+        // A frame after a chosen sleep carries the time slept: nothing was due
+        // meanwhile, and the real-time clock must not fall behind the wall.
+        const double longest = idle > 0 ? idle + kMaxFrame : kMaxFrame;
+        const bool presented = m.Frame(static_cast<float>(std::min(dt, longest)), false);
         // Vsync paces presented frames; software rendering and skipped frames need a cap.
         const double spent = m.Now() - frameStart;
         if ((!presented || spent < kFramePeriod * 0.5) && spent < kFramePeriod && idle == 0) {

@@ -153,12 +153,21 @@ void Drawer::DrawImage(const DrawItem& item) {
     if (d.w <= 0 || d.h <= 0) return;
     const Sprite* s = img.sprite.get();
     auto* tex = s != nullptr ? static_cast<SDL_Texture*>(s->texture.get()) : nullptr;
-    const SDL_Color c{Byte(item.color.r), Byte(item.color.g), Byte(item.color.b), Byte(item.color.a)};
+    SDL_Color c{Byte(item.color.r), Byte(item.color.g), Byte(item.color.b), Byte(item.color.a)};
     const bool filled = img.type == Image::Type::Filled;
     const float amount = filled ? Clamp01(img.fillAmount) : 1.f;
     if (amount <= 0) return;
 
-    if (tex == nullptr) {
+    // A picture of one colour over its whole rect (dimmers, fades, plain
+    // backgrounds) looks the same as a fill in its colour, without scaling.
+    const bool asFill = tex != nullptr && s->solid && !img.preserveAspect &&
+                        !(filled && img.fillMethod == Image::FillMethod::Radial360);
+    if (asFill) {
+        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+        c = {times(c.r, s->solidRgba[0]), times(c.g, s->solidRgba[1]), times(c.b, s->solidRgba[2]),
+             times(c.a, s->solidRgba[3])};
+    }
+    if (tex == nullptr || asFill) {
         // No picture: a plain rectangle in the colour (panels, bars, fades).
         SDL_FRect r = d;
         if (filled && img.fillMethod == Image::FillMethod::Horizontal) {
@@ -168,13 +177,15 @@ void Drawer::DrawImage(const DrawItem& item) {
             r.h = d.h * amount;
             if (img.fillOrigin == 0) r.y = d.y + d.h - r.h;
         }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // An opaque fill is a plain copy, many times cheaper than a blend in software.
+        SDL_SetRenderDrawBlendMode(renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, s->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float sw = static_cast<float>(s->width), sh = static_cast<float>(s->height);
     const float sx = static_cast<float>(s->srcX), sy = static_cast<float>(s->srcY);
     auto copy = [&](float x, float y, float w, float h, SDL_FRect dst) {

@@ -8,13 +8,55 @@
 
 namespace eng {
 
+namespace {
+
+struct PixelFacts {
+    bool opaque = false;
+    bool solid = false;
+    SDL_Color colour{};
+};
+
+// Whether no pixel is transparent and whether all are one colour. Pictures
+// without an alpha channel are opaque by format; the scan stops as soon as
+// neither can hold any more (most pictures tell in their first row).
+PixelFacts Examine(SDL_Surface* s) {
+    PixelFacts facts;
+    const SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s) || s->w <= 0 || s->h <= 0) {
+        facts.opaque = f->Amask == 0;
+        return facts;
+    }
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    bool opaque = true, solid = true;
+    for (int y = 0; y < s->h && (opaque || solid); ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && (opaque || solid); ++x) {
+            opaque = opaque && (row[x] & f->Amask) == f->Amask;
+            solid = solid && row[x] == first;
+        }
+    }
+    facts.opaque = opaque;
+    facts.solid = solid;
+    SDL_GetRGBA(first, f, &facts.colour.r, &facts.colour.g, &facts.colour.b, &facts.colour.a);
+    return facts;
+}
+
+}  // namespace
+
 SpriteRef SdlResources::LoadPicture(const std::string& file, const std::string& resourcePath) {
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, file.c_str());
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (surface == nullptr) return nullptr;
+    const PixelFacts facts = Examine(surface);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
     if (tex == nullptr) return nullptr;
     int w = 0, h = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     auto s = std::make_shared<Sprite>();
+    s->opaque = facts.opaque;
+    s->solid = facts.solid;
+    s->solidRgba = {facts.colour.r, facts.colour.g, facts.colour.b, facts.colour.a};
     s->path = resourcePath;
     s->width = w;
     s->height = h;
