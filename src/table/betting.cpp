@@ -1,9 +1,11 @@
 // The betting round and the single entry points of every action.
 #include <algorithm>
+#include <optional>
 
 #include "bots/advanced.h"
 #include "guide/hints.h"
 #include "guide/tutorial.h"
+#include "lang/language_pack.h"
 #include "platform/random.h"
 #include "progress/skin_manager.h"
 #include "platform/store.h"
@@ -13,7 +15,9 @@
 #include "table/player.h"
 #include "tableui/hud.h"
 
-void GameManager::BetAction(int val) {
+void GameManager::BetAction(int val) { PutIn(val, std::nullopt); }
+
+void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
     Player& p = seat(currPlayer);
     val = std::min(val, p.currChips);
     if (observer != nullptr) observer->OnAction(*this, currPlayer, val, false);
@@ -25,7 +29,11 @@ void GameManager::BetAction(int val) {
             if (other->isCalling()) other->SetReady();
         }
     }
-    p.Bet(val);
+    Player::Move move = Player::Move::Check;
+    if (blind) move = *blind;
+    else if (val > 0 && p.currBet + val <= highest) move = Player::Move::Call;
+    else if (val > 0) move = highest == 0 ? Player::Move::Bet : Player::Move::RaiseTo;
+    p.Bet(val, move);
 }
 
 void GameManager::FoldAction() {
@@ -70,6 +78,45 @@ bool GameManager::CanRaise() const {
 GameManager::Offer GameManager::TurnOffer(int toCall, bool bot) const {
     if (!CanRaise()) return {toCall, toCall};
     return {toCall + minRaise + (bot ? GetTotalPot() / 10 : 0), toCall + GetMaxBet()};
+}
+
+std::vector<int> GameManager::PotLayers() const {
+    const auto contends = [](const Player* p) { return p->isActive() && !p->isFolding(); };
+    std::vector<int> levels;
+    for (const Player* p : players) {
+        if (contends(p) && p->totalBet > 0) levels.push_back(p->totalBet);
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::vector<int> layers;
+    int below = 0;
+    for (int level : levels) {
+        int amount = 0;
+        int eligible = 0;
+        for (const Player* p : players) {
+            amount += std::min(p->totalBet, level) - std::min(p->totalBet, below);
+            if (contends(p) && p->totalBet >= level) ++eligible;
+        }
+        below = level;
+        // Every level but the top is an all-in seat's whole stake (the others
+        // have matched each other), so each starts a pot of its own.
+        if (eligible < 2) break;
+        layers.push_back(amount);
+    }
+    return layers;
+}
+
+void GameManager::ShowPotLayers() {
+    if (sidePotText == nullptr) return;
+    const std::vector<int> layers = PotLayers();
+    sidePotText->node().SetActive(layers.size() > 1);
+    if (layers.size() < 2) return;
+    const auto T = [](const char* id) { return LanguagePack::GetTranslatedString(id, "default"); };
+    std::string text = LanguagePack::Format(T("TID_MAINPOT"), "", std::to_string(layers[0]));
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        text += "   " + LanguagePack::Format(T("TID_SIDEPOT"), std::to_string(i), std::to_string(layers[i]));
+    }
+    sidePotText->SetText(text);
 }
 
 std::vector<int> GameManager::ContenderOrder() const {
@@ -152,6 +199,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     co_await eng::Wait(0.25);
 
     if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
+    ShowPotLayers();
     const int bigBlind = GetBigBlind();
     if (potImage != nullptr) potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
     if (potObj != nullptr) potObj->SetActive(true);

@@ -187,12 +187,12 @@ eng::Sequence GameManager::DealCards() {
     co_await eng::Wait(1);
 
     currPlayer = SBid;
-    BetAction(GetBigBlind() / 2);
+    PutIn(GetBigBlind() / 2, Player::Move::SmallBlind);
     if (!seat(SBid).isAllIn()) seat(SBid).SetReady();
     co_await eng::Wait(1);
 
     currPlayer = BBid;
-    BetAction(GetBigBlind());
+    PutIn(GetBigBlind(), Player::Move::BigBlind);
     if (!seat(BBid).isAllIn()) seat(BBid).SetReady();
     co_await eng::Wait(1.5);
 

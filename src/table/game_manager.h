@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "eval/hand_rank.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
+#include "table/player.h"
 
 class CardObject;
 class GameManager;
@@ -58,6 +60,7 @@ public:
     std::vector<Player*> players;
     CardObject* communityCards[5] = {};
     eng::Text* potText = nullptr;
+    eng::Text* sidePotText = nullptr;  // the main pot and the side pots, shown while there are any
     eng::Image* potImage = nullptr;
     eng::AudioClipRef potSound, cardSound, winSound, shuffleSound;
     // The hand's deck: every card on the table, hole and board, comes out of it.
@@ -102,6 +105,10 @@ public:
     int GetMinBet() const { return minRaise; }
     int GetMaxBet() const;
     bool CanRaise() const;
+    // The pot in the amounts that different seats can win: the main pot, then
+    // one side pot per all-in level above it. Chips only one seat could win
+    // (a bet nobody matched) are left out.
+    std::vector<int> PotLayers() const;
 
     // What the seat to act is offered to add: the smallest and largest raise
     // (both toCall when nobody could answer one). A bot's smallest raise is a
@@ -158,6 +165,13 @@ private:
     // Ends the running sequence by starting the next of the chain.
     void Chain(eng::Sequence next);
 
+    // Fills sidePotText from PotLayers, shown only while there is a side pot.
+    void ShowPotLayers();
+    // The settlement's line: every seat paid, named with its amount.
+    std::string Announcement(const std::vector<int>& list, const std::vector<int>& winners,
+                             const std::vector<int>& payouts) const;
+    // BetAction's work; a blind is named as such unless it empties the stack.
+    void PutIn(int val, std::optional<Player::Move> blind);
     void RankHand(Player& p);
     void MakeAIMove(int callAmount, int minBet, int maxBet);
     CardRef NewCard(int rank, int suit) const;
