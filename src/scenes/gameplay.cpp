@@ -245,7 +245,7 @@ void BuildGameplayScene(eng::Node& root) {
     gm->potText = Label(*Box(*pot, "Amount", {20, 0}, {130, 40}), 26, true);
     gm->potText->color = kGold;
     // Under the pot, while there is a side pot: the main pot and each side pot.
-    gm->sidePotText = Label(*Box(*pot, "Layers", {0, 40}, {660, 26}), 18, true);
+    gm->sidePotText = Label(*Box(*pot, "Layers", {0, 39}, {700, 24}), 18, true);
     gm->sidePotText->minFontSize = 16;
 
     eng::Node* seats = place("Seats", {kStage.x / 2, kStage.y / 2}, kStage);
