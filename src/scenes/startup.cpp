@@ -2,6 +2,7 @@
 
 #include "lang/splash.h"
 #include "platform/engine.h"
+#include "platform/store.h"
 #include "scenes/services.h"
 #include "scenes/ui_kit.h"
 #include "shell/logo.h"
@@ -34,6 +35,14 @@ void BuildStartup(eng::Node& root) {
     auto* logo = logoNode->AddComponent<Logo>();
     logo->logoSprite = img;
     logo->nextPanel = splash;
+    // Once the game has started before (its language is stored), a tap
+    // anywhere skips the logo.
+    if (eng::Prefs::HasKey("Language")) {
+        eng::Image* catcher = ui::AddPicture(*logoNode, "UI/white", eng::Color::Clear());
+        catcher->color = eng::Color::Clear();
+        catcher->raycastTarget = true;
+        logoNode->AddComponent<eng::Button>()->onClick.AddListener([logo] { logo->Skip(); });
+    }
 
     ui::FadeOverlay(root);
 }

@@ -139,10 +139,10 @@ eng::Sequence GameManager::NextPlayerMove() {
     while (true) {
         if (GetReadyPlayers() <= 0) {
             for (Player* p : players) p->SetActiveMark(false);
-            co_await eng::Wait(1);
+            co_await eng::Wait(Pace(1));
             break;
         }
-        co_await eng::Wait(0.25);
+        co_await eng::Wait(Pace(0.25));
         NextPlayer();
         for (int i = 0; i < n; ++i) seat(i).SetActiveMark(i == currPlayer);
 
@@ -179,7 +179,8 @@ eng::Sequence GameManager::NextPlayerMove() {
                 Hints::ShowHint(4);
                 tutorialstate = 1;
             }
-            co_await eng::Wait(eng::Random::Range(2.f, 3.f));
+            // A bot thinks 2-3 s, 0.5-1 s in a fast game (one draw either way).
+            co_await eng::Wait(IsFastGame() ? eng::Random::Range(0.5f, 1.f) : eng::Random::Range(2.f, 3.f));
             const Offer offer = TurnOffer(toCall, true);
             awaitedSeat_ = currPlayer;
             MakeAIMove(toCall, offer.minBet, offer.maxBet);
@@ -190,20 +191,20 @@ eng::Sequence GameManager::NextPlayerMove() {
     if (state == State::Blind) {
         if (!seat(0).isFolding()) StatManager::SetHandsPlayed(eng::SaturatingAdd(StatManager::GetHandsPlayed(), 1));
         Hints::ShowHint(10);
-        co_await eng::Wait(1);
+        co_await eng::Wait(Pace(1));
     }
 
     const int potBefore = GetPot();
     for (Player* p : players) p->BetToPot();
     if (GetPot() > potBefore) AudioManager::PlayUI(potSound);
-    co_await eng::Wait(0.25);
+    co_await eng::Wait(Pace(0.25));
 
     if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
     ShowPotLayers();
     const int bigBlind = GetBigBlind();
     if (potImage != nullptr) potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
     if (potObj != nullptr) potObj->SetActive(true);
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     std::vector<int> remaining = ContenderOrder();
     if (remaining.size() == 1) {
@@ -221,7 +222,7 @@ eng::Sequence GameManager::NextPlayerMove() {
         if (i == 0) StatManager::SetShowdownsPlayed(eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
         seat(i).ShowCards();
     }
-    co_await eng::Wait(2);
+    co_await eng::Wait(Pace(2));
 
     const int bestRank = seat(remaining[0]).currRank;
     if (remaining[0] == 0) {
@@ -231,9 +232,9 @@ eng::Sequence GameManager::NextPlayerMove() {
     for (int i : remaining) {
         if (seat(i).currRank == bestRank) seat(i).ShowBest();
     }
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     Hints::ShowHint(HandRank::GetRankString(bestRank));
-    co_await eng::Wait(2);
+    co_await eng::Wait(Pace(2));
     Chain(Resolve(std::move(remaining)));
 }

@@ -145,6 +145,12 @@ public:
     static void SetAIBluff(int val);
     static int GetAIAggro();
     static void SetAIAggro(int val);
+    // "GameSpeed": 0 normal (every wait as written), 1 fast (bots think 0.5-1 s,
+    // the table's waits between streets and hands are halved).
+    static bool IsFastGame();
+    static void ToggleGameSpeed();
+    // A wait of the table at the current game speed.
+    static float Pace(float seconds);
     static bool IsWinCheer();
     static void ToggleWinCheer();
 

@@ -95,17 +95,17 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         AM::CheckRange(AM::Achi_WinStreak0, AM::Achi_WinStreak0 + 4, playerWonRound);
         StatManager::SetHandsWon(eng::SaturatingAdd(StatManager::GetHandsWon(), 1));
     }
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     for (int w : winners) {
         seat(w).PlayWinAnimation();
         if (w == 0) AudioManager::PlayUI(winSound);
     }
     Hints::ShowHint(Announcement(list, winners, payouts));
-    co_await eng::Wait(2);
+    co_await eng::Wait(Pace(2));
 
     for (Player* p : players) p->ReturnBet();
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     for (Player* p : players) p->Reset();
     for (CardObject* c : communityCards) c->Reset();
@@ -119,7 +119,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         p.SetActive(false);
         Hints::ShowHint(19);
     }
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     gameOver = CheckGameOver();
     if (gameOver > 0) {
@@ -148,6 +148,6 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd1);
     else if (Tutorial::IsTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd2);
     Hints::ShowHint(18);
-    co_await eng::Wait(1.5);
+    co_await eng::Wait(Pace(1.5));
     Chain(DealCards());
 }
