@@ -109,6 +109,10 @@ public:
     // one side pot per all-in level above it. Chips only one seat could win
     // (a bet nobody matched) are left out.
     std::vector<int> PotLayers() const;
+    // The settlement's line: the winners (equal best hands, in list order) and
+    // every other contender paid, each named with what it gets.
+    std::string Announcement(const std::vector<int>& list, const std::vector<int>& winners,
+                             const std::vector<int>& payouts) const;
 
     // What the seat to act is offered to add: the smallest and largest raise
     // (both toCall when nobody could answer one). A bot's smallest raise is a
@@ -173,9 +177,6 @@ private:
 
     // Fills sidePotText from PotLayers, shown only while there is a side pot.
     void ShowPotLayers();
-    // The settlement's line: every seat paid, named with its amount.
-    std::string Announcement(const std::vector<int>& list, const std::vector<int>& winners,
-                             const std::vector<int>& payouts) const;
     // BetAction's work; a blind is named as such unless it empties the stack.
     void PutIn(int val, std::optional<Player::Move> blind);
     void RankHand(Player& p);
