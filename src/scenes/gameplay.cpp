@@ -161,7 +161,9 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s) {
     p->chipsText = Label(*chips, human ? 22 : 19, true);
     p->chipsText->color = kGold;
 
-    eng::Node* dealerAt = Box(*node, "Dealer", toTable * 0.2f + Vec2{human ? 150.f : 70.f, 0}, {36, 36});
+    // A bot's button sits left of its avatar, clear of the plate and the cards.
+    const Vec2 buttonAt = human ? toTable * 0.2f + Vec2{150.f, 0} : Vec2{-114, -4};
+    eng::Node* dealerAt = Box(*node, "Dealer", buttonAt, {36, 36});
     Picture(*dealerAt, "UI/dealer_button");
     p->dealerButton = dealerAt;
 
