@@ -10,6 +10,8 @@
 namespace {
 
 void BuildStartup(eng::Node& root) {
+    // The first start stores its language while the services come up.
+    const bool startedBefore = eng::Prefs::HasKey("Language");
     EnsureServices();
     eng::Node* bg = root.CreateChild("Background");
     bg->Stretch();
@@ -35,9 +37,8 @@ void BuildStartup(eng::Node& root) {
     auto* logo = logoNode->AddComponent<Logo>();
     logo->logoSprite = img;
     logo->nextPanel = splash;
-    // Once the game has started before (its language is stored), a tap
-    // anywhere skips the logo.
-    if (eng::Prefs::HasKey("Language")) {
+    // Once the game has started before, a tap anywhere skips the logo.
+    if (startedBefore) {
         eng::Image* catcher = ui::AddPicture(*logoNode, "UI/white", eng::Color::Clear());
         catcher->color = eng::Color::Clear();
         catcher->raycastTarget = true;
