@@ -360,3 +360,15 @@ TEST(Table, FastGameHalvesTheTableWaitsOnlyWhenChosen) {
     d.Play(2);
     EXPECT_TRUE(d.failures().empty()) << Failures(d);
 }
+
+TEST(Table, ShowsTheTimeBarOnlyWithATimeLimit) {
+    for (const int limit : {0, 10}) {
+        MatchConfig config = Custom(3);
+        config.timeLimit = limit;
+        MatchDriver d(config);
+        ASSERT_TRUE(d.app().RunUntil([&] { return d.gm().awaitedSeat() == 0; }, 100));
+        eng::Node* bar = d.app().Find("Table/Seats/0/TimeBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->activeInHierarchy(), limit > 0) << "limit " << limit;
+    }
+}

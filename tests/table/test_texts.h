@@ -14,7 +14,7 @@
 inline void InstallTableTexts() {
     std::vector<std::pair<std::string, std::string>> texts = {
         {"TID_CHECK", "Check"}, {"TID_BET", "Bet"}, {"TID_ALLIN", "All in"}, {"TID_FOLD", "Fold"},
-        {"TID_CALL", "Call"}, {"TID_RAISETO", "Raise to"}, {"TID_WONTHEPOT", "won the pot"},
+        {"TID_CALL", "Call"}, {"TID_RAISETO", "Raise to"},
         {"TID_LINE_SMALLBLIND", "{0} posts the small blind: {1}"}, {"TID_LINE_BIGBLIND", "{0} posts the big blind: {1}"},
         {"TID_LINE_CHECK", "{0} checks"}, {"TID_LINE_CALL", "{0} calls {1}"}, {"TID_LINE_BET", "{0} bets {1}"},
         {"TID_LINE_RAISETO", "{0} raises to {1}"}, {"TID_LINE_ALLIN", "{0} goes all-in with {1}"},
