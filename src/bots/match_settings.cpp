@@ -86,5 +86,8 @@ void GameManager::SetAIBluff(int val) { Prefs::SetInt("AIBluff", val); }
 int GameManager::GetAIAggro() { return isDefaultGame ? kDefaultAggro : Prefs::GetInt("AIAggro", kDefaultAggro); }
 void GameManager::SetAIAggro(int val) { Prefs::SetInt("AIAggro", val); }
 
+bool GameManager::IsFastGame() { return StoredFlag("GameSpeed", false); }
+void GameManager::ToggleGameSpeed() { Prefs::SetInt("GameSpeed", IsFastGame() ? 0 : 1); }
+float GameManager::Pace(float seconds) { return IsFastGame() ? seconds * 0.5f : seconds; }
 bool GameManager::IsWinCheer() { return StoredFlag("WinCheer", true); }
 void GameManager::ToggleWinCheer() { Prefs::SetInt("WinCheer", IsWinCheer() ? 0 : 1); }

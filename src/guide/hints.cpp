@@ -13,12 +13,12 @@ void Hints::ShowHint(int id) {
     if (instance == nullptr) return;
     const std::string hint =
         LanguagePack::GetTranslatedString("HINT_ID_" + std::to_string(id), "default");
-    instance->Show("<color=#329bcbff>" + hint + "</color>", id == 18);
+    instance->Show(kHintTag + hint + "</color>", id == 18);
 }
 
 void Hints::ShowHint(const std::string& action) {
     if (instance == nullptr) return;
-    instance->Show("<color=#cb3232ff>" + action + "</color>", false);
+    instance->Show(kActionTag + action + "</color>", false);
 }
 
 const std::deque<std::string>& Hints::GetHistory() {

@@ -11,6 +11,9 @@
 class Hints : public eng::Component {
 public:
     static constexpr std::size_t kHistoryLimit = 100;
+    // Light enough to read at 4.5:1 or better on the navy bar and panels.
+    static constexpr const char* kHintTag = "<color=#6cc4f0ff>";
+    static constexpr const char* kActionTag = "<color=#ff8a7aff>";
     static inline Hints* instance = nullptr;
 
     eng::Text* text = nullptr;

@@ -307,13 +307,24 @@ std::int32_t LanguagePack::currentLanguageID() { return state().currentLanguageI
 std::int32_t LanguagePack::numLanguages() { return state().numLanguages; }
 
 std::string LanguagePack::Format(const std::string& text, const std::string& arg0) {
-    static constexpr std::string_view kPlaceholder = "{0}";
+    return Format(text, arg0, "{1}");
+}
+
+// One pass over the text, so a name that itself reads "{1}" is never filled in again.
+std::string LanguagePack::Format(const std::string& text, const std::string& arg0, const std::string& arg1) {
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, from)) {
+    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', from)) {
+        const std::string_view rest = std::string_view(text).substr(at);
         out.append(text, from, at - from);
-        out += arg0;
-        from = at + kPlaceholder.size();
+        if (rest.starts_with("{0}")) out += arg0;
+        else if (rest.starts_with("{1}")) out += arg1;
+        else {
+            out += '{';
+            from = at + 1;
+            continue;
+        }
+        from = at + 3;
     }
     out.append(text, from, std::string::npos);
     return out;

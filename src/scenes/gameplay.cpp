@@ -1,5 +1,6 @@
 #include "scenes/gameplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,17 +31,23 @@ using eng::Vec2;
 // only ever grows beyond that in one direction, so nothing leaves the screen.
 constexpr Vec2 kStage{1280, 720};
 constexpr Vec2 kCentre{640, 350};
-constexpr Vec2 kRadius{540, 250};
+// The seats sit on an oval a little below the cloth's middle, so the top
+// seats stay clear of the hint bar.
+constexpr Vec2 kSeatCentre{640, 360};
+constexpr Vec2 kSeatRadius{500, 205};
 constexpr Vec2 kBotCard{50, 70};
 constexpr Vec2 kHumanCard{84, 118};
 constexpr Vec2 kBoardCard{72, 101};
 
 const eng::Color kGold = eng::Color::Hex(0xffd766ff);
 
-// Turn order runs clockwise on screen from the human at the bottom.
-Vec2 SeatCentre(int seat) {
-    const float angle = (90.f + 40.f * static_cast<float>(seat)) * 3.14159265f / 180.f;
-    return {kCentre.x + kRadius.x * std::cos(angle), kCentre.y + kRadius.y * std::sin(angle)};
+// Turn order runs clockwise on screen from the human at the bottom; the seats
+// in play are spread evenly round the oval (heads-up: the opponent opposite),
+// the rest of the nine share the spacing of a full table.
+Vec2 SeatCentre(int seat, int inPlay) {
+    const int count = seat < inPlay ? inPlay : GameManager::kSeatCount;
+    const float angle = (90.f + 360.f * static_cast<float>(seat) / static_cast<float>(count)) * 3.14159265f / 180.f;
+    return {kSeatCentre.x + kSeatRadius.x * std::cos(angle), kSeatCentre.y + kSeatRadius.y * std::sin(angle)};
 }
 
 eng::Node* Box(eng::Node& parent, const std::string& name, Vec2 centre, Vec2 size) {
@@ -56,10 +63,14 @@ eng::Image* Picture(eng::Node& node, const std::string& path) {
     return img;
 }
 
+// Text read during play: it may shrink to fit, never below 18 units (at
+// 1280x720), the size a phone held sideways still shows readably.
+constexpr int kReadable = 18;
+
 eng::Text* Label(eng::Node& node, int size, bool bold = false) {
     auto* t = node.AddComponent<eng::Text>("", size);
     t->bold = bold;
-    t->minFontSize = size / 2;
+    t->minFontSize = std::min(size, kReadable);
     t->outline = eng::Color::Hex(0x000000c0);
     return t;
 }
@@ -79,7 +90,7 @@ CardObject* MakeCard(eng::Node& parent, const std::string& name, Vec2 centre, Ve
 
 // The win overlay: rays spinning through their pictures behind the avatar.
 eng::Animator* MakeWinOverlay(eng::Node& seat, Vec2 at, float avatarSize, eng::Image*& winAvatar) {
-    eng::Node* win = Box(seat, "Win", at, {avatarSize * 2.4f, avatarSize * 2.4f});
+    eng::Node* win = Box(seat, "Win", at, {avatarSize * 1.7f, avatarSize * 1.7f});
     auto* animator = win->AddComponent<eng::Animator>();
     eng::Node* overlay = Box(*win, "Overlay", {0, 0}, win->sizeDelta);
     eng::Node* rays = Box(*overlay, "Rays", {0, 0}, win->sizeDelta);
@@ -106,15 +117,16 @@ struct Sounds {
     eng::AudioClipRef card, shuffle, chips, win, check, bet, allIn, fold, flip;
 };
 
-Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
+Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s) {
     const bool human = index == 0;
-    const Vec2 centre = human ? Vec2{kCentre.x, 598} : SeatCentre(index);
-    const Vec2 toTable = kCentre - centre;
+    const Vec2 centre = human ? Vec2{kCentre.x, 598} : SeatCentre(index, inPlay);
+    const Vec2 toTable = kSeatCentre - centre;
     eng::Node* node = Box(seats, std::to_string(index), centre - kStage * 0.5f, {240, 170});
     auto* p = node->AddComponent<Player>();
 
     // Chips in front of the seat, toward the middle of the table.
-    const Vec2 betAt = toTable * (human ? 0.5f : 0.42f);
+    // Seats below the middle keep theirs closer, clear of the board.
+    const Vec2 betAt = toTable * (human ? 0.42f : toTable.y < -1.f ? 0.32f : 0.45f);
     eng::Node* bet = Box(*node, "Bet", betAt, {130, 44});
     eng::Node* pill = Box(*bet, "Pill", {22, 0}, {96, 32});
     Picture(*pill, "UI/bet_pill");
@@ -149,13 +161,18 @@ Player* MakeSeat(eng::Node& seats, int index, const Sounds& s) {
     p->chipsText = Label(*chips, human ? 22 : 19, true);
     p->chipsText->color = kGold;
 
-    eng::Node* dealerAt = Box(*node, "Dealer", toTable * 0.2f + Vec2{human ? 150.f : 70.f, 0}, {36, 36});
+    // A bot's button sits left of its avatar, clear of the plate and the cards.
+    const Vec2 buttonAt = human ? toTable * 0.2f + Vec2{150.f, 0} : Vec2{-114, -4};
+    eng::Node* dealerAt = Box(*node, "Dealer", buttonAt, {36, 36});
     Picture(*dealerAt, "UI/dealer_button");
     p->dealerButton = dealerAt;
 
-    eng::Node* action = Box(*node, "Action", avatarAt + Vec2{0, -avatarSize * 0.5f - 16}, {130, 34});
-    Picture(*action, "UI/bet_pill")->preserveAspect = false;
-    p->actionText = Label(*Box(*action, "Text", {0, 0}, {120, 30}), 20, true);
+    // The last action, for a second, over the name plate: always on screen
+    // and never over the cards or the board.
+    const Vec2 plateSize{human ? 260.f : 190.f, 52};
+    eng::Node* action = Box(*node, "Action", {0, human ? 70.f : 44.f}, plateSize);
+    Picture(*action, "UI/nameplate")->preserveAspect = false;
+    p->actionText = Label(*Box(*action, "Text", {0, 0}, plateSize - Vec2{16, 8}), 22, true);
 
     p->winAnimator = MakeWinOverlay(*node, avatarAt, avatarSize, p->winAvatar);
 
@@ -218,20 +235,24 @@ void BuildGameplayScene(eng::Node& root) {
     gm->potSound = s.chips;
     gm->winSound = s.win;
 
-    eng::Node* board = place("Board", {kCentre.x, kCentre.y + 10}, {5 * 84, 110});
+    eng::Node* board = place("Board", {kCentre.x, kCentre.y + 55}, {5 * 84, 110});
     for (int i = 0; i < 5; ++i) {
         gm->communityCards[i] =
             MakeCard(*board, std::to_string(i), {84.f * (static_cast<float>(i) - 2.f), 0}, kBoardCard, s.flip);
     }
 
-    eng::Node* pot = place("Pot", {kCentre.x, kCentre.y - 86}, {200, 52});
+    eng::Node* pot = place("Pot", {kCentre.x, kCentre.y - 48}, {200, 52});
     Picture(*pot, "UI/pot_frame")->preserveAspect = false;
     gm->potImage = Picture(*Box(*pot, "Chips", {-72, 0}, {46, 46}), "Chips/0");
     gm->potText = Label(*Box(*pot, "Amount", {20, 0}, {130, 40}), 26, true);
     gm->potText->color = kGold;
+    // Under the pot, while there is a side pot: the main pot and each side pot.
+    gm->sidePotText = Label(*Box(*pot, "Layers", {0, 39}, {700, 24}), 18, true);
+    gm->sidePotText->minFontSize = 16;
 
     eng::Node* seats = place("Seats", {kStage.x / 2, kStage.y / 2}, kStage);
-    for (int i = 0; i < GameManager::kSeatCount; ++i) gm->players.push_back(MakeSeat(*seats, i, s));
+    const int inPlay = std::clamp(GameManager::GetNumPlayers(), 2, GameManager::kSeatCount);
+    for (int i = 0; i < GameManager::kSeatCount; ++i) gm->players.push_back(MakeSeat(*seats, i, inPlay, s));
 
     // Everything the player touches lives on the table panel; while another
     // panel takes its place the table stands still (game time stops).
@@ -239,12 +260,14 @@ void BuildGameplayScene(eng::Node& root) {
     eng::Node& hud = tablePanel->node();
 
     eng::Node* hint = hud.CreateChild("Hint");
-    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 8}, {720, 48});
+    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 4}, {760, 60});
     auto* hintBar = Picture(*hint, "UI/hint_bar");
     hintBar->preserveAspect = false;
     hintBar->raycastTarget = true;
     auto* hints = hint->AddComponent<Hints>();
-    hints->text = Label(*Box(*hint, "Text", {0, 0}, {700, 40}), 20);
+    // Two lines when a sentence needs them, rather than a smaller size.
+    hints->text = Label(*Box(*hint, "Text", {0, 0}, {736, 56}), 20);
+    hints->text->wrap = true;
     hints->text->outline = eng::Color::Clear();
 
     HUD* controls = ui::BuildActionControls(hud);

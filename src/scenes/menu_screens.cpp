@@ -320,9 +320,12 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     SwitchRow music = Switch(*body, "Music", "TID_MUSIC", kColumn, [settings] { settings->ToggleMusic(); });
     SwitchRow sound = Switch(*body, "Sound", "TID_SOUND", kColumn, [settings] { settings->ToggleSound(); });
     SwitchRow tutorial = Switch(*body, "Tutorial", "TID_TUTORIAL", kColumn, [settings] { settings->ToggleTutorial(); });
-    At(music.row, leftX, -160);
-    At(sound.row, leftX, -60);
-    At(tutorial.row, leftX, 40);
+    SwitchRow speed = Switch(*body, "GameSpeed", "TID_GAMESPEED", kColumn, [settings] { settings->ToggleSpeed(); });
+    At(music.row, leftX, -180);
+    At(sound.row, leftX, -107);
+    At(tutorial.row, leftX, -34);
+    At(speed.row, leftX, 39);
+    settings->SpeedToggle = speed.toggle;
     settings->MusicToggle = music.toggle;
     settings->SoundToggle = sound.toggle;
     settings->TutorialToggle = tutorial.toggle;
@@ -341,6 +344,7 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     eng::Text* languageName = Label(*step, "Name", "TID_LANGUAGE_NAME", kButtonFont, {210, 56});
     languageName->bold = true;
     languageName->minFontSize = 18;
+    languageName->wrap = true;  // "Português (Portugal)" takes two lines
     languageName->node().Place({0, 0.5f}, {0, 0.5f}, {96, -4}, languageName->node().sizeDelta);
     step->AddComponent<eng::Button>()->onClick.AddListener([settings] {
         MenuRoot::Click();

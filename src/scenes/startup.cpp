@@ -2,6 +2,7 @@
 
 #include "lang/splash.h"
 #include "platform/engine.h"
+#include "platform/store.h"
 #include "scenes/services.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
@@ -28,6 +29,8 @@ public:
 };
 
 void BuildStartup(eng::Node& root) {
+    // The first start stores its language while the services come up.
+    const bool startedBefore = eng::Prefs::HasKey("Language");
     EnsureServices();
     eng::Node* bg = root.CreateChild("Background");
     bg->Stretch();
@@ -58,6 +61,13 @@ void BuildStartup(eng::Node& root) {
     auto* logo = logoNode->AddComponent<Logo>();
     logo->logoSprite = img;
     logo->nextPanel = splash;
+    // Once the game has started before, a tap anywhere skips the logo.
+    if (startedBefore) {
+        eng::Image* catcher = ui::AddPicture(*logoNode, "UI/white", eng::Color::Clear());
+        catcher->color = eng::Color::Clear();
+        catcher->raycastTarget = true;
+        logoNode->AddComponent<eng::Button>()->onClick.AddListener([logo] { logo->Skip(); });
+    }
 
     ui::FadeOverlay(root);
 }

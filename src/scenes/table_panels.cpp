@@ -366,9 +366,12 @@ HUD* BuildActionControls(eng::Node& tablePanel) {
         auto* t = b->node().child("Label")->GetComponent<eng::Text>();
         t->fontSize = 26;
         t->minFontSize = 18;
+        // A long word for "raise to" may take two lines over the amount.
+        t->wrap = true;
         return t;
     };
     eng::Button* fold = TextButton(*controls, "Fold", "TID_FOLD", ButtonStyle::Red, size, [hud] { hud->FoldButton(); });
+    fold->node().child("Label")->GetComponent<eng::Text>()->minFontSize = 18;
     corner(fold->node(), 12 + 2 * (size.x + 12));
     hud->FoldObj = &fold->node();
     eng::Button* call = TextButton(*controls, "Call", "", ButtonStyle::Green, size, [hud] { hud->CallButton(); });
@@ -415,28 +418,30 @@ Tutorial* BuildTutorialPanel(eng::Node& parent, GenericPanel* helpPanel) {
         Dimmer(*page)->color = eng::Color::Hex(0x00000050);
         // The intro pages sit in the middle of the empty table; the others high
         // on the screen, where the board and the human's cards stay in sight.
-        eng::Node* box = Frame(*page, "Frame", {880, 300}, "UI/popup");
+        eng::Node* box = Frame(*page, "Frame", {900, 340}, "UI/popup");
         if (i > Tutorial::tutIntro3) box->Place({0.5f, 0}, {0.5f, 0}, {0, 6}, box->sizeDelta);
         else At(box, 0, -40);
         eng::Text* title = Title(*box, "Title", "TID_TUT_TITLE_" + id);
         title->fontSize = 40;
-        At(&title->node(), 0, -104);
-        eng::Text* text = Label(*box, "Text", "TID_TUT_TEXT_" + id, 24, {800, 136});
+        title->node().sizeDelta = {840, 56};
+        At(&title->node(), 0, -122);
+        // Room for five lines at the readable size, clear of title and buttons.
+        eng::Text* text = Label(*box, "Text", "TID_TUT_TEXT_" + id, 24, {830, 150});
         text->wrap = true;
-        text->minFontSize = 16;
-        At(&text->node(), 0, -16);
+        text->minFontSize = 18;
+        At(&text->node(), 0, -12);
         const eng::Vec2 size{230, kButtonHeight};
         TextButton(*box, "SKIP", "TID_SKIP", ButtonStyle::Gray, size, press([](Tutorial& t) { t.SKIPButton(); }));
-        At(box->child("SKIP"), -290, 96);
+        At(box->child("SKIP"), -290, 114);
         box->child("SKIP")->SetActive(i != Tutorial::tutEnd2);
         TextButton(*box, "HELP", "TID_HELP", ButtonStyle::Blue, size, press([](Tutorial& t) { t.HELPButton(); }));
-        At(box->child("HELP"), 0, 96);
+        At(box->child("HELP"), 0, 114);
         // OK closes the page as its back action does, then makes the page's move.
         TextButton(*box, "OK", "TID_OK", ButtonStyle::Green, size, press([](Tutorial& t) {
                        t.panel->Back();
                        t.OKButton();
                    }));
-        At(box->child("OK"), 290, 96);
+        At(box->child("OK"), 290, 114);
     }
     return tutorial;
 }

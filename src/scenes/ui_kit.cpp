@@ -151,9 +151,16 @@ SwitchRow Switch(eng::Node& parent, const std::string& name, const std::string& 
     SwitchRow r;
     r.row = parent.CreateChild(name);
     r.row->sizeDelta = {width, 64};
-    eng::Text* label = Label(*r.row, "Label", tid, kBodyFont, {width - kSwitchSize.x - 24, 56});
+    // The caption, the state in words (the picture carries none) and the switch.
+    constexpr float kStateWidth = 150;
+    eng::Text* label = Label(*r.row, "Label", tid, kBodyFont, {width - kSwitchSize.x - kStateWidth - 24, 56});
     label->alignment = eng::Align::Left;
     label->node().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, label->node().sizeDelta);
+    eng::Text* state = PlainLabel(*r.row, "State", "", kSmallFont, {kStateWidth, 56});
+    state->alignment = eng::Align::Right;
+    state->bold = true;
+    state->minFontSize = 16;
+    state->node().Place({1, 0.5f}, {1, 0.5f}, {-kSwitchSize.x - 12, 0}, state->node().sizeDelta);
     eng::Node* sw = r.row->CreateChild("Switch");
     sw->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, kSwitchSize);
     r.toggle = AddPicture(*sw, "UI/switch_on", ButtonFallback(ButtonStyle::Green));

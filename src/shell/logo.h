@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "platform/node.h"
 #include "platform/widgets.h"
 
@@ -10,6 +12,9 @@ public:
     eng::Image* logoSprite = nullptr;
     eng::Node* nextPanel = nullptr;
     float duration = 4;
+
+    // Ends the logo at the next frame (a tap, on every start but the first).
+    void Skip() { timer_ = std::max(timer_, duration); }
 
     void Start() override;
     void Update() override;

@@ -6,13 +6,15 @@
 #include "shell/popup.h"
 #include "table/game_manager.h"
 
-namespace {
-
-void Show(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index) {
-    if (toggle != nullptr) toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
+void ShowSwitch(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index, const char* onId,
+                const char* offId) {
+    if (toggle == nullptr) return;
+    toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
+    eng::Node* row = toggle->node().parent();
+    eng::Node* state = row != nullptr ? row->child("State") : nullptr;
+    auto* word = state != nullptr ? state->GetComponent<eng::Text>() : nullptr;
+    if (word != nullptr) word->SetText(LanguagePack::GetTranslatedString(index == 1 ? onId : offId, "default"));
 }
-
-}  // namespace
 
 float ToggledVolume(float volume) { return volume > 0 ? 0.f : 1.f; }
 
@@ -25,9 +27,9 @@ int VolumeSwitchIndex(float volume) {
 bool Pause::IsWinCheer() { return GameManager::IsWinCheer(); }
 
 void Pause::Refresh() {
-    Show(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
-    Show(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
-    Show(WinCheerToggle, OnOffSprites, IsWinCheer() ? 1 : 0);
+    ShowSwitch(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
+    ShowSwitch(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
+    ShowSwitch(WinCheerToggle, OnOffSprites, IsWinCheer() ? 1 : 0);
 }
 
 void Pause::ToggleMusic() {

@@ -30,6 +30,11 @@ public:
     static bool IsWinCheer();
 };
 
+// Shows a switch's state: its picture (0 off, 1 on) and, in the label named
+// "State" beside it, the translated word for that state.
+void ShowSwitch(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index,
+                const char* onId = "TID_ON", const char* offId = "TID_OFF");
+
 // Flips a stored volume between off and full: anything above 0 goes to 0.
 float ToggledVolume(float volume);
 // The on/off picture index of a stored volume: truncated, kept to 0 or 1.

@@ -8,14 +8,7 @@
 #include "shell/loading.h"
 #include "shell/pause.h"
 #include "shell/popup.h"
-
-namespace {
-
-void Show(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index) {
-    if (toggle != nullptr) toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
-}
-
-}  // namespace
+#include "table/game_manager.h"
 
 void Settings::OnEnable() {
     Avatar::SetActive(false);
@@ -23,9 +16,10 @@ void Settings::OnEnable() {
 }
 
 void Settings::Refresh() {
-    Show(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
-    Show(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
-    Show(TutorialToggle, OnOffSprites, Tutorial::IsTutorialOn() ? 1 : 0);
+    ShowSwitch(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
+    ShowSwitch(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
+    ShowSwitch(TutorialToggle, OnOffSprites, Tutorial::IsTutorialOn() ? 1 : 0);
+    ShowSwitch(SpeedToggle, OnOffSprites, GameManager::IsFastGame() ? 1 : 0, "TID_SPEED_FAST", "TID_SPEED_NORMAL");
     const int language = LanguagePack::currentLanguageID();
     if (LanguageToggle != nullptr && language >= 0 && language < static_cast<int>(Flags.size())) {
         LanguageToggle->SetSprite(Flags[static_cast<std::size_t>(language)]);
@@ -45,6 +39,11 @@ void Settings::ToggleSound() {
 
 void Settings::ToggleTutorial() {
     Tutorial::ToggleTutorial();
+    Refresh();
+}
+
+void Settings::ToggleSpeed() {
+    GameManager::ToggleGameSpeed();
     Refresh();
 }
 

@@ -20,6 +20,7 @@ public:
     eng::Image* MusicToggle = nullptr;
     eng::Image* SoundToggle = nullptr;
     eng::Image* TutorialToggle = nullptr;
+    eng::Image* SpeedToggle = nullptr;  // on: fast
     eng::Image* LanguageToggle = nullptr;
     eng::Text* MusicTitle = nullptr;  // the title of the track playing
 
@@ -29,6 +30,7 @@ public:
     void ToggleMusic();
     void ToggleSound();
     void ToggleTutorial();
+    void ToggleSpeed();
     // The next language, stored at once; the screen is shown again so that
     // every label on it translates itself.
     void ToggleLanguage();

@@ -1,9 +1,11 @@
 // The betting round and the single entry points of every action.
 #include <algorithm>
+#include <optional>
 
 #include "bots/advanced.h"
 #include "guide/hints.h"
 #include "guide/tutorial.h"
+#include "lang/language_pack.h"
 #include "platform/random.h"
 #include "progress/skin_manager.h"
 #include "platform/store.h"
@@ -13,7 +15,9 @@
 #include "table/player.h"
 #include "tableui/hud.h"
 
-void GameManager::BetAction(int val) {
+void GameManager::BetAction(int val) { PutIn(val, std::nullopt); }
+
+void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
     Player& p = seat(currPlayer);
     val = std::min(val, p.currChips);
     if (observer != nullptr) observer->OnAction(*this, currPlayer, val, false);
@@ -25,7 +29,11 @@ void GameManager::BetAction(int val) {
             if (other->isCalling()) other->SetReady();
         }
     }
-    p.Bet(val);
+    Player::Move move = Player::Move::Check;
+    if (blind) move = *blind;
+    else if (val > 0 && p.currBet + val <= highest) move = Player::Move::Call;
+    else if (val > 0) move = highest == 0 ? Player::Move::Bet : Player::Move::RaiseTo;
+    p.Bet(val, move);
 }
 
 void GameManager::FoldAction() {
@@ -72,6 +80,45 @@ GameManager::Offer GameManager::TurnOffer(int toCall, bool bot) const {
     return {toCall + minRaise + (bot ? GetTotalPot() / 10 : 0), toCall + GetMaxBet()};
 }
 
+std::vector<int> GameManager::PotLayers() const {
+    const auto contends = [](const Player* p) { return p->isActive() && !p->isFolding(); };
+    std::vector<int> levels;
+    for (const Player* p : players) {
+        if (contends(p) && p->totalBet > 0) levels.push_back(p->totalBet);
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::vector<int> layers;
+    int below = 0;
+    for (int level : levels) {
+        int amount = 0;
+        int eligible = 0;
+        for (const Player* p : players) {
+            amount += std::min(p->totalBet, level) - std::min(p->totalBet, below);
+            if (contends(p) && p->totalBet >= level) ++eligible;
+        }
+        below = level;
+        // Every level but the top is an all-in seat's whole stake (the others
+        // have matched each other), so each starts a pot of its own.
+        if (eligible < 2) break;
+        layers.push_back(amount);
+    }
+    return layers;
+}
+
+void GameManager::ShowPotLayers() {
+    if (sidePotText == nullptr) return;
+    const std::vector<int> layers = PotLayers();
+    sidePotText->node().SetActive(layers.size() > 1);
+    if (layers.size() < 2) return;
+    const auto T = [](const char* id) { return LanguagePack::GetTranslatedString(id, "default"); };
+    std::string text = LanguagePack::Format(T("TID_MAINPOT"), "", std::to_string(layers[0]));
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        text += "   " + LanguagePack::Format(T("TID_SIDEPOT"), std::to_string(i), std::to_string(layers[i]));
+    }
+    sidePotText->SetText(text);
+}
+
 std::vector<int> GameManager::ContenderOrder() const {
     std::vector<int> order;
     for (int i = 0; i < SeatCount(); ++i) {
@@ -92,10 +139,10 @@ eng::Sequence GameManager::NextPlayerMove() {
     while (true) {
         if (GetReadyPlayers() <= 0) {
             for (Player* p : players) p->SetActiveMark(false);
-            co_await eng::Wait(1);
+            co_await eng::Wait(Pace(1));
             break;
         }
-        co_await eng::Wait(0.25);
+        co_await eng::Wait(Pace(0.25));
         NextPlayer();
         for (int i = 0; i < n; ++i) seat(i).SetActiveMark(i == currPlayer);
 
@@ -133,7 +180,8 @@ eng::Sequence GameManager::NextPlayerMove() {
                 Hints::ShowHint(4);
                 tutorialstate = 1;
             }
-            co_await eng::Wait(eng::Random::Range(2.f, 3.f));
+            // A bot thinks 2-3 s, 0.5-1 s in a fast game (one draw either way).
+            co_await eng::Wait(IsFastGame() ? eng::Random::Range(0.5f, 1.f) : eng::Random::Range(2.f, 3.f));
             const Offer offer = TurnOffer(toCall, true);
             awaitedSeat_ = currPlayer;
             MakeAIMove(toCall, offer.minBet, offer.maxBet);
@@ -144,19 +192,20 @@ eng::Sequence GameManager::NextPlayerMove() {
     if (state == State::Blind) {
         if (!seat(0).isFolding()) StatManager::SetHandsPlayed(eng::SaturatingAdd(StatManager::GetHandsPlayed(), 1));
         Hints::ShowHint(10);
-        co_await eng::Wait(1);
+        co_await eng::Wait(Pace(1));
     }
 
     const int potBefore = GetPot();
     for (Player* p : players) p->BetToPot();
     if (GetPot() > potBefore) AudioManager::PlayUI(potSound);
-    co_await eng::Wait(0.25);
+    co_await eng::Wait(Pace(0.25));
 
     if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
+    ShowPotLayers();
     const int bigBlind = GetBigBlind();
     if (potImage != nullptr) potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
     if (potObj != nullptr) potObj->SetActive(true);
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     std::vector<int> remaining = ContenderOrder();
     if (remaining.size() == 1) {
@@ -174,7 +223,7 @@ eng::Sequence GameManager::NextPlayerMove() {
         if (i == 0) StatManager::SetShowdownsPlayed(eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
         seat(i).ShowCards();
     }
-    co_await eng::Wait(2);
+    co_await eng::Wait(Pace(2));
 
     const int bestRank = seat(remaining[0]).currRank;
     if (remaining[0] == 0) {
@@ -184,9 +233,9 @@ eng::Sequence GameManager::NextPlayerMove() {
     for (int i : remaining) {
         if (seat(i).currRank == bestRank) seat(i).ShowBest();
     }
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     Hints::ShowHint(HandRank::GetRankString(bestRank));
-    co_await eng::Wait(2);
+    co_await eng::Wait(Pace(2));
     Chain(Resolve(std::move(remaining)));
 }

@@ -180,21 +180,21 @@ eng::Sequence GameManager::DealCards() {
     }
     for (int i = 0; i < n; ++i) seat(i).SetDealer(i == dealer);
     if (observer != nullptr) observer->OnHandStart(*this);
-    co_await eng::Wait(0.5);
+    co_await eng::Wait(Pace(0.5));
 
     Hints::ShowHint(2);
     if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutBlinds);
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     currPlayer = SBid;
-    BetAction(GetBigBlind() / 2);
+    PutIn(GetBigBlind() / 2, Player::Move::SmallBlind);
     if (!seat(SBid).isAllIn()) seat(SBid).SetReady();
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     currPlayer = BBid;
-    BetAction(GetBigBlind());
+    PutIn(GetBigBlind(), Player::Move::BigBlind);
     if (!seat(BBid).isAllIn()) seat(BBid).SetReady();
-    co_await eng::Wait(1.5);
+    co_await eng::Wait(Pace(1.5));
 
     Hints::ShowHint(3);
     // The scripted cards are reserved in the deck, so neither the deal nor a
@@ -211,7 +211,7 @@ eng::Sequence GameManager::DealCards() {
         for (int a = 0; a < n; ++a) {
             Player& target = seat((dealer + 1 + a) % n);
             if (!target.isActive()) continue;
-            co_await eng::Wait(0.25);
+            co_await eng::Wait(Pace(0.25));
             target.AddCard(DrawCard());
             AudioManager::PlayUI(cardSound);
         }
@@ -233,10 +233,10 @@ eng::Sequence GameManager::DealCards() {
     for (Player* p : players) {
         if (p->isActive()) RankHand(*p);
     }
-    co_await eng::Wait(0.5);
+    co_await eng::Wait(Pace(0.5));
 
     seat(0).ShowCards();
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     Chain(NextPlayerMove());
 }
@@ -269,7 +269,7 @@ eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int c
     state = next;
     tutorialstate = 0;
     Hints::ShowHint(hint);
-    co_await eng::Wait(0.5);
+    co_await eng::Wait(Pace(0.5));
     for (int i = firstView; i < firstView + count; ++i) {
         // A tutorial skipped since the deal gives its board cards back to chance.
         if (Tutorial::IsWinTutorial()) {
@@ -279,7 +279,7 @@ eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int c
             communityCards[i]->SetCard(DrawCard());
         }
         AudioManager::PlayUI(cardSound);
-        co_await eng::Wait(0.5);
+        co_await eng::Wait(Pace(0.5));
     }
     if (next == State::River) {
         const auto& c = communityCards;
@@ -289,6 +289,6 @@ eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int c
     for (Player* p : players) {
         if (p->isActive() && !p->isFolding()) RankHand(*p);
     }
-    co_await eng::Wait(0.5);
+    co_await eng::Wait(Pace(0.5));
     for (int i = firstView; i < firstView + count; ++i) communityCards[i]->Flip();
 }

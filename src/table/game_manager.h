@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "eval/hand_rank.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
+#include "table/player.h"
 
 class CardObject;
 class GameManager;
@@ -58,6 +60,7 @@ public:
     std::vector<Player*> players;
     CardObject* communityCards[5] = {};
     eng::Text* potText = nullptr;
+    eng::Text* sidePotText = nullptr;  // the main pot and the side pots, shown while there are any
     eng::Image* potImage = nullptr;
     eng::AudioClipRef potSound, cardSound, winSound, shuffleSound;
     // The hand's deck: every card on the table, hole and board, comes out of it.
@@ -102,6 +105,14 @@ public:
     int GetMinBet() const { return minRaise; }
     int GetMaxBet() const;
     bool CanRaise() const;
+    // The pot in the amounts that different seats can win: the main pot, then
+    // one side pot per all-in level above it. Chips only one seat could win
+    // (a bet nobody matched) are left out.
+    std::vector<int> PotLayers() const;
+    // The settlement's line: the winners (equal best hands, in list order) and
+    // every other contender paid, each named with what it gets.
+    std::string Announcement(const std::vector<int>& list, const std::vector<int>& winners,
+                             const std::vector<int>& payouts) const;
 
     // What the seat to act is offered to add: the smallest and largest raise
     // (both toCall when nobody could answer one). A bot's smallest raise is a
@@ -138,6 +149,12 @@ public:
     static void SetAIBluff(int val);
     static int GetAIAggro();
     static void SetAIAggro(int val);
+    // "GameSpeed": 0 normal (every wait as written), 1 fast (bots think 0.5-1 s,
+    // the table's waits between streets and hands are halved).
+    static bool IsFastGame();
+    static void ToggleGameSpeed();
+    // A wait of the table at the current game speed.
+    static float Pace(float seconds);
     static bool IsWinCheer();
     static void ToggleWinCheer();
 
@@ -158,6 +175,10 @@ private:
     // Ends the running sequence by starting the next of the chain.
     void Chain(eng::Sequence next);
 
+    // Fills sidePotText from PotLayers, shown only while there is a side pot.
+    void ShowPotLayers();
+    // BetAction's work; a blind is named as such unless it empties the stack.
+    void PutIn(int val, std::optional<Player::Move> blind);
     void RankHand(Player& p);
     void MakeAIMove(int callAmount, int minBet, int maxBet);
     CardRef NewCard(int rank, int suit) const;

@@ -60,6 +60,8 @@ void Player::Init(bool active, int startingChips, const std::string& newName, en
             StatManager::SetHighestChipsTotal(currChips);
         }
         timeLimit = newTimeLimit;
+        // The bar (with its frame) is there only when the match has a time limit.
+        if (timeBar != nullptr && timeBar->node().parent() != nullptr) timeBar->node().parent()->SetActive(timeLimit > 0);
         SetLabel(chipsText, std::to_string(currChips));
         SetActive(true);
     } else {
@@ -108,13 +110,15 @@ void Player::SetActiveMark(bool val) {
     }
 }
 
-void Player::Bet(int val) {
+void Player::Bet(int val) { Bet(val, val < 1 ? Move::Check : Move::Bet); }
+
+void Player::Bet(int val, Move move) {
     SetActiveMark(false);
     state = State::Call;
     currChips -= val;
     currBet += val;
     if (val < 1) {
-        StartSequence(ShowAction(T("TID_CHECK")));
+        StartSequence(ShowAction("TID_PILL_CHECK", T("TID_LINE_CHECK")));
         AudioManager::PlayUI(checkSound);
         return;
     }
@@ -124,13 +128,22 @@ void Player::Bet(int val) {
     if (isHuman) StatManager::SetNumBets(eng::SaturatingAdd(StatManager::GetNumBets(), 1));
     if (currChips != 0) {
         SetLabel(chipsText, std::to_string(currChips));
-        Hints::ShowHint(eng::EscapeMarkup(name) + " : " + T("TID_BET") + " " + std::to_string(currBet));
+        struct Words {
+            const char* pill;
+            const char* line;
+        };
+        static constexpr Words kWords[] = {
+            {"TID_PILL_SMALLBLIND", "TID_LINE_SMALLBLIND"}, {"TID_PILL_BIGBLIND", "TID_LINE_BIGBLIND"},
+            {"TID_PILL_CHECK", "TID_LINE_CHECK"},           {"TID_PILL_CALL", "TID_LINE_CALL"},
+            {"TID_PILL_BET", "TID_LINE_BET"},               {"TID_PILL_RAISETO", "TID_LINE_RAISETO"},
+        };
+        const Words& words = kWords[static_cast<int>(move)];
+        StartSequence(ShowAction(words.pill, T(words.line)));
         AudioManager::PlayUI(betSound);
     } else {
         state = State::AllIn;
-        const std::string allIn = T("TID_ALLIN");
-        SetLabel(chipsText, allIn);
-        Hints::ShowHint(eng::EscapeMarkup(name) + " : " + allIn + " " + std::to_string(currBet));
+        SetLabel(chipsText, T("TID_ALLIN"));
+        StartSequence(ShowAction("TID_PILL_ALLIN", T("TID_LINE_ALLIN")));
         AudioManager::PlayUI(allInSound);
         if (isHuman) StatManager::SetNumAllIns(eng::SaturatingAdd(StatManager::GetNumAllIns(), 1));
     }
@@ -142,7 +155,7 @@ void Player::Fold() {
     state = State::Fold;
     for (CardObject* c : cards) c->Reset();
     AudioManager::PlayUI(foldSound);
-    StartSequence(ShowAction(T("TID_FOLD")));
+    StartSequence(ShowAction("TID_PILL_FOLD", T("TID_LINE_FOLD")));
 }
 
 void Player::BetToPot() {
@@ -232,10 +245,10 @@ void Player::ShowBetPicture() {
     if (betImage != nullptr) betImage->SetSprite(SkinManager::GetChipsSprite(ChipLevel(currBet)));
 }
 
-eng::Sequence Player::ShowAction(std::string text) {
+eng::Sequence Player::ShowAction(std::string pill, std::string line) {
     Show(actionObj, true);
-    SetLabel(actionText, text);
-    Hints::ShowHint(eng::EscapeMarkup(name) + " : " + text);
+    SetLabel(actionText, T(pill));
+    Hints::ShowHint(LanguagePack::Format(line, eng::EscapeMarkup(name), std::to_string(currBet)));
     co_await eng::Wait(1);
     Show(actionObj, false);
 }

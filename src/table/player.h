@@ -17,6 +17,9 @@
 class Player : public eng::Component {
 public:
     enum class State : int32_t { Ready = 0, Fold = 1, Call = 2, AllIn = 3, Inactive = 4 };
+    // What a bet means at the table, for the seat's pill and the hint line.
+    // A bet that empties the stack always reads as all-in.
+    enum class Move { SmallBlind, BigBlind, Check, Call, Bet, RaiseTo };
 
     // A card slides into place from this far below its rest position (canvas units).
     static constexpr float kDealDrop = 100.f;
@@ -59,7 +62,9 @@ public:
     void SetActiveMark(bool val);
 
     // Precondition 0 <= val <= currChips (the betting round caps every bet).
+    // move names the bet; without it a 0 is a check and anything else a bet.
     void Bet(int val);
+    void Bet(int val, Move move);
     void Fold();
     void BetToPot();
     void PotToBet(int val);
@@ -88,7 +93,9 @@ public:
     void Update() override;
 
 private:
-    eng::Sequence ShowAction(std::string text);
+    // Shows the pill (a text ID) for a second and posts the line, {0} the
+    // seat's name and {1} its chips in front.
+    eng::Sequence ShowAction(std::string pill, std::string line);
     eng::Sequence PotToBetAnim();
     eng::Sequence BetToPotAnim();
     eng::Sequence FlyChips(bool toPot);

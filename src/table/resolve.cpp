@@ -18,6 +18,53 @@
 #include "tableui/card_object.h"
 #include "tableui/hud.h"
 
+namespace {
+
+std::string T(const char* id) { return LanguagePack::GetTranslatedString(id, "default"); }
+
+// "A, B and C": the names in order, the last two joined by the language's "and".
+std::string NameList(const std::vector<std::string>& names) {
+    if (names.size() == 1) return names[0];
+    std::string head = names[0];
+    for (std::size_t i = 1; i + 1 < names.size(); ++i) head += ", " + names[i];
+    return LanguagePack::Format(T("TID_LIST_AND"), head, names.back());
+}
+
+}  // namespace
+
+std::string GameManager::Announcement(const std::vector<int>& list, const std::vector<int>& winners,
+                                      const std::vector<int>& payouts) const {
+    const auto paid = [&](int i) { return payouts[static_cast<std::size_t>(i)]; };
+    const auto name = [&](int i) { return eng::EscapeMarkup(seat(i).GetName()); };
+    std::vector<std::string> lines;
+    bool even = true;
+    for (int w : winners) even = even && paid(w) == paid(winners[0]);
+    if (winners.size() > 1 && even) {
+        std::vector<std::string> names;
+        for (int w : winners) names.push_back(name(w));
+        lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names), std::to_string(paid(winners[0]))));
+    } else {
+        for (int w : winners) {
+            lines.push_back(LanguagePack::Format(T("TID_LINE_WINS"), name(w), std::to_string(paid(w))));
+        }
+    }
+    // The other contenders paid something took a side pot, or only their own
+    // chips that nobody matched.
+    for (int i : list) {
+        if (std::find(winners.begin(), winners.end(), i) != winners.end() || paid(i) <= 0) continue;
+        int matched = 0;
+        for (int j = 0; j < SeatCount(); ++j) {
+            if (j != i) matched = std::max(matched, seat(j).totalBet);
+        }
+        const int unmatched = std::max(0, seat(i).totalBet - matched);
+        const char* id = paid(i) > unmatched ? "TID_LINE_WINS_SIDE" : "TID_LINE_RETURNED";
+        lines.push_back(LanguagePack::Format(T(id), name(i), std::to_string(paid(i))));
+    }
+    std::string text;
+    for (const std::string& line : lines) text += text.empty() ? line : " \u00b7 " + line;
+    return text;
+}
+
 eng::Sequence GameManager::Resolve(std::vector<int> list) {
     using AM = AchievementManager;
     const int n = SeatCount();
@@ -48,20 +95,17 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         AM::CheckRange(AM::Achi_WinStreak0, AM::Achi_WinStreak0 + 4, playerWonRound);
         StatManager::SetHandsWon(eng::SaturatingAdd(StatManager::GetHandsWon(), 1));
     }
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
-    std::string text;
     for (int w : winners) {
-        const std::string name = eng::EscapeMarkup(seat(w).GetName());
-        text += text.empty() ? name : ", " + name;
         seat(w).PlayWinAnimation();
         if (w == 0) AudioManager::PlayUI(winSound);
     }
-    Hints::ShowHint(text + " " + LanguagePack::GetTranslatedString("TID_WONTHEPOT", "default"));
-    co_await eng::Wait(2);
+    Hints::ShowHint(Announcement(list, winners, payouts));
+    co_await eng::Wait(Pace(2));
 
     for (Player* p : players) p->ReturnBet();
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     for (Player* p : players) p->Reset();
     for (CardObject* c : communityCards) c->Reset();
@@ -75,7 +119,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         p.SetActive(false);
         Hints::ShowHint(19);
     }
-    co_await eng::Wait(1);
+    co_await eng::Wait(Pace(1));
 
     gameOver = CheckGameOver();
     if (gameOver > 0) {
@@ -104,6 +148,6 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd1);
     else if (Tutorial::IsTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd2);
     Hints::ShowHint(18);
-    co_await eng::Wait(1.5);
+    co_await eng::Wait(Pace(1.5));
     Chain(DealCards());
 }

@@ -49,7 +49,7 @@ TEST_F(HintsHistoryTest, ListsEveryLineWithItsColourSeparatedByABlankLine) {
     Hints::ShowHint("Anna : Fold");
     Hints::ShowHint(18);
     Open();
-    const std::string blue = "<color=#329bcbff>", red = "<color=#cb3232ff>", end = "</color>";
+    const std::string blue = "<color=#6cc4f0ff>", red = "<color=#ff8a7aff>", end = "</color>";
     EXPECT_EQ(history->text->text(), blue + uitest::T("HINT_ID_3") + end + "\n\n" + red + "Anna : Fold" + end +
                                          "\n\n---\n\n" + blue + uitest::T("HINT_ID_18") + end);
 }

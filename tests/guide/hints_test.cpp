@@ -25,8 +25,8 @@ TEST_F(HintLine, ColoursAndKeepsEveryLine) {
     Hints::ShowHint(std::string("Jack : Fold"));
     Hints::ShowHint(99);
     EXPECT_TRUE(hints->node().activeSelf());
-    const std::deque<std::string> expected = {"<color=#329bcbff>Hint 3</color>", "<color=#cb3232ff>Jack : Fold</color>",
-                                               "<color=#329bcbff>HINT_ID_99</color>"};
+    const std::deque<std::string> expected = {"<color=#6cc4f0ff>Hint 3</color>", "<color=#ff8a7aff>Jack : Fold</color>",
+                                               "<color=#6cc4f0ff>HINT_ID_99</color>"};
     EXPECT_EQ(Hints::GetHistory(), expected);
     EXPECT_EQ(hints->text->text(), expected.back());
 }
@@ -35,7 +35,7 @@ TEST_F(HintLine, TrimsTheHistoryByOneEntryPerCall) {
     for (int i = 0; i < 100; ++i) Hints::ShowHint(std::to_string(i));
     Hints::ShowHint(std::string("one more"));
     ASSERT_EQ(Hints::GetHistory().size(), 100u);
-    EXPECT_EQ(Hints::GetHistory().front(), "<color=#cb3232ff>1</color>");
+    EXPECT_EQ(Hints::GetHistory().front(), "<color=#ff8a7aff>1</color>");
     Hints::ShowHint(18);
     ASSERT_EQ(Hints::GetHistory().size(), 101u) << "the separator and the hint, one entry dropped";
     EXPECT_EQ(Hints::GetHistory()[99], "---");

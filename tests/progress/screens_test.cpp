@@ -276,8 +276,8 @@ TEST_F(Screens, NamesWithMarkupDrawLiterallyOnTheHeaderTheSeatAndTheHintLine) {
     app.Frames(1);
     const eng::Text& hint = *app.Find("HUD/Hint/Text")->GetComponent<eng::Text>();
     ASSERT_EQ(hint.runs().size(), 1u) << hint.text();
-    EXPECT_EQ(hint.runs()[0].text.rfind(name + " : ", 0), 0u) << hint.runs()[0].text;
-    EXPECT_EQ(hint.runs()[0].color, eng::Color::Hex(0xcb3232ff)) << "the line keeps its own colour";
+    EXPECT_EQ(hint.runs()[0].text, LanguagePack::Format(LanguagePack::GetTranslatedString("TID_LINE_FOLD", "default"), name));
+    EXPECT_EQ(hint.runs()[0].color, eng::Color::Hex(0xff8a7aff)) << "the line keeps its own colour";
 }
 
 }  // namespace

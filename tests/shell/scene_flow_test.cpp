@@ -138,6 +138,25 @@ TEST_F(SceneFlowTest, LogoFadesAndHandsOverOnceItsTimeIsUp) {
     EXPECT_TRUE(Shown(*app, "Splash"));
 }
 
+// The first start shows the whole logo whatever is tapped; later starts end it at a tap.
+TEST_F(SceneFlowTest, ATapSkipsTheLogoOnEveryStartButTheFirst) {
+    for (const bool startedBefore : {false, true}) {
+        if (startedBefore) eng::Prefs::SetInt("Language", 0);
+        else eng::Prefs::DeleteAll();
+        app->engine().LoadScene("Startup");
+        app->Frames(2);
+        auto* logo = app->Find("Logo")->GetComponent<Logo>();
+        app->RunFor(0.5);
+        app->TapAt({640, 360});
+        app->Frames(2);
+        EXPECT_EQ(Shown(*app, "Logo"), !startedBefore) << "started before: " << startedBefore;
+        EXPECT_EQ(Shown(*app, "Splash"), startedBefore) << "started before: " << startedBefore;
+        if (!startedBefore) {
+            EXPECT_LT(logo->timer(), 1);
+        }
+    }
+}
+
 TEST_F(SceneFlowTest, StartupGoesToTheMenuWithTheMenuMusicAndKeepsTheAudioManager) {
     app->engine().LoadScene("Startup");
     ASSERT_TRUE(RunUntilScene(*app, "Menu", 8));

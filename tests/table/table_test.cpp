@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "guide/hints.h"
+#include "platform/markup.h"
 #include "platform/store.h"
 #include "progress/stat_manager.h"
 #include "table/match_driver.h"
@@ -242,3 +245,130 @@ TEST(Table, AutoplayedHumanSeatHasNoCountdown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hint lines of actions and settlements, without their colour.
+std::vector<std::string> ActionLines() {
+    std::vector<std::string> lines;
+    for (const std::string& line : Hints::GetHistory()) {
+        if (line.rfind(Hints::kActionTag, 0) != 0) continue;
+        lines.push_back(eng::StripMarkup(line));
+    }
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+// Every action reads as a sentence of its own: blinds, calls and raises are
+// no longer reported as bets.
+TEST(Table, NamesEveryActionInASentenceOfItsOwn) {
+    struct Case {
+        Policy policy;
+        const char* humanLine;  // after the human's name
+    };
+    for (const Case& c : {Case{Policy::Call, " calls 200"}, Case{Policy::Raise, " raises to 400"},
+                          Case{Policy::AllIn, " goes all-in with 10000"}, Case{Policy::Fold, " folds"}}) {
+        MatchDriver d(Custom(3));
+        // First hand with three seats: the human deals and acts first, facing the big blind.
+        bool first = true;
+        d.onTurn = [&](MatchDriver& m, const HUD::Turn& turn) {
+            const Policy now = first ? c.policy : Policy::Call;
+            first = false;
+            if (now == Policy::Call) m.gm().BetAction(turn.callAmount);
+            if (now == Policy::Raise) m.gm().BetAction(turn.minBet);
+            if (now == Policy::AllIn) m.gm().BetAction(turn.chips);
+            if (now == Policy::Fold) m.gm().FoldAction();
+        };
+        std::vector<std::string> lines;
+        d.onHandEnd = [&](MatchDriver&) { lines = ActionLines(); };
+        d.Play(1);
+        const std::string sb = d.seat(1).GetName(), bb = d.seat(2).GetName(), me = d.seat(0).GetName();
+        EXPECT_TRUE(Has(lines, sb + " posts the small blind: 100")) << c.humanLine;
+        EXPECT_TRUE(Has(lines, bb + " posts the big blind: 200")) << c.humanLine;
+        EXPECT_TRUE(Has(lines, me + c.humanLine)) << c.humanLine;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("TID_"), std::string::npos) << line;
+            EXPECT_EQ(line.find(" : "), std::string::npos) << "a glued line: " << line;
+        }
+        const bool named = std::any_of(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.find(" wins ") != std::string::npos ||
+                                                                         l.find(" split the pot") != std::string::npos; });
+        EXPECT_TRUE(named) << "the settlement names its winner";
+        EXPECT_TRUE(d.failures().empty()) << Failures(d);
+    }
+}
+
+// The pot in the amounts different seats can win, and the settlement naming
+// every seat paid with its amount. Seats: {totalBet, state}.
+TEST(Table, SplitsThePotIntoSidePotsAndNamesEveryWinner) {
+    struct Seat {
+        int totalBet;
+        State state;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Seat> seats;
+        std::vector<int> layers;
+        std::vector<int> list, winners, payouts;
+        std::string line;  // names: seat i is "S<i>"
+    };
+    const Case cases[] = {
+        {"no all-in: one pot", {{100, State::Call}, {100, State::Call}, {20, State::Fold}}, {220},
+         {0, 1}, {0}, {220, 0, 0}, "S0 wins 220"},
+        {"a short all-in: main pot and side pot, each winner named",
+         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}, {20, State::Fold}}, {170, 100},
+         {0, 1, 2}, {0}, {170, 100, 0, 0}, "S0 wins 170 \u00b7 S1 wins a side pot: 100"},
+        {"two all-in levels and a bet nobody matched",
+         {{50, State::AllIn}, {100, State::AllIn}, {200, State::Call}}, {150, 100},
+         {1, 0, 2}, {1}, {0, 250, 100}, "S1 wins 250 \u00b7 S2 takes back 100"},
+        {"an even split", {{75, State::Call}, {75, State::Call}, {10, State::Fold}}, {160},
+         {0, 1}, {0, 1}, {80, 80, 0}, "S0 and S1 split the pot: 80 each"},
+        {"an uneven split with a side pot",
+         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}}, {150, 100},
+         {0, 1, 2}, {0, 1}, {75, 175, 0}, "S0 wins 75 \u00b7 S1 wins 175"},
+    };
+    MatchDriver d(Custom(4));
+    ASSERT_TRUE(d.app().RunUntil([&] { return d.gm().awaitedSeat() == 0; }, 100));
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            Player& p = d.seat(i);
+            const bool used = i < static_cast<int>(c.seats.size());
+            p.totalBet = used ? c.seats[static_cast<std::size_t>(i)].totalBet : 0;
+            p.currBet = 0;
+            p.state = used ? c.seats[static_cast<std::size_t>(i)].state : State::Fold;
+            p.name = "S" + std::to_string(i);
+        }
+        EXPECT_EQ(d.gm().PotLayers(), c.layers) << c.name;
+        std::vector<int> payouts = c.payouts;
+        payouts.resize(4, 0);
+        EXPECT_EQ(d.gm().Announcement(c.list, c.winners, payouts), c.line) << c.name;
+    }
+}
+
+TEST(Table, FastGameHalvesTheTableWaitsOnlyWhenChosen) {
+    MatchDriver d(Custom(3));
+    EXPECT_FALSE(GameManager::IsFastGame());
+    EXPECT_FLOAT_EQ(GameManager::Pace(1.5f), 1.5f);
+    GameManager::ToggleGameSpeed();
+    EXPECT_TRUE(GameManager::IsFastGame());
+    EXPECT_FLOAT_EQ(GameManager::Pace(1.5f), 0.75f);
+    d.Play(2);
+    EXPECT_TRUE(d.failures().empty()) << Failures(d);
+}
+
+TEST(Table, ShowsTheTimeBarOnlyWithATimeLimit) {
+    for (const int limit : {0, 10}) {
+        MatchConfig config = Custom(3);
+        config.timeLimit = limit;
+        MatchDriver d(config);
+        ASSERT_TRUE(d.app().RunUntil([&] { return d.gm().awaitedSeat() == 0; }, 100));
+        eng::Node* bar = d.app().Find("Table/Seats/0/TimeBar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->activeInHierarchy(), limit > 0) << "limit " << limit;
+    }
+}

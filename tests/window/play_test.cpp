@@ -78,11 +78,11 @@ TEST(WindowPlayTest, FirstTutorialHandByTouchesUnderXvfb) {
     EXPECT_EQ(controls.width, 1280);
     EXPECT_EQ(controls.height, 720);
     // The first page in the middle of the table with its three buttons.
-    ExpectSpots(intro, "intro", {{"OK", 850, 400, 'g'}, {"HELP", 560, 400, 'b'}});
+    ExpectSpots(intro, "intro", {{"OK", 850, 434, 'g'}, {"HELP", 560, 434, 'b'}});
     // Fold, call and raise at the bottom right, the slider's plate at the bottom left.
     ExpectSpots(controls, "controls", {{"fold", 788, 646, 'r'}, {"call", 956, 646, 'g'}, {"raise", 1124, 646, 'b'}});
     // Page 8 comes only after the human has won the scripted hand.
-    ExpectSpots(won, "won", {{"OK", 850, 236, 'g'}});
+    ExpectSpots(won, "won", {{"OK", 850, 290, 'g'}});
 }
 
 }  // namespace

@@ -209,8 +209,6 @@ void toggle(cairo_t* cr, bool on) {
   setColour(cr, hex(0x000000, 0.25));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  label(cr, Font::SansBold, 18, on ? "ON" : "OFF", on ? 42 : 86, 32, hex(0xffffff, 0.9),
-        hex(0xffffff, 0.9));
   double kx = on ? 96 : 32;
   cairo_arc(cr, kx, 32, 22, 0, 2 * M_PI);
   softShadow(cr, 0, 2, 2, 0.3);
@@ -245,7 +243,8 @@ void winFrame(cairo_t* cr, int frame) {
   cairo_rotate(cr, t * M_PI / 8);
   for (int i = 0; i < 16; ++i) {
     double a = i * M_PI / 8;
-    double len = (i % 2 ? 96 : 124) * grow;
+    // The longest ray stays inside the picture, so no scale cuts the ring.
+    double len = (i % 2 ? 84 : 104) * grow;
     cairo_move_to(cr, 68 * std::cos(a - 0.12), 68 * std::sin(a - 0.12));
     cairo_line_to(cr, (len + 16) * std::cos(a), (len + 16) * std::sin(a));
     cairo_line_to(cr, 68 * std::cos(a + 0.12), 68 * std::sin(a + 0.12));
@@ -260,15 +259,13 @@ void winFrame(cairo_t* cr, int frame) {
   cairo_stroke(cr);
   Random rnd(7);
   for (int i = 0; i < 12; ++i) {
-    double a = rnd.real(0, 2 * M_PI), d = rnd.real(70, 118) * (0.7 + 0.3 * t);
+    double a = rnd.real(0, 2 * M_PI), d = rnd.real(70, 110) * (0.7 + 0.3 * t);
     double s = rnd.real(5, 11) * (0.4 + 0.6 * std::sin((t + i * 0.13) * M_PI));
     if (s < 1) continue;
     star(cr, c + d * std::cos(a), c + d * std::sin(a), s, s * 0.3, 4, t);
     setColour(cr, hex(0xfffbe8, fade));
     cairo_fill(cr);
   }
-  label(cr, Font::SansBold, 30, "WIN!", c, 214, hex(0xfff2b0), hex(0xe8a020), 3,
-        alpha(hex(0x5a3a08), fade));
 }
 
 void logo(cairo_t* cr) {
@@ -555,7 +552,7 @@ void addUi(Pictures& out) {
   });
   sliced(out, "UI/hint_bar", 512, 64, 32, 24, 32, 24, [](cairo_t* cr) {
     roundRect(cr, 2, 2, 508, 60, 22);
-    linear(cr, 0, 2, 0, 62, hex(0x0c1424, 0.82), hex(0x16223a, 0.82));
+    linear(cr, 0, 2, 0, 62, hex(0x0c1424, 0.94), hex(0x16223a, 0.94));
     fillWithEdge(cr, hex(0x5a8ad0, 0.6), 2);
   });
   add(out, "UI/fade", 16, 16, [](cairo_t* cr) {

@@ -155,7 +155,15 @@ void TextCache::Evict(long frame, long frames) {
     });
 }
 
-TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rectHeight, float scale) {
+TextCache::Measured TextCache::Measure(const Text& label, float rectWidth, float rectHeight, float scale) {
+    Measured m;
+    m.fontSize = label.fontSize;
+    Build(label, rectWidth, rectHeight, scale, &m);
+    return m;
+}
+
+TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rectHeight, float scale,
+                                  Measured* measured) {
     Entry entry;
     std::vector<TextRun> plain;
     if (!label.richText) plain.push_back({label.text(), false, {}, false, false});
@@ -216,15 +224,22 @@ TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rect
 
     int size = label.fontSize;
     const int minSize = label.minFontSize > 0 ? std::min(label.minFontSize, label.fontSize) : label.fontSize;
+    bool fits = false;
     for (;;) {
         const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
         if (!layout(px)) return entry;
         int widest = 0;
         for (const Line& l : lines) widest = std::max(widest, l.width);
-        const bool fits = static_cast<float>(lineSkip) * static_cast<float>(lines.size()) <= rectHeight + 0.5f &&
-                          static_cast<float>(widest) <= rectWidth + 0.5f;
+        fits = static_cast<float>(lineSkip) * static_cast<float>(lines.size()) <= rectHeight + 0.5f &&
+               static_cast<float>(widest) <= rectWidth + 0.5f;
         if (fits || size <= minSize) break;
         --size;
+    }
+    if (measured != nullptr) {
+        int widest = 0;
+        for (const Line& l : lines) widest = std::max(widest, l.width);
+        *measured = {size, fits, widest, lineSkip * static_cast<int>(lines.size()), static_cast<int>(lines.size())};
+        return entry;
     }
     const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
     const int pad = outlined ? std::max(1, static_cast<int>(std::lround(scale * static_cast<float>(size) / 14.f))) : 0;

@@ -25,6 +25,17 @@ public:
         long lastUsed = 0;
     };
 
+    // How a label lays out in a rect: the size it is drawn at (canvas units,
+    // after any shrinking), whether it fits there, and what it covers.
+    struct Measured {
+        int fontSize = 0;
+        bool fits = true;
+        int width = 0;  // pixels of the widest line
+        int height = 0;
+        int lines = 0;
+    };
+
+    // renderer may be null for a cache that only measures.
     TextCache(SDL_Renderer* renderer, std::string fontDir);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -33,6 +44,8 @@ public:
     // The label drawn into a rect of this many pixels, at this many pixels per
     // canvas unit. Null when the fonts are missing.
     const Entry* Get(const Text& label, float rectWidth, float rectHeight, float scale, long frame);
+    // The layout Get would draw, without drawing it.
+    Measured Measure(const Text& label, float rectWidth, float rectHeight, float scale);
     // Drops entries not used in the last `frames` frames.
     void Evict(long frame, long frames = 120);
     std::size_t size() const { return entries_.size(); }
@@ -40,7 +53,8 @@ public:
 
 private:
     TTF_Font* Font(int pixels, bool bold, bool italic, int outline);
-    Entry Build(const Text& label, float rectWidth, float rectHeight, float scale);
+    // Lays the label out and, unless measured is given (then only filled in), draws it.
+    Entry Build(const Text& label, float rectWidth, float rectHeight, float scale, Measured* measured = nullptr);
 
     SDL_Renderer* renderer_;
     std::string fontDir_;
