@@ -198,6 +198,21 @@ TEST_F(Screens, ProfileShowsTheBestHandWithTheChosenDeck) {
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(profile().bestCards[i]->sprite, faces[static_cast<std::size_t>(ids[i])]);
     EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" +
                                               LanguagePack::GetTranslatedString("TID_RANKING_2", "default") + "</i>");
+
+    // A stored hand that cannot be read shows as none yet, not as blank cards.
+    const struct {
+        const char* hand;
+        int rank;
+    } unreadable[] = {{"12;25", 11}, {"12;25;38;51;99", 11}, {"12;25;38;x;11", 11}, {"12;25;38;51;11", 0}};
+    for (const auto& u : unreadable) {
+        SCOPED_TRACE(u.hand);
+        Back();
+        StatManager::SetBestHand(u.hand);
+        StatManager::SetBestHandRank(u.rank);
+        Open(profilePanel);
+        for (eng::Image* card : profile().bestCards) EXPECT_EQ(card->sprite, SkinManager::GetBackSprite());
+        EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>?</i>");
+    }
 }
 
 TEST_F(Screens, NameFieldStoresAsTypedUpToSixteenCharacters) {
