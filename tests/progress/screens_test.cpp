@@ -236,6 +236,7 @@ TEST_F(Screens, NameFieldStoresAsTypedUpToSixteenCharacters) {
 TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     StatManager::SetNumFolds(economy::kAchiVal[1] * 99 / 100);  // id 0 complete, id 1 at 99 %
     ASSERT_TRUE(AM::IsCompleted(0));
+    eng::Prefs::SetInt("Achievement" + std::to_string(AM::Achi_PlayHands0), 1);  // complete, no hand counted
     Open(achiPanel);
     auto* screen = achiPanel->node().GetComponent<Achievements>();
     ASSERT_EQ(screen->achi.size(), 40u);
@@ -254,8 +255,10 @@ TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     EXPECT_EQ(screen->achi[39]->header->text(), AM::GetAchiHeader(39));
     EXPECT_EQ(almost.count->text(), std::to_string(economy::kAchiVal[1] * 99 / 100) + " / " + std::to_string(economy::kAchiVal[1]));
     EXPECT_EQ(full.count->text(), std::to_string(economy::kAchiVal[0]) + " / " + std::to_string(economy::kAchiVal[0]));
+    const std::string handsGoal = std::to_string(economy::kAchiVal[AM::Achi_PlayHands0]);
+    EXPECT_EQ(screen->achi[AM::Achi_PlayHands0]->count->text(), handsGoal + " / " + handsGoal);
     EXPECT_FALSE(screen->achi[AM::Achi_WinStreak0]->count->node().activeSelf()) << "a streak has no lasting count";
-    EXPECT_NE(TextAt("Achievements/Bar/Summary")->text().find("1/40"), std::string::npos);
+    EXPECT_NE(TextAt("Achievements/Bar/Summary")->text().find("2/40"), std::string::npos);
 
     // Scrolled down and opened again: back at the first row.
     screen->scroll->SetVerticalNormalizedPosition(0);
