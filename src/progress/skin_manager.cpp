@@ -1,6 +1,7 @@
 #include "progress/skin_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/resources.h"
@@ -16,6 +17,7 @@ namespace {
 // The faces and back last asked for: a hand asks for 52 of each, and cutting
 // the sheet again for each card would dominate the deal.
 struct DeckCache {
+    std::uint64_t generation = 0;  // of the resources cache the pictures came from
     int deck = -1;
     std::vector<eng::SpriteRef> faces;
     int back = -1;
@@ -23,6 +25,10 @@ struct DeckCache {
 };
 DeckCache& deckCache() {
     static DeckCache cache;
+    if (cache.generation != eng::Resources::generation()) {
+        cache = DeckCache{};
+        cache.generation = eng::Resources::generation();
+    }
     return cache;
 }
 
