@@ -28,6 +28,7 @@ std::map<std::string, AudioClipRef> gClips;
 std::map<std::string, std::array<int, 4>> gBorders;
 bool gBordersRead = false;
 std::set<std::string> gReported;  // resources whose problem was logged already
+std::uint64_t gGeneration = 0;
 
 ResourceBackend* Backend() {
     Engine* e = Engine::instance();
@@ -275,7 +276,10 @@ void Resources::UnloadUnusedAssets() {
 
 std::size_t Resources::cachedCount() { return gSprites.size() + gSheets.size() + gClips.size(); }
 
+std::uint64_t Resources::generation() { return gGeneration; }
+
 void Resources::ClearCache() {
+    ++gGeneration;
     gSprites.clear();
     gSheets.clear();
     gClips.clear();

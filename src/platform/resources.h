@@ -76,6 +76,9 @@ public:
     static void UnloadUnusedAssets();
     static std::size_t cachedCount();
     static void ClearCache();
+    // Counts the clears, so that a cache of pictures kept elsewhere can tell
+    // that its pictures belong to an older cache (another engine's).
+    static std::uint64_t generation();
 };
 
 // A garbage collection request; resources are reference counted, so this only

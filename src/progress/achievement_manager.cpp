@@ -58,10 +58,10 @@ void AchievementManager::CompleteAchievement(int id, int exp) {
     if (id == Achi_WinRepetable) {
         instance->expReward = exp;
         // May complete reach-level achievements, whose popups then come first.
-        Avatar::SetPlayerLevel(Avatar::GetPlayerLevel() + exp);
+        Avatar::SetPlayerLevel(eng::SaturatingAdd(Avatar::GetPlayerLevel(), exp));
     } else {
         if (id < 0 || id >= AchiCount || IsCompleted(id)) return;
-        Avatar::SetPlayerGold(Avatar::GetPlayerGold() + GetAchiReward(id));
+        Avatar::SetPlayerGold(eng::SaturatingAdd(Avatar::GetPlayerGold(), GetAchiReward(id)));
         eng::Prefs::SetInt(Key(id), 1);
         eng::Log("Achievement " + std::to_string(id) + " complete at " +
                  std::to_string(static_cast<long long>(eng::Time::realtimeSinceStartup())) + " s: +" +

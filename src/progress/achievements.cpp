@@ -28,8 +28,10 @@ void Achievements::OnEnable() {
         if (b == 1) ++completed;
         AchiItem& row = *achi[static_cast<std::size_t>(id)];
         if (row.count != nullptr) {
-            const int count = AM::GetAchiCount(id);
             const int goal = AM::GetAchiGoal(id);
+            // A complete row reads its goal even where the counter stands lower
+            // (a store from another version, a counter mended on reading).
+            const int count = p >= 1 && AM::GetAchiCount(id) >= 0 ? goal : AM::GetAchiCount(id);
             row.count->node().SetActive(count >= 0 && goal > 0);
             row.count->SetText(std::to_string(std::min(count, goal)) + " / " + std::to_string(goal));
         }

@@ -2,7 +2,9 @@
 
 #include "platform/store.h"
 #include "progress/achievement_manager.h"
+#include "progress/economy.h"
 #include "progress/pictures.h"
+#include "progress/stored_item.h"
 
 using eng::Prefs;
 
@@ -12,13 +14,13 @@ void Avatar::SetPlayerName(const std::string& val) {
     if (instance != nullptr) instance->ShowName(val);
 }
 
-int Avatar::GetPlayerGold() { return Prefs::GetInt("TotalGold", 0); }
+int Avatar::GetPlayerGold() { return StoredAmount("TotalGold"); }
 void Avatar::SetPlayerGold(int val) {
     Prefs::SetInt("TotalGold", val);
     if (instance != nullptr && instance->gold != nullptr) instance->gold->SetText(std::to_string(val));
 }
 
-int Avatar::GetPlayerLevel() { return Prefs::GetInt("TotalLevel", 0); }
+int Avatar::GetPlayerLevel() { return StoredAmount("TotalLevel"); }
 void Avatar::SetPlayerLevel(int val) {
     Prefs::SetInt("TotalLevel", val);
     AchievementManager::CheckRange(AchievementManager::Achi_ReachLevel0,
@@ -26,7 +28,7 @@ void Avatar::SetPlayerLevel(int val) {
     if (instance != nullptr && instance->level != nullptr) instance->level->SetText(std::to_string(val));
 }
 
-int Avatar::GetAvatar() { return Prefs::GetInt("AvatarSkin", 0); }
+int Avatar::GetAvatar() { return StoredItem("AvatarSkin", static_cast<int>(economy::kAvatarsCost.size())); }
 void Avatar::SetAvatar(int val) {
     Prefs::SetInt("AvatarSkin", val);
     if (instance != nullptr && instance->avatar != nullptr) instance->avatar->SetSprite(GetAvatarSprite());

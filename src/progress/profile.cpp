@@ -1,31 +1,11 @@
 #include "progress/profile.h"
 
-#include <charconv>
-
 #include "eval/hand_rank.h"
 #include "lang/language_pack.h"
 #include "progress/avatar.h"
 #include "progress/shop.h"
 #include "progress/skin_manager.h"
 #include "progress/stat_manager.h"
-
-namespace {
-
-// The card ids of a stored best hand ("12;25;38;51;11"); -1 where an entry is not a number.
-std::vector<int> CardIds(const std::string& hand) {
-    std::vector<int> ids;
-    std::size_t from = 0;
-    while (from <= hand.size()) {
-        const std::size_t end = std::min(hand.find(';', from), hand.size());
-        int id = -1;
-        const auto [ptr, ec] = std::from_chars(hand.data() + from, hand.data() + end, id);
-        ids.push_back(ec == std::errc() && ptr == hand.data() + end ? id : -1);
-        from = end + 1;
-    }
-    return ids;
-}
-
-}  // namespace
 
 int Profile::Wrap(int value) const {
     const int n = static_cast<int>(avatarsSprite.size());
@@ -49,19 +29,19 @@ void Profile::OnEnable() {
         filling_ = false;
     }
 
-    const std::string hand = StatManager::GetBestHand();
-    const std::vector<int> ids = hand.empty() ? std::vector<int>{} : CardIds(hand);
+    // A stored hand that cannot be read (not five cards, or no class) shows
+    // as no hand yet, as on the statistics screen, never as blank cards.
+    const std::vector<int> ids = StatManager::GetBestHandCards();
     for (std::size_t i = 0; i < bestCards.size(); ++i) {
         if (bestCards[i] == nullptr) continue;
-        if (hand.empty()) bestCards[i]->SetSprite(SkinManager::GetBackSprite());
-        else bestCards[i]->SetSprite(i < ids.size() ? SkinManager::GetCardSprite(ids[i]) : nullptr);
+        bestCards[i]->SetSprite(i < ids.size() ? SkinManager::GetCardSprite(ids[i]) : SkinManager::GetBackSprite());
     }
     if (bestText != nullptr) {
         // Translated here: the menu may come before any table has set up the hand names.
         const std::string name =
-            hand.empty() ? "?"
-                         : LanguagePack::GetTranslatedString(HandRank::GetRankStringID(StatManager::GetBestHandRank()),
-                                                             "default");
+            ids.empty() ? "?"
+                        : LanguagePack::GetTranslatedString(HandRank::GetRankStringID(StatManager::GetBestHandRank()),
+                                                            "default");
         bestText->SetText(LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" + name + "</i>");
     }
     Refresh();

@@ -2,7 +2,9 @@
 
 #include "platform/store.h"
 #include "progress/avatar.h"
+#include "progress/economy.h"
 #include "progress/skin_manager.h"
+#include "progress/stored_item.h"
 #include "shell/audio_manager.h"
 
 using eng::Prefs;
@@ -52,12 +54,15 @@ void ShopItem::SetCost(int val) {
     if (val != 0 && costText != nullptr) costText->SetText(std::to_string(val));
 }
 
-int Shop::GetTable() { return Prefs::GetInt("TableSet", 0); }
+int Shop::GetTable() { return StoredItem("TableSet", static_cast<int>(economy::kTablesCost.size())); }
 
 void Shop::SetTable(int val) {
     Prefs::SetInt("TableSet", val);
-    SkinManager::SetBG(val % 5);
-    SkinManager::SetTable((val + val / 5 + 5) % 5);
+    // Each round of backgrounds pairs them with the cloths shifted by one more.
+    constexpr int kBG = SkinManager::kBackgrounds;
+    constexpr int kCloths = SkinManager::kCloths;
+    SkinManager::SetBG(val % kBG);
+    SkinManager::SetTable((val + val / kBG + kCloths) % kCloths);
 }
 
 bool Shop::DeckUnlocked(int val) { return Flag("UnlockedDeck", val); }

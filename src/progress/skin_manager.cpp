@@ -1,11 +1,14 @@
 #include "progress/skin_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "progress/economy.h"
 #include "progress/pictures.h"
+#include "progress/stored_item.h"
 
 using eng::Prefs;
 
@@ -14,6 +17,7 @@ namespace {
 // The faces and back last asked for: a hand asks for 52 of each, and cutting
 // the sheet again for each card would dominate the deal.
 struct DeckCache {
+    std::uint64_t generation = 0;  // of the resources cache the pictures came from
     int deck = -1;
     std::vector<eng::SpriteRef> faces;
     int back = -1;
@@ -21,6 +25,10 @@ struct DeckCache {
 };
 DeckCache& deckCache() {
     static DeckCache cache;
+    if (cache.generation != eng::Resources::generation()) {
+        cache = DeckCache{};
+        cache.generation = eng::Resources::generation();
+    }
     return cache;
 }
 
@@ -36,13 +44,13 @@ const std::vector<eng::SpriteRef>& Faces() {
 
 }  // namespace
 
-int SkinManager::GetDeck() { return Prefs::GetInt("DeckSkin", 0); }
+int SkinManager::GetDeck() { return StoredItem("DeckSkin", static_cast<int>(economy::kDecksCost.size())); }
 void SkinManager::SetDeck(int val) { Prefs::SetInt("DeckSkin", val); }
-int SkinManager::GetBack() { return Prefs::GetInt("BackSkin", 0); }
+int SkinManager::GetBack() { return StoredItem("BackSkin", static_cast<int>(economy::kBacksCost.size())); }
 void SkinManager::SetBack(int val) { Prefs::SetInt("BackSkin", val); }
-int SkinManager::GetTable() { return Prefs::GetInt("TableSkin", 0); }
+int SkinManager::GetTable() { return StoredItem("TableSkin", kCloths); }
 void SkinManager::SetTable(int val) { Prefs::SetInt("TableSkin", val); }
-int SkinManager::GetBG() { return Prefs::GetInt("BGSkin", 0); }
+int SkinManager::GetBG() { return StoredItem("BGSkin", kBackgrounds); }
 void SkinManager::SetBG(int val) { Prefs::SetInt("BGSkin", val); }
 
 eng::SpriteRef SkinManager::GetCardSprite(int rank, int suit) { return GetCardSprite(rank + 13 * suit); }

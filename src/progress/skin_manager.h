@@ -11,6 +11,10 @@
 // chip stacks sized to a bet. The shop screen comes with the menu.
 class SkinManager : public eng::Component {
 public:
+    // The pictures a table set is made of: backgrounds "BG/" and cloths "Table/".
+    static constexpr int kBackgrounds = 5;
+    static constexpr int kCloths = 5;
+
     static inline SkinManager* instance = nullptr;
 
     eng::Image* BG = nullptr;

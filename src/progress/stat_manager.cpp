@@ -99,6 +99,9 @@ int StatManager::GetBestHandRank() {
 }
 void StatManager::SetBestHandRank(int val) { Prefs::SetInt("StatBestHandRank", val); }
 std::string StatManager::GetBestHand() { return Prefs::GetString("StatBestHand", ""); }
+std::vector<int> StatManager::GetBestHandCards() {
+    return GetBestHandRank() != kNoHand ? HandCards(GetBestHand()) : std::vector<int>{};
+}
 void StatManager::SetBestHand(const std::string& val) { Prefs::SetString("StatBestHand", val); }
 
 void StatManager::SetStakesPlayed(int val) {
@@ -150,9 +153,9 @@ void StatManager::Start() {
         if (more[i] != nullptr) more[i]->SetText(record[i]);
     }
 
-    const std::vector<int> cards = HandCards(GetBestHand());
+    const std::vector<int> cards = GetBestHandCards();
     const int rank = GetBestHandRank();
-    const bool hasHand = !cards.empty() && rank >= 1 && rank <= 7462;
+    const bool hasHand = !cards.empty();
     for (std::size_t i = 0; i < bestCards.size(); ++i) {
         if (bestCards[i] == nullptr) continue;
         bestCards[i]->node().SetActive(hasHand);

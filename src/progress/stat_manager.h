@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/widgets.h"
 
@@ -56,6 +57,9 @@ public:
     static int GetBestHandRank();
     static void SetBestHandRank(int val);
     static std::string GetBestHand();
+    // The five card ids of the stored best hand, or none while no hand, or no
+    // readable one (five ids 0..51 and a class 1..7462), is stored.
+    static std::vector<int> GetBestHandCards();
     static void SetBestHand(const std::string& val);
     // Mark stake level val (0..4) in a five-character "0"/"1" string.
     static void SetStakesPlayed(int val);

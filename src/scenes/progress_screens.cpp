@@ -1,5 +1,8 @@
 #include "scenes/progress_screens.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,16 +16,21 @@
 #include "progress/shop.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
-#include "shell/menu_root.h"
 
 namespace ui {
 namespace {
 
 using eng::Vec2;
 
-constexpr Vec2 kFrameSize{1200, 680};
 constexpr int kSlots = 5;
-constexpr float kStripSpacing = 150;
+constexpr float kStripSpacing = 160;
+// A strip's arrows sit this far from its centre, clear of the widest slot.
+constexpr float kArrowX = 2 * kStripSpacing + 125;
+// The column at a plate's left that holds its caption, and the centre of a
+// strip on the rest of the plate, right of the plate's centre.
+constexpr float kCaptionX = 24;
+constexpr float kCaptionWidth = 190;
+constexpr float kStripX = 100;
 const eng::Color kGoldColor = eng::Color::Hex(0xffd35cff);
 const eng::Color kDoneColor = eng::Color::Hex(0x7ee08aff);
 const eng::Color kSubtleColor = eng::Color::Hex(0xc9d3e6ff);
@@ -40,23 +48,59 @@ std::vector<int> List(const std::array<int, N>& values) {
     return {values.begin(), values.end()};
 }
 
-void GoBack() {
-    if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
-}
-
 eng::Node* Box(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size) {
     eng::Node* n = parent.CreateChild(name);
     n->sizeDelta = size;
     return At(n, at.x, at.y);
 }
 
-// The frame every progression screen shares: a titled box with a back button.
-eng::Node* ScreenFrame(GenericPanel& panel, const std::string& titleTid) {
-    eng::Node* box = Frame(panel.node(), "Frame", kFrameSize);
-    At(&Title(*box, "Title", titleTid)->node(), 0, -kFrameSize.y / 2 + 52);
-    IconButton(*box, "Back", "UI/icon_back", GoBack, false);
-    At(box->child("Back"), -kFrameSize.x / 2 + 70, -kFrameSize.y / 2 + 54);
-    return box;
+// Stacks a screen's plates down its body with equal gaps, the whole centred:
+// the gaps grow with the height a taller canvas (4:3) leaves, up to a limit,
+// instead of leaving a band empty above and below.
+class StackPlates : public eng::Component {
+public:
+    std::vector<eng::Node*> plates;
+    float top = 0;  // kept free above the first plate
+    float minGap = 12;
+    float maxGap = 72;
+
+    void OnEnable() override { Layout(); }
+    void LateUpdate() override { Layout(); }
+
+private:
+    void Layout() {
+        const float height = node().size().y - top;
+        if (height == height_) return;
+        height_ = height;
+        float used = 0;
+        for (const eng::Node* p : plates) used += p->sizeDelta.y;
+        const float n = static_cast<float>(plates.size());
+        const float gap = std::clamp((height - used) / (n + 1), minGap, maxGap);
+        float y = top + (height - used - gap * (n - 1)) / 2;
+        for (eng::Node* p : plates) {
+            p->Place({0.5f, 0}, {0.5f, 0}, {0, y}, p->sizeDelta);
+            y += p->sizeDelta.y + gap;
+        }
+    }
+
+    float height_ = -1;
+};
+
+// A plate of the body, full width: the dark panel a group of controls sits on.
+eng::Node* Plate(eng::Node& body, StackPlates& stack, const std::string& name, float height) {
+    eng::Node* plate = Frame(body, name, {kMenuBodyWidth, height});
+    stack.plates.push_back(plate);
+    return plate;
+}
+
+// A plate's caption, in the column at its left.
+eng::Text* PlateCaption(eng::Node& plate, const std::string& tid) {
+    eng::Text* t = Label(plate, "Caption", tid, kBodyFont, {kCaptionWidth, plate.sizeDelta.y - 24});
+    t->bold = true;
+    t->wrap = true;
+    t->alignment = eng::Align::Left;
+    t->node().Place({0, 0.5f}, {0, 0.5f}, {kCaptionX, 0}, t->node().sizeDelta);
+    return t;
 }
 
 // A coin and an amount, the amount left-aligned after the coin.
@@ -87,14 +131,15 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size, c
     item->img = pic->AddComponent<eng::Image>();
     item->img->preserveAspect = true;
 
+    const float badgeWidth = std::max(size.x, 116.f);
     eng::Node* cost = n->CreateChild("Cost");
-    cost->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -6}, {std::max(size.x, 116.f), 40});
+    cost->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -6}, {badgeWidth, 40});
     AddPicture(*cost, "UI/bet_pill", eng::Color::Hex(0x000000c0))->preserveAspect = false;
     eng::Node* icon = cost->CreateChild("Icon");
     icon->Place({0, 0.5f}, {0, 0.5f}, {6, 0}, {30, 30});
     AddPicture(*icon, badgeIcon, kGoldColor)->preserveAspect = true;
-    item->costText = PlainLabel(*cost, "Text", "", kSmallFont, {70, 34});
-    item->costText->node().Place({0, 0.5f}, {0, 0.5f}, {38, 0}, {std::max(size.x, 116.f) - 46, 34});
+    item->costText = PlainLabel(*cost, "Text", "", kSmallFont, {badgeWidth - 46, 34});
+    item->costText->node().Place({0, 0.5f}, {0, 0.5f}, {38, 0}, {badgeWidth - 46, 34});
     item->costText->bold = true;
     item->costText->color = kGoldColor;
     item->costObj = cost;
@@ -112,23 +157,26 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size, c
     return item;
 }
 
-// A strip of kSlots slots between two arrows; click(i) gets the slot index.
-std::vector<ShopItem*> Strip(eng::Node& parent, const std::string& name, Vec2 at, Vec2 slotSize,
-                             const std::string& badgeIcon, const std::function<void(int)>& click,
-                             std::function<void()> prev, std::function<void()> next) {
-    eng::Node* strip = Box(parent, name, at, {kStripSpacing * kSlots + 200, slotSize.y + 24});
+// kSlots slots between two arrows on a plate, centred kStripX right of its
+// centre (past the caption column); click(i) gets the slot index.
+std::vector<ShopItem*> Strip(eng::Node& plate, Vec2 slotSize, const std::string& badgeIcon,
+                             const std::function<void(int)>& click, std::function<void()> prev,
+                             std::function<void()> next) {
     std::vector<ShopItem*> slots;
     for (int i = 0; i < kSlots; ++i) {
-        const float x = kStripSpacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
-        slots.push_back(Slot(*strip, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
+        const float x = kStripX + kStripSpacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
+        slots.push_back(Slot(plate, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
     }
-    const float arrowX = kStripSpacing * (kSlots - 1) / 2.f + 130;
-    IconButton(*strip, "Prev", "UI/arrow_left", std::move(prev));
-    At(strip->child("Prev"), -arrowX, 0);
-    IconButton(*strip, "Next", "UI/arrow_right", std::move(next));
-    At(strip->child("Next"), arrowX, 0);
+    IconButton(plate, "Prev", "UI/arrow_left", std::move(prev));
+    At(plate.child("Prev"), kStripX - kArrowX, 0);
+    IconButton(plate, "Next", "UI/arrow_right", std::move(next));
+    At(plate.child("Next"), kStripX + kArrowX, 0);
     return slots;
 }
+
+// The height of a plate holding a strip of slots of this picture size: the
+// slot's frame, the check mark above it and the price badge below.
+float StripPlateHeight(Vec2 slotSize) { return slotSize.y + 16 + 2 * 14 + 12; }
 
 // Keeps the shop's gold counter in step with the profile gold.
 class GoldCounter : public eng::Component {
@@ -153,41 +201,41 @@ public:
 
 GenericPanel* BuildShopPanel(eng::Node& parent) {
     GenericPanel* panel = ScreenPanel(parent, "Shop");
-    eng::Node* box = ScreenFrame(*panel, "TID_SHOP");
-    auto* shop = panel->node().AddComponent<Shop>();
+    eng::Node& n = panel->node();
+    eng::Node* body = MenuScreen(n, "TID_SHOP");
+    auto* shop = n.AddComponent<Shop>();
 
-    eng::Text* gold = CoinAmount(*box, "Gold", {kFrameSize.x / 2 - 170, -kFrameSize.y / 2 + 54}, 32);
-    box->AddComponent<GoldCounter>()->text = gold;
-    eng::Text* info = Label(*box, "Info", "TID_SHOP_INFO", kSmallFont, {900, 36});
+    // The gold to spend, at the right end of the top bar.
+    eng::Node* bar = n.child("Bar");
+    eng::Text* gold = CoinAmount(*bar, "Gold", {0, 0}, 32);
+    gold->node().parent()->Place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {200, 48});
+    bar->AddComponent<GoldCounter>()->text = gold;
+
+    constexpr float kInfoHeight = 40;
+    eng::Text* info = Label(*body, "Info", "TID_SHOP_INFO", kSmallFont, {kMenuBodyWidth - 40, 36});
     info->color = kSubtleColor;
-    At(&info->node(), 0, -kFrameSize.y / 2 + 108);
+    info->node().Place({0.5f, 0}, {0.5f, 0}, {0, 10}, info->node().sizeDelta);
 
-    // Each strip with its caption in a column on the left.
-    const float stripX = 100;
+    auto* stack = body->AddComponent<StackPlates>();
+    stack->top = kInfoHeight;
     const struct {
         const char* name;
         const char* tid;
-        float y;
         Vec2 slot;
-    } rows[3] = {{"Decks", "TID_DECKS", -115, {96, 134}},
-                 {"Backs", "TID_CARDBACKS", 60, {96, 134}},
-                 {"Tables", "TID_TABLES", 232, {128, 72}}};
-    for (const auto& r : rows) {
-        eng::Text* caption = Label(*box, std::string(r.name) + "Caption", r.tid, kBodyFont, {190, 80});
-        caption->bold = true;
-        caption->wrap = true;
-        caption->alignment = eng::Align::Left;
-        caption->node().Place({0, 0.5f}, {0, 0.5f}, {28, r.y}, {190, 80});
+    } rows[3] = {{"Decks", "TID_DECKS", {96, 134}}, {"Backs", "TID_CARDBACKS", {96, 134}}, {"Tables", "TID_TABLES", {128, 72}}};
+    std::vector<ShopItem*>* strips[3] = {&shop->decks, &shop->backs, &shop->tables};
+    const std::function<void(int)> clicks[3] = {[shop](int i) { shop->ClickDeck(i); },
+                                                [shop](int i) { shop->ClickBack(i); },
+                                                [shop](int i) { shop->ClickTable(i); }};
+    const std::function<void()> prevs[3] = {[shop] { shop->PrevDeck(); }, [shop] { shop->PrevBack(); },
+                                            [shop] { shop->PrevTable(); }};
+    const std::function<void()> nexts[3] = {[shop] { shop->NextDeck(); }, [shop] { shop->NextBack(); },
+                                            [shop] { shop->NextTable(); }};
+    for (int r = 0; r < 3; ++r) {
+        eng::Node* plate = Plate(*body, *stack, rows[r].name, StripPlateHeight(rows[r].slot));
+        PlateCaption(*plate, rows[r].tid);
+        *strips[r] = Strip(*plate, rows[r].slot, "UI/coin", clicks[r], prevs[r], nexts[r]);
     }
-    shop->decks = Strip(*box, "Decks", {stripX, rows[0].y}, rows[0].slot, "UI/coin",
-                        [shop](int i) { shop->ClickDeck(i); }, [shop] { shop->PrevDeck(); },
-                        [shop] { shop->NextDeck(); });
-    shop->backs = Strip(*box, "Backs", {stripX, rows[1].y}, rows[1].slot, "UI/coin",
-                        [shop](int i) { shop->ClickBack(i); }, [shop] { shop->PrevBack(); },
-                        [shop] { shop->NextBack(); });
-    shop->tables = Strip(*box, "Tables", {stripX, rows[2].y}, rows[2].slot, "UI/coin",
-                         [shop](int i) { shop->ClickTable(i); }, [shop] { shop->PrevTable(); },
-                         [shop] { shop->NextTable(); });
 
     // A deck is previewed by its ace of spades, the card its sheet is known by.
     for (int k = 0; k < static_cast<int>(economy::kDecksCost.size()); ++k) {
@@ -202,26 +250,25 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     shop->buySound = eng::Resources::LoadClip("sounds/buy");
     return panel;
 }
-
 GenericPanel* BuildProfilePanel(eng::Node& parent) {
     GenericPanel* panel = ScreenPanel(parent, "Profile");
-    eng::Node* box = ScreenFrame(*panel, "TID_PROFILE");
-    auto* profile = panel->node().AddComponent<Profile>();
+    eng::Node& n = panel->node();
+    eng::Node* body = MenuScreen(n, "TID_PROFILE");
+    auto* profile = n.AddComponent<Profile>();
+    auto* stack = body->AddComponent<StackPlates>();
 
-    // Name row: caption, field, and the level on its badge at the right.
-    const float nameY = -176;
-    eng::Text* caption = Label(*box, "NameCaption", "TID_NAME", kBodyFont, {200, 48});
-    caption->bold = true;
-    caption->alignment = eng::Align::Right;
-    At(&caption->node(), -400, nameY);
-    eng::Node* field = Box(*box, "Name", {-40, nameY}, {480, 68});
+    // The player: the name field, and the level on its badge at the right.
+    eng::Node* player = Plate(*body, *stack, "Player", 104);
+    PlateCaption(*player, "TID_NAME");
+    eng::Node* field = player->CreateChild("Name");
+    field->Place({0, 0.5f}, {0, 0.5f}, {kCaptionX + kCaptionWidth + 12, 0}, {540, 68});
     AddPicture(*field, "UI/slider_track", eng::Color::Hex(0x0d1526ff))->raycastTarget = true;
     auto* input = field->AddComponent<eng::InputField>();
-    eng::Text* typed = PlainLabel(*field, "Text", "", 30, {440, 56});
+    eng::Text* typed = PlainLabel(*field, "Text", "", 30, {500, 56});
     typed->alignment = eng::Align::Left;
     typed->richText = false;
     typed->node().Stretch(20, 6, 20, 6);
-    eng::Text* hint = Label(*field, "Placeholder", "TID_NAME_PLACEHOLDER", 26, {440, 56});
+    eng::Text* hint = Label(*field, "Placeholder", "TID_NAME_PLACEHOLDER", 26, {500, 56});
     hint->alignment = eng::Align::Left;
     hint->color = eng::Color::Hex(0xffffff70);
     hint->node().Stretch(20, 6, 20, 6);
@@ -231,65 +278,87 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     input->onValueChanged.AddListener([profile](const std::string& v) { profile->SetName(v); });
     profile->nameInput = input;
 
-    eng::Node* level = Box(*box, "Level", {380, nameY}, {240, 72});
+    eng::Node* level = player->CreateChild("Level");
+    level->Place({1, 0.5f}, {1, 0.5f}, {-24, 0}, {270, 76});
+    eng::Text* levelCaption = Label(*level, "Caption", "TID_LEVEL", kBodyFont, {180, 48});
+    levelCaption->bold = true;
+    levelCaption->alignment = eng::Align::Right;
+    levelCaption->node().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {180, 48});
     eng::Node* badge = level->CreateChild("Badge");
-    badge->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 72});
+    badge->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {76, 76});
     AddPicture(*badge, "UI/level_badge", kGoldColor)->preserveAspect = true;
-    eng::Text* levelValue = PlainLabel(*badge, "Value", "", 24, {60, 40});
+    eng::Text* levelValue = PlainLabel(*badge, "Value", "", kSmallFont, {64, 40});
     levelValue->bold = true;
-    At(&levelValue->node(), 0, 0);
-    eng::Text* levelCaption = Label(*level, "Caption", "TID_LEVEL", kBodyFont, {160, 48});
-    levelCaption->alignment = eng::Align::Left;
-    levelCaption->node().Place({0, 0.5f}, {0, 0.5f}, {84, 0}, {156, 48});
+    levelValue->minFontSize = 16;  // a level of four digits on the small badge
+    At(&levelValue->node(), 0, 2);
     level->AddComponent<LevelShown>()->text = levelValue;
 
-    // Avatar strip: a locked avatar shows the level it needs on its badge.
-    eng::Text* avatarCaption = Label(*box, "AvatarCaption", "TID_AVATAR", kBodyFont, {300, 40});
-    avatarCaption->bold = true;
-    At(&avatarCaption->node(), 0, -96);
-    profile->avatars = Strip(*box, "Avatars", {0, 10}, {118, 118}, "UI/icon_lock",
-                             [profile](int i) { profile->ClickAvatar(i); }, [profile] { profile->PrevAvatar(); },
-                             [profile] { profile->NextAvatar(); });
+    // The avatar strip: a locked avatar shows the level it needs on its badge.
+    constexpr Vec2 kAvatarSize{118, 118};
+    eng::Node* avatars = Plate(*body, *stack, "Avatars", StripPlateHeight(kAvatarSize));
+    PlateCaption(*avatars, "TID_AVATAR");
+    profile->avatars = Strip(*avatars, kAvatarSize, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
+                             [profile] { profile->PrevAvatar(); }, [profile] { profile->NextAvatar(); });
     profile->avatarsSprite = Pictures("Avatars/", static_cast<int>(economy::kAvatarsCost.size()));
     profile->avatarsCost = List(economy::kAvatarsCost);
 
-    // Best hand: five cards of the chosen deck and the hand's name.
-    eng::Node* best = Box(*box, "BestHand", {0, 200}, {5 * 112, 150});
+    // The best hand: five cards of the chosen deck over the hand's name, which
+    // reads "Best hand - ..." and so captions the plate itself.
+    constexpr Vec2 kCard{100, 140};
+    eng::Node* best = Plate(*body, *stack, "BestHand", 16 + kCard.y + 8 + 44 + 14);
+    eng::Node* cards = best->CreateChild("Cards");
+    cards->Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {5 * kCard.x + 4 * 12, kCard.y});
     for (int i = 0; i < 5; ++i) {
-        eng::Node* card = Box(*best, std::to_string(i), {112.f * (static_cast<float>(i) - 2.f), 0}, {100, 140});
+        eng::Node* card = cards->CreateChild(std::to_string(i));
+        card->Place({0, 0}, {0, 0}, {(kCard.x + 12) * static_cast<float>(i), 0}, kCard);
         auto* img = card->AddComponent<eng::Image>();
         img->preserveAspect = true;
         profile->bestCards.push_back(img);
     }
-    profile->bestText = PlainLabel(*box, "BestText", "", kBodyFont, {900, 44});
-    At(&profile->bestText->node(), 0, 298);
+    profile->bestText = PlainLabel(*best, "Name", "", kBodyFont, {kMenuBodyWidth - 48, 44});
+    profile->bestText->bold = true;
+    profile->bestText->color = kGoldColor;
+    profile->bestText->node().Place({0.5f, 1}, {0.5f, 1}, {0, -14}, profile->bestText->node().sizeDelta);
     return panel;
 }
 
 GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
     GenericPanel* panel = ScreenPanel(parent, "Achievements");
-    eng::Node* box = ScreenFrame(*panel, "TID_ACHIEVEMENTS");
-    auto* screen = panel->node().AddComponent<Achievements>();
-    screen->summary = PlainLabel(*box, "Summary", "", kBodyFont, {300, 44});
+    eng::Node& n = panel->node();
+    eng::Node* body = MenuScreen(n, "TID_ACHIEVEMENTS");
+    auto* screen = n.AddComponent<Achievements>();
+    // How many are complete, at the right end of the top bar.
+    screen->summary = PlainLabel(*n.child("Bar"), "Summary", "", kBodyFont, {280, 44});
     screen->summary->alignment = eng::Align::Right;
     screen->summary->color = kSubtleColor;
-    At(&screen->summary->node(), kFrameSize.x / 2 - 190, -kFrameSize.y / 2 + 54);
+    screen->summary->node().Place({1, 0.5f}, {1, 0.5f}, {-24, 0}, screen->summary->node().sizeDelta);
     screen->textColors = {kTextColor, kGoldColor};
     const eng::SpriteRef coin = eng::Resources::Load("UI/coin");
     screen->coinSprites = {coin, coin};
 
-    constexpr float kRowHeight = 104;
-    constexpr float kRowWidth = 1080;
-    eng::Node* view = Box(*box, "Scroll", {0, 46}, {kRowWidth + 20, kFrameSize.y - 150});
+    // One plate as tall as the body leaves, the list scrolling inside it.
+    eng::Node* list = Frame(*body, "List", {0, 0});
+    list->Stretch(0, 12, 0, 12);
+    eng::Node* view = list->CreateChild("Scroll");
+    view->Stretch(12, 12, 12, 12);
     eng::Node* content = view->CreateChild("Content");
     content->anchorMin = {0, 0};
     content->anchorMax = {1, 0};
     content->pivot = {0.5f, 0};
+    constexpr float kRowHeight = 104;
+    constexpr float kRowWidth = kMenuBodyWidth - 48;
     content->sizeDelta = {0, kRowHeight * AchievementManager::AchiCount};
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->content = content;
     screen->scroll = scroll;
 
+    // Right end of a row: the reward, and left of it the bar with its count
+    // above; the title and the goal take the rest.
+    constexpr float kRewardWidth = 140;
+    constexpr float kBarWidth = 210;
+    constexpr float kBarRight = 16 + kRewardWidth + 14;
+    constexpr float kTextX = 112;
+    constexpr float kTextWidth = kRowWidth - kBarRight - kBarWidth - 16 - kTextX;
     for (int id = 0; id < AchievementManager::AchiCount; ++id) {
         eng::Node* row = content->CreateChild(std::to_string(id));
         row->anchorMin = {0.5f, 0};
@@ -305,29 +374,29 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
         item->icon = medal->AddComponent<eng::Image>();
         item->icon->preserveAspect = true;
 
-        item->header = PlainLabel(*row, "Header", "", 28, {560, 38});
-        item->header->node().Place({0, 0}, {0, 0}, {112, 10}, {600, 38});
+        item->header = PlainLabel(*row, "Header", "", 28, {kTextWidth, 38});
+        item->header->node().Place({0, 0}, {0, 0}, {kTextX, 10}, {kTextWidth, 38});
         item->header->alignment = eng::Align::Left;
         item->header->bold = true;
-        item->desc = PlainLabel(*row, "Desc", "", kSmallFont, {560, 32});
-        item->desc->node().Place({0, 0}, {0, 0}, {112, 52}, {600, 32});
+        item->desc = PlainLabel(*row, "Desc", "", kSmallFont, {kTextWidth, 32});
+        item->desc->node().Place({0, 0}, {0, 0}, {kTextX, 52}, {kTextWidth, 32});
         item->desc->alignment = eng::Align::Left;
         item->desc->color = kSubtleColor;
 
         eng::Node* track = row->CreateChild("Bar");
-        track->Place({1, 0.5f}, {1, 0.5f}, {-170, 16}, {240, 20});
+        track->Place({1, 0.5f}, {1, 0.5f}, {-kBarRight, 16}, {kBarWidth, 20});
         AddPicture(*track, "UI/slider_track", eng::Color::Hex(0x20283aff));
         eng::Node* fill = track->CreateChild("Fill");
         fill->Stretch();
         item->bar = AddPicture(*fill, "UI/slider_fill", eng::Color::Hex(0x2e9e4fff));
         item->bar->type = eng::Image::Type::Filled;
-        item->count = PlainLabel(*row, "Count", "", kSmallFont, {240, 32});
-        item->count->node().Place({1, 0.5f}, {1, 0.5f}, {-170, -16}, {240, 32});
+        item->count = PlainLabel(*row, "Count", "", kSmallFont, {kBarWidth, 32});
+        item->count->node().Place({1, 0.5f}, {1, 0.5f}, {-kBarRight, -16}, {kBarWidth, 32});
         item->count->alignment = eng::Align::Right;
         item->count->color = kSubtleColor;
 
         eng::Node* reward = row->CreateChild("Reward");
-        reward->Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {140, 48});
+        reward->Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {kRewardWidth, 48});
         eng::Node* coinNode = reward->CreateChild("Coin");
         coinNode->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 40});
         item->coin = AddPicture(*coinNode, "UI/coin", kGoldColor);

@@ -7,8 +7,9 @@ class Node;
 class AchievementManager;
 class GenericPanel;
 
-// The menu's progression screens, built with the shared UI kit. Each builder
-// adds one hidden full-screen panel under parent and returns it.
+// The menu's progression screens, built with the shared UI kit on the menu's
+// top bar (ui::MenuScreen) like every other menu screen. Each builder adds one
+// hidden full-screen panel under parent and returns it.
 namespace ui {
 
 // "Shop": decks, card backs and table sets in three wrapping strips, with the gold owned.

@@ -83,27 +83,27 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
     Avatar::SetPlayerGold(price - 1);
     app.Frames(1);
     const std::size_t sounds = app.audio().played().size();
-    ASSERT_TRUE(app.Tap("Shop/Frame/Decks/3"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Decks/3"));
     EXPECT_EQ(Avatar::GetPlayerGold(), price - 1);
     EXPECT_EQ(app.audio().played().size(), sounds) << "no sound when nothing is bought";
     EXPECT_FALSE(Shop::DeckUnlocked(1));
     EXPECT_EQ(SkinManager::GetDeck(), 0);
 
     Avatar::SetPlayerGold(price);
-    ASSERT_TRUE(app.Tap("Shop/Frame/Decks/3"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Decks/3"));
     EXPECT_EQ(Avatar::GetPlayerGold(), 0);
     EXPECT_TRUE(Shop::DeckUnlocked(1));
     EXPECT_EQ(SkinManager::GetDeck(), 1);
     EXPECT_TRUE(shop().decks[3]->checkObj->activeSelf());
     EXPECT_FALSE(shop().decks[3]->costObj->activeSelf());
     EXPECT_EQ(shop().decks[3]->img->color, eng::Color::White());
-    EXPECT_EQ(TextAt("Shop/Frame/Gold/Amount")->text(), "0") << "the gold shown follows at once";
+    EXPECT_EQ(TextAt("Shop/Bar/Gold/Amount")->text(), "0") << "the gold shown follows at once";
     EXPECT_EQ(app.audio().played().back(), "sounds/buy");
 
     // Back to deck 0 and again to deck 1: owned, so free.
-    ASSERT_TRUE(app.Tap("Shop/Frame/Decks/2"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Decks/2"));
     EXPECT_EQ(SkinManager::GetDeck(), 0);
-    ASSERT_TRUE(app.Tap("Shop/Frame/Decks/3"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Decks/3"));
     EXPECT_EQ(SkinManager::GetDeck(), 1);
     EXPECT_EQ(Avatar::GetPlayerGold(), 0);
 }
@@ -123,19 +123,19 @@ TEST_F(Screens, StripsWrapBothWaysAndChoicesShowAtTheNextTable) {
     Open(shopPanel);
     const int tables = static_cast<int>(shop().tablesSprite.size());
     const int start = shop().tablesOffset();
-    for (int i = 0; i < tables; ++i) ASSERT_TRUE(app.Tap("Shop/Frame/Tables/Next"));
+    for (int i = 0; i < tables; ++i) ASSERT_TRUE(app.Tap("Shop/Body/Tables/Next"));
     EXPECT_EQ(shop().tablesOffset(), start);
     while (shop().tablesOffset() != 0) shop().NextTable();
-    ASSERT_TRUE(app.Tap("Shop/Frame/Tables/Prev"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Tables/Prev"));
     EXPECT_EQ(shop().tables[0]->img->sprite, shop().tablesSprite[static_cast<std::size_t>(tables - 1)]);
 
     // Table set 7 in slot 2 after paging, and back 4 beside the chosen back.
     while (shop().tablesOffset() != 5) shop().NextTable();
     Avatar::SetPlayerGold(100000);
-    ASSERT_TRUE(app.Tap("Shop/Frame/Tables/2"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Tables/2"));
     EXPECT_TRUE(Shop::TableUnlocked(7));
     while (shop().backsOffset() != 2) shop().NextBack();
-    ASSERT_TRUE(app.Tap("Shop/Frame/Backs/2"));
+    ASSERT_TRUE(app.Tap("Shop/Body/Backs/2"));
     EXPECT_EQ(SkinManager::GetBack(), 4);
     EXPECT_EQ(Avatar::GetPlayerGold(), 100000 - economy::kTablesCost[7] - economy::kBacksCost[4]);
 
@@ -161,20 +161,20 @@ TEST_F(Screens, ProfileCentresTheChosenAvatarAndUnlocksAtExactlyItsLevel) {
     EXPECT_TRUE(profile().avatars[3]->costObj->activeSelf());
 
     eng::Prefs::SetInt("TotalLevel", need - 1);
-    ASSERT_TRUE(app.Tap("Profile/Frame/Avatars/3"));
+    ASSERT_TRUE(app.Tap("Profile/Body/Avatars/3"));
     EXPECT_EQ(Avatar::GetAvatar(), 0) << "locked: the touch is ignored";
     eng::Prefs::SetInt("TotalLevel", need);
-    ASSERT_TRUE(app.Tap("Profile/Frame/Avatars/3"));
+    ASSERT_TRUE(app.Tap("Profile/Body/Avatars/3"));
     EXPECT_EQ(Avatar::GetAvatar(), 1);
     EXPECT_TRUE(profile().avatars[3]->checkObj->activeSelf());
     EXPECT_FALSE(profile().avatars[3]->costObj->activeSelf());
     EXPECT_FALSE(profile().avatars[2]->checkObj->activeSelf());
 
     const int start = profile().avatarsOffset();
-    for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(app.Tap("Profile/Frame/Avatars/Next"));
+    for (std::size_t i = 0; i < n; ++i) ASSERT_TRUE(app.Tap("Profile/Body/Avatars/Next"));
     EXPECT_EQ(profile().avatarsOffset(), start);
     while (profile().avatarsOffset() != 0) profile().NextAvatar();
-    ASSERT_TRUE(app.Tap("Profile/Frame/Avatars/Prev"));
+    ASSERT_TRUE(app.Tap("Profile/Body/Avatars/Prev"));
     EXPECT_EQ(profile().avatars[0]->img->sprite, profile().avatarsSprite[n - 1]);
 
     // Shown again, the strip centres the new choice.
@@ -198,14 +198,29 @@ TEST_F(Screens, ProfileShowsTheBestHandWithTheChosenDeck) {
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(profile().bestCards[i]->sprite, faces[static_cast<std::size_t>(ids[i])]);
     EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" +
                                               LanguagePack::GetTranslatedString("TID_RANKING_2", "default") + "</i>");
+
+    // A stored hand that cannot be read shows as none yet, not as blank cards.
+    const struct {
+        const char* hand;
+        int rank;
+    } unreadable[] = {{"12;25", 11}, {"12;25;38;51;99", 11}, {"12;25;38;x;11", 11}, {"12;25;38;51;11", 0}};
+    for (const auto& u : unreadable) {
+        SCOPED_TRACE(u.hand);
+        Back();
+        StatManager::SetBestHand(u.hand);
+        StatManager::SetBestHandRank(u.rank);
+        Open(profilePanel);
+        for (eng::Image* card : profile().bestCards) EXPECT_EQ(card->sprite, SkinManager::GetBackSprite());
+        EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>?</i>");
+    }
 }
 
 TEST_F(Screens, NameFieldStoresAsTypedUpToSixteenCharacters) {
     Open(profilePanel);
-    auto* field = app.Find("Profile/Frame/Name")->GetComponent<eng::InputField>();
+    auto* field = app.Find("Profile/Body/Player/Name")->GetComponent<eng::InputField>();
     EXPECT_EQ(field->text(), "Player");
     field->SetText("");
-    ASSERT_TRUE(app.Type("Profile/Frame/Name", "Ñandú <i>Zoë</i> the Great"));
+    ASSERT_TRUE(app.Type("Profile/Body/Player/Name", "Ñandú <i>Zoë</i> the Great"));
     EXPECT_EQ(Avatar::GetPlayerName(), "Ñandú <i>Zoë</i>");
     EXPECT_EQ(field->textComponent->runs().size(), 1u) << "the field shows the markup as typed";
     field->SetText("");
@@ -221,6 +236,7 @@ TEST_F(Screens, NameFieldStoresAsTypedUpToSixteenCharacters) {
 TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     StatManager::SetNumFolds(economy::kAchiVal[1] * 99 / 100);  // id 0 complete, id 1 at 99 %
     ASSERT_TRUE(AM::IsCompleted(0));
+    eng::Prefs::SetInt("Achievement" + std::to_string(AM::Achi_PlayHands0), 1);  // complete, no hand counted
     Open(achiPanel);
     auto* screen = achiPanel->node().GetComponent<Achievements>();
     ASSERT_EQ(screen->achi.size(), 40u);
@@ -239,8 +255,10 @@ TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     EXPECT_EQ(screen->achi[39]->header->text(), AM::GetAchiHeader(39));
     EXPECT_EQ(almost.count->text(), std::to_string(economy::kAchiVal[1] * 99 / 100) + " / " + std::to_string(economy::kAchiVal[1]));
     EXPECT_EQ(full.count->text(), std::to_string(economy::kAchiVal[0]) + " / " + std::to_string(economy::kAchiVal[0]));
+    const std::string handsGoal = std::to_string(economy::kAchiVal[AM::Achi_PlayHands0]);
+    EXPECT_EQ(screen->achi[AM::Achi_PlayHands0]->count->text(), handsGoal + " / " + handsGoal);
     EXPECT_FALSE(screen->achi[AM::Achi_WinStreak0]->count->node().activeSelf()) << "a streak has no lasting count";
-    EXPECT_NE(TextAt("Achievements/Frame/Summary")->text().find("1/40"), std::string::npos);
+    EXPECT_NE(TextAt("Achievements/Bar/Summary")->text().find("2/40"), std::string::npos);
 
     // Scrolled down and opened again: back at the first row.
     screen->scroll->SetVerticalNormalizedPosition(0);

@@ -19,8 +19,11 @@
 #include "platform/log.h"
 #include "platform/raw_db.h"
 #include "platform/store.h"
+#include "scenes/progress_screens.h"
+#include "progress/achievement_manager.h"
 #include "progress/avatar.h"
-#include "progress/pictures.h"
+#include "progress/economy.h"
+#include "progress/shop.h"
 #include "progress/skin_manager.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
@@ -61,11 +64,53 @@ struct KeyCase {
     Type type;
     std::function<std::string()> read;
     std::array<std::string, kForms> expected;
+    // A family of keys: key followed by first .. first + family - 1, each
+    // stored in the same form.
+    int family = 0;
+    int first = 0;
 };
 
 std::string I(int v) { return std::to_string(v); }
 std::string F(float v) { return std::to_string(v); }
 const std::string kMax = I(INT_MAX);
+
+// The progress manager, as the game has it in every scene.
+void WithAchievements() {
+    if (AchievementManager::instance == nullptr) ui::BuildAchievementManager(eng::Engine::instance()->persistentRoot());
+}
+
+// An amount earned on top of the stored one, before and after.
+KeyCase Earned(const char* key, std::function<int()> get, std::function<void()> earn, int gained) {
+    return {key,
+            Type::Int,
+            [get, earn] {
+                WithAchievements();
+                const int before = get();
+                earn();
+                return I(before) + " " + I(get());
+            },
+            {"0 " + I(gained), "0 " + I(gained), "0 " + I(gained), kMax + " " + kMax, "0 " + I(gained),
+             "0 " + I(gained)}};
+}
+
+std::array<std::string, kForms> Same(const std::string& v) { return {v, v, v, v, v, v}; }
+
+// How many of the items 0 .. count - 1 are so.
+int CountOf(int count, bool (*is)(int)) {
+    int n = 0;
+    for (int k = 0; k < count; ++k) n += is(k);
+    return n;
+}
+
+// A chosen item: a number that names none reads as item 0.
+KeyCase Item(const char* key, std::function<int()> get) {
+    return {key, Type::Int, [get] { return I(get()); }, Same("0")};
+}
+
+// Items of a shop strip owned, item 0 always; only a stored 1 owns one more.
+KeyCase Owned(const char* prefix, int count, bool (*owned)(int)) {
+    return {prefix, Type::Int, [count, owned] { return I(CountOf(count, owned)); }, Same("1"), count - 1, 1};
+}
 
 // A counter: read as stored, a 64-bit or mistyped value as none.
 KeyCase Counter(const char* key, std::function<int()> get) {
@@ -96,18 +141,34 @@ std::vector<KeyCase> Cases() {
          },
          {"2/2", "2/2", "0/0", "2/2", "2/2", "2/2"}},
         {"TutorialCompleted", Type::Int, [] { return I(Tutorial::IsTutorialOn()); }, {"1", "0", "1", "0", "1", "1"}},
-        {"AvatarSkin", Type::Int, [] { return I(ExistingPictureIndex("Avatars/", Avatar::GetAvatar())); },
-         {"0", "0", "0", "0", "0", "0"}},
-        {"DeckSkin", Type::Int, [] { return I(ExistingPictureIndex("Deck/", SkinManager::GetDeck())); },
-         {"0", "0", "0", "0", "0", "0"}},
-        {"BackSkin", Type::Int, [] { return I(ExistingPictureIndex("Back/", SkinManager::GetBack())); },
-         {"0", "0", "0", "0", "0", "0"}},
-        {"TableSkin", Type::Int, [] { return I(ExistingPictureIndex("Table/", SkinManager::GetTable())); },
-         {"0", "0", "0", "0", "0", "0"}},
-        {"BGSkin", Type::Int, [] { return I(ExistingPictureIndex("BG/", SkinManager::GetBG())); },
-         {"0", "0", "0", "0", "0", "0"}},
-        Counter("TotalGold", Avatar::GetPlayerGold),
-        Counter("TotalLevel", Avatar::GetPlayerLevel),
+        // Each names a picture and centres a strip: none lies outside its list.
+        Item("AvatarSkin", Avatar::GetAvatar),
+        Item("DeckSkin", SkinManager::GetDeck),
+        Item("BackSkin", SkinManager::GetBack),
+        Item("TableSet", Shop::GetTable),
+        Item("TableSkin", SkinManager::GetTable),
+        Item("BGSkin", SkinManager::GetBG),
+        Owned("UnlockedDeck", static_cast<int>(economy::kDecksCost.size()), Shop::DeckUnlocked),
+        Owned("UnlockedBack", static_cast<int>(economy::kBacksCost.size()), Shop::BackUnlocked),
+        Owned("UnlockedTable", static_cast<int>(economy::kTablesCost.size()), Shop::TableUnlocked),
+        // Gold and level are never shown below 0, and what is earned on top of
+        // the most there can be keeps it there.
+        Earned("TotalGold", Avatar::GetPlayerGold, [] { AchievementManager::CompleteAchievement(0, 0); },
+               economy::kAchiReward[0]),
+        Earned("TotalLevel", Avatar::GetPlayerLevel,
+               [] { AchievementManager::CompleteAchievement(AchievementManager::Achi_WinRepetable, 3); }, 3),
+        // Only a stored 1 completes an achievement: any other value leaves it
+        // to be earned, and paid, once.
+        {"Achievement",
+         Type::Int,
+         [] {
+             WithAchievements();
+             const int completed = CountOf(AchievementManager::AchiCount, AchievementManager::IsCompleted);
+             AchievementManager::CheckAchi(AchievementManager::Achi_ReachLevel0, INT_MAX);
+             return I(completed) + " " + I(Avatar::GetPlayerGold());
+         },
+         Same("0 " + I(economy::kAchiReward[AchievementManager::Achi_ReachLevel0])),
+         AchievementManager::AchiCount},
         Counter("StatHandsPlayed", StatManager::GetHandsPlayed),
         Counter("StatHandsWon", StatManager::GetHandsWon),
         Counter("StatShowdownsPlayed", StatManager::GetShowdownsPlayed),
@@ -147,7 +208,8 @@ TEST(StoredValues, EveryKeyTheGameReadsInEveryStoredForm) {
                 db.CreatePrefs();
                 if (f != kAbsent) {
                     const auto [kind, literal] = Row(c.type, static_cast<Form>(f));
-                    db.Put(c.key, kind, literal);
+                    if (c.family == 0) db.Put(c.key, kind, literal);
+                    for (int k = c.first; k < c.first + c.family; ++k) db.Put(c.key + std::to_string(k), kind, literal);
                 }
             }
             eng::HeadlessApp::Options o;

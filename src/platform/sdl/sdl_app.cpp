@@ -297,7 +297,6 @@ struct SdlApp::Impl {
 
     // Steps the engine and redraws when needed; true when a frame was presented.
     bool Frame(float realDelta, bool forceDraw) {
-        const double now = Now();
         // Scripts follow the engine's real-time clock, not the wall clock: a
         // frame longer than the step limit then delays the script as much as
         // the game, so a slow machine replays the same touches at the same
@@ -306,7 +305,11 @@ struct SdlApp::Impl {
         engine->Step(realDelta);
         FollowFocus();
         bool shoot = !pendingShots.empty();
-        const bool timedShot = !config.screenshot.empty() && !screenshotTaken && now >= config.screenshotAt;
+        // The timed screenshot follows the same clock: on a busy machine, whose
+        // start-up and first frames take longer, it still shows the moment of
+        // play asked for (a screen faded in), not a frame still black.
+        const bool timedShot =
+            !config.screenshot.empty() && !screenshotTaken && Time::realtimeSinceStartup() >= config.screenshotAt;
         if (!engine->running() && !shoot && !timedShot) return false;
         drawer->Collect(*engine, fit);
         const std::uint64_t hash = drawer->Hash();
@@ -332,14 +335,16 @@ struct SdlApp::Impl {
     }
 
     // Seconds the loop may sleep before the next frame, 0 when frames must come.
-    double IdleTime(double now) const {
+    double IdleTime() const {
         const bool busy = pointerDown || fingerDown || (script && script->touching()) || !pendingShots.empty() ||
                           quietFrames < kQuietFramesBeforeIdle;
         if (busy && !background) return 0;
         double wait = kIdleWait;
         wait = std::min(wait, engine->sequences().SecondsUntilNextResume());
         if (script) wait = std::min(wait, script->nextAt() - Time::realtimeSinceStartup());
-        if (!config.screenshot.empty() && !screenshotTaken) wait = std::min(wait, config.screenshotAt - now);
+        if (!config.screenshot.empty() && !screenshotTaken) {
+            wait = std::min(wait, config.screenshotAt - Time::realtimeSinceStartup());
+        }
         return std::max(wait, 0.0);
     }
 };
@@ -430,7 +435,7 @@ int SdlApp::Run() {
     while (m.engine->running()) {
         const double frameStart = m.Now();
         SDL_Event e;
-        const double idle = m.IdleTime(frameStart);
+        const double idle = m.IdleTime();
         if (idle > 0) {
             // Nothing moves: sleep until an event or the next thing due.
             if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(idle * 1000))) != 0) m.Handle(e);
