@@ -56,24 +56,36 @@ void ShowCard(eng::Image* image, int id, bool faceUp) {
     image->SetSprite(faceUp ? CardSprite(id) : SkinManager::GetBackSprite());
 }
 
+constexpr float kControlsWidth = 280;
+
 // A picker: an arrow at each end and a caption between them.
 eng::Text* Picker(eng::Node& parent, const std::string& name, const std::string& tid, float y,
                   std::function<void()> back, std::function<void()> forward) {
     eng::Node* row = parent.CreateChild(name);
-    row->sizeDelta = {320, kButtonHeight};
+    row->sizeDelta = {kControlsWidth, kButtonHeight};
     At(row, 0, y);
     IconButton(*row, "Back", "UI/arrow_left", std::move(back));
-    row->child("Back")->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 72});
+    row->child("Back")->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {68, 68});
     IconButton(*row, "Forward", "UI/arrow_right", std::move(forward));
-    row->child("Forward")->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {72, 72});
-    eng::Text* caption = tid.empty() ? PlainLabel(*row, "Caption", "", kBodyFont, {160, 56})
-                                     : Label(*row, "Caption", tid, kBodyFont, {160, 56});
+    row->child("Forward")->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {68, 68});
+    const eng::Vec2 size{kControlsWidth - 2 * 68 - 8, 60};
+    eng::Text* caption = tid.empty() ? PlainLabel(*row, "Caption", "", kSmallFont, size)
+                                     : Label(*row, "Caption", tid, kSmallFont, size);
     caption->bold = true;
-    caption->minFontSize = kSmallFont;
+    caption->wrap = true;
     return caption;
 }
 
 // ---- The replay ----
+
+constexpr eng::Vec2 kTableCentre{-150, -30};
+constexpr eng::Vec2 kTableRadius{362, 212};
+
+// The k-th of n seats round the oval: the first at the bottom, then clockwise.
+eng::Vec2 SeatPlace(int k, int n) {
+    const float angle = 3.14159265f / 2 + static_cast<float>(k) * 2 * 3.14159265f / static_cast<float>(std::max(n, 1));
+    return {kTableCentre.x + kTableRadius.x * std::cos(angle), kTableCentre.y + kTableRadius.y * std::sin(angle)};
+}
 
 constexpr int kStreets = 4;
 constexpr float kStepSeconds = 1.2f;
@@ -247,9 +259,16 @@ private:
     }
 
     void CountSlice() {
+        if (std::all_of(odds_.begin(), odds_.end(), [](const StreetOdds& o) { return o.Done(); })) return;
         const auto start = std::chrono::steady_clock::now();
         bool counted = false;
-        for (StreetOdds& o : odds_) {
+        // The street on show first, then the others in order.
+        std::vector<StreetOdds*> order;
+        const int shown = replay_->At(step_).street;
+        order.push_back(&odds_[static_cast<std::size_t>(std::clamp(shown, 0, kStreets - 1))]);
+        for (StreetOdds& o : odds_) order.push_back(&o);
+        for (StreetOdds* op : order) {
+            StreetOdds& o = *op;
             while (!o.Done()) {
                 o.job->Step(kBoardsPerCheck);
                 counted = true;
@@ -342,6 +361,10 @@ private:
             const HandRecord::Seat& rec = h.seats[i];
             const HandReplay::SeatState& s = st.seats[i];
             SeatView& v = seats[static_cast<std::size_t>(rec.seat)];
+            // The seats of the hand spread evenly round the table, in seat order.
+            const eng::Vec2 at = SeatPlace(static_cast<int>(i), static_cast<int>(h.seats.size()));
+            At(v.plate, at.x, at.y);
+            At(v.betPill, kTableCentre.x + (at.x - kTableCentre.x) * 0.57f, kTableCentre.y + (at.y - kTableCentre.y) * 0.57f);
             v.name->SetText(rec.name);
             v.chips->SetText(std::to_string(s.chips));
             // Folded cards left the table; the switch shows them all at the end.
@@ -385,11 +408,6 @@ private:
     float timer_ = 0;
 };
 
-// The seats round an oval: seat 0 at the bottom, then clockwise.
-eng::Vec2 SeatPlace(int seat, eng::Vec2 centre, eng::Vec2 radius) {
-    const float angle = 3.14159265f / 2 + static_cast<float>(seat) * 2 * 3.14159265f / 9;
-    return {centre.x + radius.x * std::cos(angle), centre.y + radius.y * std::sin(angle)};
-}
 
 GenericPanel* BuildReplayPanel(eng::Node& parent) {
     GenericPanel* panel = ScreenPanel(parent, "Replay");
@@ -399,84 +417,90 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
     view->switchSprites = SwitchSprites();
 
     // The table on the left.
-    const eng::Vec2 centre{-170, -30};
-    const eng::Vec2 radius{395, 212};
+    const eng::Vec2 centre = kTableCentre;
     eng::Node* table = body->CreateChild("Table");
     table->sizeDelta = {900, 624};
     At(table, 0, 0);
     table->Stretch();
     view->table = table;
     eng::Node* felt = table->CreateChild("Felt");
-    felt->sizeDelta = {836, 380};
+    felt->sizeDelta = {800, 364};
     At(felt, centre.x, centre.y);
     AddPicture(*felt, "Table/" + std::to_string(SkinManager::GetTable()), eng::Color::Hex(0x1d6b3aff));
     eng::Node* middle = table->CreateChild("Middle");
     middle->sizeDelta = {420, 200};
     At(middle, centre.x, centre.y);
-    for (int c = 0; c < 5; ++c) view->board[c] = CardImage(*middle, "Card" + std::to_string(c), {60, 84}, -136.f + 68.f * static_cast<float>(c), -10);
-    view->pot = PlainLabel(*middle, "Pot", "", kBodyFont, {300, 40});
+    for (int c = 0; c < 5; ++c) view->board[c] = CardImage(*middle, "Card" + std::to_string(c), {52, 72}, -116.f + 58.f * static_cast<float>(c), -8);
+    view->pot = PlainLabel(*middle, "Pot", "", kBodyFont, {260, 40});
     view->pot->bold = true;
     view->pot->color = kTitleColor;
-    At(&view->pot->node(), 0, 60);
-    view->caption = PlainLabel(*middle, "Caption", "", kBodyFont, {420, 40});
-    view->caption->minFontSize = kSmallFont;
-    view->caption->bold = true;
-    At(&view->caption->node(), 0, -82);
+    At(&view->pot->node(), 0, 52);
 
     for (int s = 0; s < 9; ++s) {
         SeatView v;
-        const eng::Vec2 at = SeatPlace(s, centre, radius);
         v.plate = table->CreateChild("Seat" + std::to_string(s));
-        v.plate->sizeDelta = {196, 124};
-        At(v.plate, at.x, at.y);
+        v.plate->sizeDelta = {188, 124};
         AddPicture(*v.plate, "UI/nameplate", eng::Color::Hex(0x1c2a48f0));
         v.group = v.plate->AddComponent<eng::CanvasGroup>();
-        v.name = PlainLabel(*v.plate, "Name", "", kSmallFont, {176, 32});
+        v.name = PlainLabel(*v.plate, "Name", "", kSmallFont, {172, 32});
         v.name->bold = true;
         v.name->minFontSize = kSmallFont;
         v.name->richText = false;
         At(&v.name->node(), 0, -40);
-        for (int k = 0; k < 2; ++k) v.cards[k] = CardImage(*v.plate, "Card" + std::to_string(k), {38, 52}, -72.f + 42.f * static_cast<float>(k), 2);
+        for (int k = 0; k < 2; ++k) v.cards[k] = CardImage(*v.plate, "Card" + std::to_string(k), {38, 52}, -68.f + 42.f * static_cast<float>(k), 2);
         v.chips = PlainLabel(*v.plate, "Chips", "", kSmallFont, {92, 32});
         v.chips->alignment = eng::Align::Right;
-        At(&v.chips->node(), 43, 2);
-        v.odds = PlainLabel(*v.plate, "Odds", "", kSmallFont, {184, 30});
+        v.chips->minFontSize = 16;  // stacks of eight digits and more
+        At(&v.chips->node(), 40, 2);
+        v.odds = PlainLabel(*v.plate, "Odds", "", kSmallFont, {176, 30});
+        v.odds->minFontSize = 18;
         v.odds->color = kTitleColor;
         At(&v.odds->node(), 0, 42);
         // The chips in front, towards the middle of the table.
         v.betPill = table->CreateChild("Bet" + std::to_string(s));
-        v.betPill->sizeDelta = {120, 38};
-        At(v.betPill, at.x + (centre.x - at.x) * 0.42f, at.y + (centre.y - at.y) * 0.42f);
+        v.betPill->sizeDelta = {110, 38};
         AddPicture(*v.betPill, "UI/bet_pill", eng::Color::Hex(0x000000a0));
-        v.bet = PlainLabel(*v.betPill, "Amount", "", kSmallFont, {112, 34});
+        v.bet = PlainLabel(*v.betPill, "Amount", "", kSmallFont, {102, 34});
         v.bet->bold = true;
+        v.bet->minFontSize = 16;
         view->seats.push_back(v);
     }
-    view->status = PlainLabel(*table, "Status", "", kSmallFont, {700, 34});
-    At(&view->status->node(), centre.x, 284);
+    // What just happened, under the table.
+    view->caption = PlainLabel(*table, "Caption", "", kBodyFont, {820, 40});
+    view->caption->minFontSize = kSmallFont;
+    view->caption->bold = true;
+    view->caption->richText = false;
+    At(&view->caption->node(), centre.x, 282);
 
     // The controls on the right.
     eng::Node* controls = body->CreateChild("Controls");
-    controls->sizeDelta = {320, 600};
-    At(controls, 450, 0);
+    controls->sizeDelta = {kControlsWidth, 600};
+    At(controls, kMenuBodyWidth / 2 - kControlsWidth / 2 - 8, 0);
     view->controls = controls;
-    view->street = PlainLabel(*controls, "Street", "", kBodyFont, {320, 40});
+    view->street = PlainLabel(*controls, "Street", "", kBodyFont, {kControlsWidth, 40});
     view->street->bold = true;
     view->street->color = kTitleColor;
-    At(&view->street->node(), 0, -262);
-    view->stepText = PlainLabel(*controls, "Step", "", kSmallFont, {320, 34});
-    At(&view->stepText->node(), 0, -222);
-    Picker(*controls, "Action", "TID_REPLAY_ACTION", -150, [view] { view->StepAction(-1); }, [view] { view->StepAction(1); });
-    Picker(*controls, "StreetStep", "TID_REPLAY_STREET", -56, [view] { view->StepStreet(-1); }, [view] { view->StepStreet(1); });
-    TextButton(*controls, "Play", "TID_REPLAY_PLAY", ButtonStyle::Green, {320, kButtonHeight}, [view] { view->TogglePlay(); });
-    At(controls->child("Play"), 0, 40);
+    At(&view->street->node(), 0, -276);
+    view->stepText = PlainLabel(*controls, "Step", "", kSmallFont, {kControlsWidth, 34});
+    At(&view->stepText->node(), 0, -240);
+    view->status = PlainLabel(*controls, "Status", "", kSmallFont, {kControlsWidth, 34});
+    view->status->minFontSize = 16;
+    view->status->color = kTitleColor;
+    At(&view->status->node(), 0, -198);
+    Picker(*controls, "Action", "TID_REPLAY_ACTION", -126, [view] { view->StepAction(-1); }, [view] { view->StepAction(1); });
+    Picker(*controls, "StreetStep", "TID_REPLAY_STREET", -38, [view] { view->StepStreet(-1); }, [view] { view->StepStreet(1); });
+    TextButton(*controls, "Play", "TID_REPLAY_PLAY", ButtonStyle::Green, {kControlsWidth, kButtonHeight}, [view] { view->TogglePlay(); });
+    At(controls->child("Play"), 0, 48);
     view->playLabel = controls->child("Play")->child("Label")->GetComponent<eng::Text>();
-    view->speedText = Picker(*controls, "Speed", "", 136, [view] { view->Speed(-1); }, [view] { view->Speed(1); });
-    view->reveal = Switch(*controls, "Reveal", "TID_REPLAY_REVEAL", 320, [view] { view->ToggleReveal(); });
+    view->speedText = Picker(*controls, "Speed", "", 134, [view] { view->Speed(-1); }, [view] { view->Speed(1); });
+    view->reveal = Switch(*controls, "Reveal", "TID_REPLAY_REVEAL", kControlsWidth, [view] { view->ToggleReveal(); });
     view->reveal.row->AddComponent<eng::CanvasGroup>();
-    view->reveal.row->child("Label")->GetComponent<eng::Text>()->minFontSize = kSmallFont;
-    view->reveal.row->child("Label")->GetComponent<eng::Text>()->wrap = true;
-    At(view->reveal.row, 0, 232);
+    view->reveal.row->sizeDelta.y = 90;
+    eng::Text* revealLabel = view->reveal.row->child("Label")->GetComponent<eng::Text>();
+    revealLabel->fontSize = kSmallFont;
+    revealLabel->wrap = true;
+    revealLabel->node().sizeDelta = {kControlsWidth - kSwitchSize.x - 12, 88};
+    At(view->reveal.row, 0, 236);
 
     view->empty = Label(*body, "Empty", "TID_HISTORY_EMPTY", kBodyFont, {900, 120});
     view->empty->wrap = true;
