@@ -12,6 +12,7 @@
 
 #include "eval/equity.h"
 #include "lang/language_pack.h"
+#include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
@@ -116,6 +117,7 @@ struct StreetOdds {
 class ReplayView : public eng::Component {
 public:
     eng::Node* table = nullptr;
+    eng::Image* felt = nullptr;
     std::vector<SeatView> seats;  // one per seat of the table
     eng::Image* board[5] = {};
     eng::Text* pot = nullptr;
@@ -151,6 +153,10 @@ public:
         if (controls != nullptr) controls->SetActive(any);
         if (empty != nullptr) empty->node().SetActive(!any);
         if (!any) return;
+        if (felt != nullptr && !felt->sprite) {
+            felt->SetSprite(eng::Resources::Load("Table/" + std::to_string(SkinManager::GetTable())));
+            if (felt->sprite) felt->color = eng::Color::White();
+        }
         replay_ = std::make_unique<HandReplay>(*hand_);
         StartOdds();
         Show();
@@ -426,7 +432,9 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
     eng::Node* felt = table->CreateChild("Felt");
     felt->sizeDelta = {800, 364};
     At(felt, centre.x, centre.y);
-    AddPicture(*felt, "Table/" + std::to_string(SkinManager::GetTable()), eng::Color::Hex(0x1d6b3aff));
+    // The big table picture loads when the screen first opens, not with the menu.
+    view->felt = felt->AddComponent<eng::Image>();
+    view->felt->color = eng::Color::Hex(0x1d6b3aff);
     eng::Node* middle = table->CreateChild("Middle");
     middle->sizeDelta = {420, 200};
     At(middle, centre.x, centre.y);
