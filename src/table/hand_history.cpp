@@ -63,7 +63,7 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
     std::uint64_t used = 0;
     auto card = [&r, &used]() {
         const int c = static_cast<int>(r.Int(0, 51));
-        if ((used >> c) & 1) r.Int(1, 0);  // a card twice: fails the reader
+        if ((used >> c) & 1) r.Fail();  // a card twice
         used |= std::uint64_t{1} << c;
         return c;
     };
@@ -76,7 +76,7 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
         s.cards = {card(), card()};
         s.shownAfter = static_cast<int>(r.Int(-1, kMostEvents));
         s.handClass = static_cast<int>(r.Int(1, kNoClass));
-        if (!h.seats.empty() && s.seat <= h.seats.back().seat) r.Int(1, 0);
+        if (!h.seats.empty() && s.seat <= h.seats.back().seat) r.Fail();
         h.seats.push_back(std::move(s));
     }
     const auto boardSize = static_cast<std::size_t>(r.Int(0, 5));
@@ -88,7 +88,7 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
         e.street = static_cast<int>(r.Int(0, 3));
         e.amount = static_cast<int>(r.Int(0, GameManager::kMaxTableChips));
         e.fold = r.Int(0, 1) == 1;
-        if (e.seat >= 0 && h.Index(e.seat) < 0) r.Int(1, 0);  // a seat not dealt in
+        if (e.seat >= 0 && h.Index(e.seat) < 0) r.Fail();  // a seat not dealt in
         h.events.push_back(e);
     }
     for (std::size_t i = 0; i < n && !r.failed(); ++i) h.payouts.push_back(static_cast<int>(r.Int(0, GameManager::kMaxTableChips)));

@@ -73,6 +73,8 @@ public:
         return out;
     }
     bool failed() const { return failed_; }
+    // For a value that reads well but cannot be (a card twice, a seat unknown).
+    void Fail() { failed_ = true; }
     // Everything was read and nothing is left over.
     bool Finished() { return !failed_ && Word().empty() && !failed_; }
 
