@@ -211,4 +211,4 @@ void BM_EquityStreet(benchmark::State& state) {
         benchmark::DoNotOptimize(c.boards);
     }
 }
-BENCHMARK(BM_EquityStreet)->Args({2, 0})->Args({3, 3})->Args({6, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EquityStreet)->Args({2, 0})->Args({6, 0})->Args({3, 3})->Args({6, 4})->Unit(benchmark::kMillisecond);

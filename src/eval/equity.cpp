@@ -27,12 +27,33 @@ namespace {
 // perfectly by its counts of ranks 0..6 and 7..12 written in base 5.
 class SevenCardTables {
 public:
-    static const SevenCardTables& Shared() {
-        static const SevenCardTables tables;
+    static SevenCardTables& Shared() {
+        static SevenCardTables tables;
         return tables;
     }
 
-    int32_t Class(const std::array<int, 7>& ids) const {
+    bool ready() const { return nextHigh_ >= kHighCodes; }
+    // Fills the rank table for up to `codes` more high codes; true once whole.
+    // The table takes some 25 ms to fill, so a screen fills it over frames.
+    bool Build(int codes) {
+        const HandRank eval;
+        for (int end = std::min(kHighCodes, nextHigh_ + codes); nextHigh_ < end; ++nextHigh_) {
+            const int high = nextHigh_;
+            int counts[13];
+            const int h = Digits(high, kHighRanks, counts + kLowRanks);
+            if (h > 7) continue;
+            for (int low : lowOfCount_[static_cast<std::size_t>(7 - h)]) {
+                Digits(low, kLowRanks, counts);
+                ranks_[static_cast<std::size_t>(base_[static_cast<std::size_t>(high)] + lowIndex_[static_cast<std::size_t>(low)])] =
+                    BestOfRanks(eval, counts);
+            }
+        }
+        if (ready()) lowOfCount_.clear();
+        return ready();
+    }
+
+    int32_t Class(const std::array<int, 7>& ids) {
+        if (!ready()) Build(kHighCodes);
         uint32_t low = 0, high = 0;
         int suits[4] = {};
         uint32_t masks[4] = {};
@@ -52,6 +73,14 @@ private:
     static constexpr int kLowRanks = 7, kHighRanks = 6;
     static constexpr int kLowCodes = 78125, kHighCodes = 15625;  // 5^7, 5^6
 
+    // The sum of the base-5 digits of code (n of them), written to out.
+    static int Digits(int code, int n, int* out) {
+        int sum = 0;
+        for (int i = 0; i < n; ++i, code /= 5) sum += out[i] = code % 5;
+        return sum;
+    }
+
+    // Everything but the rank table's classes, which Build fills.
     SevenCardTables() {
         const HandRank eval;
         int pow5[13];
@@ -62,40 +91,26 @@ private:
             highCode_[static_cast<std::size_t>(id)] = r >= kLowRanks ? static_cast<uint32_t>(pow5[r]) : 0;
         }
         // Index of each low code among the low codes of the same card count.
-        auto digits = [](int code, int n, int* out) {
-            int sum = 0;
-            for (int i = 0; i < n; ++i, code /= 5) sum += out[i] = code % 5;
-            return sum;
-        };
-        std::vector<int> lowOfCount[8];  // the low codes of each card count
+        lowOfCount_.resize(8);
         lowIndex_.assign(kLowCodes, 0);
         for (int code = 0; code < kLowCodes; ++code) {
             int d[kLowRanks];
-            const int n = digits(code, kLowRanks, d);
+            const int n = Digits(code, kLowRanks, d);
             if (n > 7) continue;
-            lowIndex_[static_cast<std::size_t>(code)] = static_cast<int32_t>(lowOfCount[n].size());
-            lowOfCount[n].push_back(code);
+            auto& same = lowOfCount_[static_cast<std::size_t>(n)];
+            lowIndex_[static_cast<std::size_t>(code)] = static_cast<int32_t>(same.size());
+            same.push_back(code);
         }
         base_.assign(kHighCodes, 0);
         int total = 0;
         for (int code = 0; code < kHighCodes; ++code) {
             int d[kHighRanks];
-            const int n = digits(code, kHighRanks, d);
+            const int n = Digits(code, kHighRanks, d);
             if (n > 7) continue;
             base_[static_cast<std::size_t>(code)] = total;
-            total += static_cast<int>(lowOfCount[7 - n].size());
+            total += static_cast<int>(lowOfCount_[static_cast<std::size_t>(7 - n)].size());
         }
         ranks_.assign(static_cast<std::size_t>(total), 0);
-        for (int high = 0; high < kHighCodes; ++high) {
-            int counts[13];
-            const int h = digits(high, kHighRanks, counts + kLowRanks);
-            if (h > 7) continue;
-            for (int low : lowOfCount[7 - h]) {
-                digits(low, kLowRanks, counts);
-                ranks_[static_cast<std::size_t>(base_[static_cast<std::size_t>(high)] + lowIndex_[static_cast<std::size_t>(low)])] =
-                    BestOfRanks(eval, counts);
-            }
-        }
         // The best flush of every set of five or more ranks of one suit.
         flush_.assign(8192, 0);
         for (uint32_t mask = 0; mask < 8192; ++mask) {
@@ -139,11 +154,15 @@ private:
 
     std::array<uint32_t, 52> lowCode_{}, highCode_{};
     std::vector<int32_t> lowIndex_, base_, ranks_, flush_;
+    std::vector<std::vector<int>> lowOfCount_;  // the low codes of each card count, while building
+    int nextHigh_ = 0;
 };
 
 }  // namespace
 
 int32_t SevenCardClass(const std::array<int, 7>& ids) { return SevenCardTables::Shared().Class(ids); }
+
+bool PrepareSevenCardClass(int slice) { return SevenCardTables::Shared().Build(slice); }
 
 Job::Job(std::vector<std::array<int, 2>> holes, std::vector<int> board, std::vector<int> dead)
     : holes_(std::move(holes)), known_(std::move(board)) {
@@ -190,6 +209,8 @@ void Job::Score() {
 }
 
 bool Job::Step(long long maxBoards) {
+    // The lookup tables are filled first, a part per slice.
+    if (!PrepareSevenCardClass(static_cast<int>(std::clamp<long long>(maxBoards / 8, 1, 1 << 20)))) return false;
     const int n = static_cast<int>(rest_.size());
     const int k = static_cast<int>(pick_.size());
     for (long long dealt = 0; !done_ && dealt < maxBoards; ++dealt) {

@@ -14,6 +14,9 @@ namespace equity {
 // HandRank's classes). The one place the enumeration scores a hand, so a
 // faster seven-card evaluator can take its place.
 int32_t SevenCardClass(const std::array<int, 7>& ids);
+// SevenCardClass works from tables filled on first use (some 25 ms); this
+// fills up to `slice` more parts of them (of 15625), true once they are whole.
+bool PrepareSevenCardClass(int slice);
 
 struct Counts {
     std::vector<long long> wins;    // per hand: boards it wins alone
