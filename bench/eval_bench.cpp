@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "eval/equity.h"
 #include "eval/hand_eval.h"
 #include "eval/hand_rank.h"
 #include "eval/hand_tables.h"
@@ -381,6 +382,22 @@ public:
 private:
     std::map<std::string, double> rate_;
 };
+
+// The exact odds of one street as the replay screen counts them: two hands
+// before the flop (1,712,304 boards), three on the flop, six on the turn.
+void BM_EquityStreet(benchmark::State& state) {
+    static const std::vector<std::array<int, 2>> kHands = {{12, 25}, {11, 24}, {3, 4}, {40, 41}, {20, 33}, {7, 47}};
+    const int players = static_cast<int>(state.range(0));
+    const int known = static_cast<int>(state.range(1));
+    const std::vector<std::array<int, 2>> holes(kHands.begin(), kHands.begin() + players);
+    std::vector<int> out{0, 14, 28, 42, 50};
+    out.resize(static_cast<std::size_t>(known));
+    for (auto _ : state) {
+        const equity::Counts c = equity::Count(holes, out);
+        benchmark::DoNotOptimize(c.boards);
+    }
+}
+BENCHMARK(BM_EquityStreet)->Args({2, 0})->Args({6, 0})->Args({3, 3})->Args({6, 4})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

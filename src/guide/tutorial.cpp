@@ -18,7 +18,8 @@ void Tutorial::Awake() {
     instance = this;
     panel = node().GetComponent<GenericPanel>();
     cg = node().GetComponent<eng::CanvasGroup>();
-    state = GameManager::isDefaultGame && IsTutorialOn() ? tutIntro1 : tutEnd2;
+    // A continued match was never the tutorial.
+    state = GameManager::isDefaultGame && IsTutorialOn() && !GameManager::resumeFrom ? tutIntro1 : tutEnd2;
     node().SetActive(false);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/widgets.h"
 #include "progress/avatar.h"
 #include "progress/stat_manager.h"
+#include "scenes/history_screens.h"
 #include "scenes/menu_screens.h"
 #include "scenes/progress_screens.h"
 #include "scenes/services.h"
@@ -20,6 +21,7 @@
 #include "shell/menu_root.h"
 #include "shell/popup.h"
 #include "shell/settings.h"
+#include "table/match_snapshot.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ void BuildMenu(eng::Node& root) {
     GenericPanel* achievements = ui::BuildAchievementsPanel(*screens);
     GenericPanel* statistics = ui::BuildStatisticsPanel(*screens)->node().GetComponent<GenericPanel>();
     GenericPanel* help = ui::BuildMenuHelpPanel(*screens);
+    GenericPanel* history = ui::BuildHistoryPanel(*screens);
     Settings* settingsScreen = ui::BuildSettingsPanel(*screens, nullptr);
     GenericPanel* settings = settingsScreen->node().GetComponent<GenericPanel>();
     // The question goes over every screen.
@@ -140,18 +143,29 @@ void BuildMenu(eng::Node& root) {
     main->popup = popup;
 
     BuildHeader(screen, mainPanel, profile);
+    // A match left behind (the app was ended at the table) can be continued:
+    // Continue takes the big place and the logo makes room for it.
+    const bool canContinue = MatchSnapshot::Load().has_value();
     eng::Node* logo = screen.CreateChild("Logo");
-    logo->sizeDelta = {460, 153};
-    ui::At(logo, 0, -190);
+    logo->sizeDelta = canContinue ? eng::Vec2{330, 110} : eng::Vec2{460, 153};
+    ui::At(logo, 0, canContinue ? -228 : -190);
     ui::AddPicture(*logo, "UI/logo")->preserveAspect = true;
 
-    ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Green, {440, 104}, [main] { main->Play(); });
-    ui::At(screen.child("Play"), 0, -30);
-    screen.child("Play")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
+    if (canContinue) {
+        ui::TextButton(screen, "Continue", "TID_CONTINUE", ui::ButtonStyle::Green, {440, 96}, [main] { main->Continue(); });
+        ui::At(screen.child("Continue"), 0, -112);
+        screen.child("Continue")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
+        ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Blue, {380, ui::kButtonHeight}, [main] { main->Play(); });
+        ui::At(screen.child("Play"), 0, -8);
+    } else {
+        ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Green, {440, 104}, [main] { main->Play(); });
+        ui::At(screen.child("Play"), 0, -30);
+        screen.child("Play")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
+    }
     auto open = [mainPanel](GenericPanel* panel) { return [mainPanel, panel] { mainPanel->SwitchToPanel(panel); }; };
     ui::TextButton(screen, "CustomGame", "TID_CUSTOMGAME", ui::ButtonStyle::Gold, {380, ui::kButtonHeight},
                    open(advanced));
-    ui::At(screen.child("CustomGame"), 0, 82);
+    ui::At(screen.child("CustomGame"), 0, canContinue ? 88 : 82);
 
     eng::Node* tiles = screen.CreateChild("Tiles");
     tiles->sizeDelta = {6 * 184 + 5 * 16, 128};
@@ -177,6 +191,8 @@ void BuildMenu(eng::Node& root) {
     ui::TextButton(screen, "Quit", "TID_QUIT", ui::ButtonStyle::Gray, {200, ui::kButtonHeight},
                    [main] { main->QuitGame(); });
     screen.child("Quit")->Place({1, 0}, {1, 0}, {-24, 20}, {200, ui::kButtonHeight});
+    ui::TextButton(screen, "History", "TID_HISTORY", ui::ButtonStyle::Blue, {300, ui::kButtonHeight}, open(history));
+    screen.child("History")->Place({1, 0}, {1, 0}, {-240, 20}, {300, ui::kButtonHeight});
     // The back key on the main screen asks before the game closes.
     mainPanel->BackEvent.AddListener([main] { main->QuitGame(); });
 
@@ -191,8 +207,8 @@ void BuildMenu(eng::Node& root) {
 }  // namespace
 
 const std::vector<std::string>& MenuPanelNames() {
-    static const std::vector<std::string> names = {"Main",  "Advanced", "Shop",       "Profile",
-                                                   "Achievements", "Statistics", "Settings", "Help"};
+    static const std::vector<std::string> names = {"Main",       "Advanced", "Shop",     "Profile", "Achievements",
+                                                   "Statistics", "Settings", "Help",     "History", "Replay"};
     return names;
 }
 

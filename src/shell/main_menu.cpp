@@ -15,6 +15,13 @@ void Main::QuitGame() {
     }
 }
 
+void Main::Continue() {
+    const std::optional<MatchSnapshot> snapshot = MatchSnapshot::Load();
+    if (!snapshot) return;
+    GameManager::ContinueMatch(*snapshot);
+    Loading::LoadGameplay();
+}
+
 void Main::Play() {
     GameManager::isDefaultGame = true;
     Loading::LoadGameplay();

@@ -16,4 +16,6 @@ public:
     void QuitGame();
     // A match with the default settings (and the tutorial while it is on).
     void Play();
+    // The match that was left behind, from the start of its last hand.
+    void Continue();
 };

@@ -48,11 +48,18 @@ void Pause::ToggleWinCheer() {
 }
 
 void Pause::ToMenu() {
-    if (popup != nullptr) popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"), Loading::LoadMenu);
+    if (popup != nullptr) popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"), [] {
+            // Leaving the table ends the match: nothing is left to continue.
+            MatchSnapshot::Remove();
+            Loading::LoadMenu();
+        });
 }
 
 void Pause::Restart() {
     if (popup != nullptr) {
-        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_RESTART", "default"), Loading::LoadGameplay);
+        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_RESTART", "default"), [] {
+            MatchSnapshot::Remove();
+            Loading::LoadGameplay();
+        });
     }
 }

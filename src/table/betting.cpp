@@ -21,6 +21,7 @@ void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
     Player& p = seat(currPlayer);
     val = std::min(val, p.currChips);
     if (observer != nullptr) observer->OnAction(*this, currPlayer, val, false);
+    RecordEvent(currPlayer, val, false);
     const int highest = GetCurrBet();
     if (p.currBet + val > highest) {
         minRaise = std::max(minRaise, p.currBet + val - highest);
@@ -38,6 +39,7 @@ void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
 
 void GameManager::FoldAction() {
     if (observer != nullptr) observer->OnAction(*this, currPlayer, 0, true);
+    RecordEvent(currPlayer, 0, true);
     seat(currPlayer).Fold();
 }
 
@@ -221,7 +223,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     Hints::ShowHint(16);
     for (int i : remaining) {
         if (i == 0) StatManager::SetShowdownsPlayed(eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
-        seat(i).ShowCards();
+        ShowCardsOf(i);
     }
     co_await eng::Wait(Pace(2));
 

@@ -2,8 +2,11 @@
 #include "table/game_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <memory>
+#include <random>
+#include <utility>
 
 #include "bots/advanced.h"
 #include "eval/rank_hand.h"
@@ -11,6 +14,7 @@
 #include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/random.h"
+#include "platform/store.h"
 #include "platform/time.h"
 #include "progress/avatar.h"
 #include "progress/skin_manager.h"
@@ -51,6 +55,100 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() { Chain(StartUp()); }
+
+void GameManager::ContinueMatch(const MatchSnapshot& snapshot) {
+    isDefaultGame = snapshot.defaultGame;
+    if (!snapshot.defaultGame) {
+        // The set-up screen may have changed the stored values since.
+        SetNumPlayers(snapshot.numPlayers);
+        SetStartingChips(snapshot.startingChips);
+        SetBigBlind(snapshot.bigBlind);
+        SetOpenTable(snapshot.openTable);
+        SetPotLimit(snapshot.potLimit);
+        SetTimeLimit(snapshot.timeLimit);
+        SetAIBluff(snapshot.aiBluff);
+        SetAIAggro(snapshot.aiAggro);
+        eng::Prefs::SetInt("DifficultyLevel", snapshot.difficultyLevel);
+        eng::Prefs::SetInt("BlindsLevel", snapshot.blindsLevel);
+    }
+    resumeFrom = snapshot;
+}
+
+MatchSnapshot GameManager::Snapshot() const {
+    MatchSnapshot s;
+    s.matchId = matchId_;
+    s.defaultGame = isDefaultGame;
+    s.numPlayers = GetNumPlayers();
+    s.startingChips = GetStartingChips();
+    s.bigBlind = GetBigBlind();
+    s.timeLimit = GetTimeLimit();
+    s.aiBluff = GetAIBluff();
+    s.aiAggro = GetAIAggro();
+    s.openTable = GetOpenTable();
+    s.potLimit = GetPotLimit();
+    s.difficultyLevel = std::clamp(eng::Prefs::GetInt("DifficultyLevel", 2), 0, 4);
+    s.blindsLevel = std::clamp(eng::Prefs::GetInt("BlindsLevel", 1), 0, 2);
+    for (int i = 0; i < SeatCount(); ++i) {
+        const Player& p = seat(i);
+        MatchSnapshot::Seat out;
+        out.inPlay = p.isActive();
+        out.chips = out.inPlay ? p.currChips : 0;
+        out.bot = i == 0 ? -1 : seatBots[static_cast<std::size_t>(i)];
+        out.name = out.inPlay ? p.name : std::string();
+        out.avatar = i == 0 ? Avatar::GetAvatar() : std::max(out.bot, 0);
+        s.seats.push_back(std::move(out));
+    }
+    s.dealer = dealer;
+    s.smallBlindSeat = SBid;
+    s.bigBlindSeat = BBid;
+    s.bots = bots;
+    s.botID = botID;
+    s.handsDealt = handsDealt_;
+    s.matchTime = totalTime;
+    s.statShowdownsPlayed = stat_ShowdownPlayed;
+    s.statShowdownsWon = stat_ShowdownWon;
+    s.statFolds = stat_Folds;
+    s.statAllIns = stat_AllIns;
+    s.winStreak = playerWonRound;
+    s.knockOuts = playersLose;
+    return s;
+}
+
+void GameManager::Restore(const MatchSnapshot& s) {
+    matchId_ = s.matchId;
+    bots = s.bots;
+    botID = s.botID;
+    const auto timeLimit = static_cast<float>(GetTimeLimit());
+    for (int i = 0; i < SeatCount(); ++i) {
+        const MatchSnapshot::Seat& in = s.seats[static_cast<std::size_t>(i)];
+        seatBots[static_cast<std::size_t>(i)] = in.bot;
+        seat(i).Init(in.inPlay, in.chips, in.name, Avatar::GetAvatarSprite(in.avatar), timeLimit, i == 0);
+        seat(i).SetDealer(false);
+    }
+    dealer = s.dealer;
+    SBid = s.smallBlindSeat;
+    BBid = s.bigBlindSeat;
+    handsDealt_ = s.handsDealt;
+    totalTime = s.matchTime;
+    stat_ShowdownPlayed = s.statShowdownsPlayed;
+    stat_ShowdownWon = s.statShowdownsWon;
+    stat_Folds = s.statFolds;
+    stat_AllIns = s.statAllIns;
+    playerWonRound = s.winStreak;
+    playersLose = s.knockOuts;
+}
+
+void GameManager::ShowCardsOf(int i) {
+    seat(i).ShowCards();
+    if (!recording_) return;
+    for (HandRecord::Seat& s : hand_.seats) {
+        if (s.seat == i && s.shownAfter < 0) s.shownAfter = static_cast<int>(hand_.events.size());
+    }
+}
+
+void GameManager::RecordEvent(int seatIndex, int amount, bool fold) {
+    if (recording_) hand_.events.push_back({seatIndex, static_cast<int>(state), amount, fold});
+}
 
 void GameManager::Update() {
     if (gameOver == 0) totalTime += eng::Time::unscaledDeltaTime();
@@ -117,6 +215,14 @@ void GameManager::RankHand(Player& p) {
 }
 
 eng::Sequence GameManager::StartUp() {
+    const std::optional<MatchSnapshot> resume = std::exchange(resumeFrom, std::nullopt);
+    // A new match ends the one that was left behind.
+    if (!resume) {
+        MatchSnapshot::Remove();
+        // Not from the game's random source, so seeded matches deal as before.
+        matchId_ = static_cast<long long>(std::random_device{}() >> 1) << 31 ^
+                   static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+    }
     StatManager::SetStakesPlayed(Advanced::StakeLevel());
     const int ownAvatar = Avatar::GetAvatar();
     bots.clear();
@@ -127,15 +233,21 @@ eng::Sequence GameManager::StartUp() {
     }
     dealer = -1;
     const int n = SeatCount();
-    const int inPlay = std::min(GetNumPlayers(), n);
-    const auto timeLimit = static_cast<float>(GetTimeLimit());
-    seat(0).Init(true, GetStartingChips(), Avatar::GetPlayerName(), Avatar::GetAvatarSprite(), timeLimit, true);
-    for (int s = 1; s < n; ++s) {
-        NextBot();
-        const int id = bots[static_cast<std::size_t>(botID)];
-        seat(s).Init(s < inPlay, GetStartingChips(), botNames[static_cast<std::size_t>(id)],
-                     Avatar::GetAvatarSprite(id), timeLimit, false);
-        seat(s).SetDealer(false);
+    seatBots.assign(static_cast<std::size_t>(n), -1);
+    if (resume) {
+        Restore(*resume);
+    } else {
+        const int inPlay = std::min(GetNumPlayers(), n);
+        const auto timeLimit = static_cast<float>(GetTimeLimit());
+        seat(0).Init(true, GetStartingChips(), Avatar::GetPlayerName(), Avatar::GetAvatarSprite(), timeLimit, true);
+        for (int s = 1; s < n; ++s) {
+            NextBot();
+            const int id = bots[static_cast<std::size_t>(botID)];
+            seatBots[static_cast<std::size_t>(s)] = id;
+            seat(s).Init(s < inPlay, GetStartingChips(), botNames[static_cast<std::size_t>(id)],
+                         Avatar::GetAvatarSprite(id), timeLimit, false);
+            seat(s).SetDealer(false);
+        }
     }
     for (Player* p : players) p->Reset();
     for (CardObject* c : communityCards) c->Reset();
@@ -158,6 +270,8 @@ eng::Sequence GameManager::DealCards() {
     AudioManager::PlayUI(shuffleSound);
     state = State::Blind;
     tutorialstate = 0;
+    // The match as it stands before the blinds, to continue it from here.
+    if (!Tutorial::IsTutorial()) Snapshot().Save();
     ++handsDealt_;
 
     const int n = SeatCount();
@@ -179,6 +293,14 @@ eng::Sequence GameManager::DealCards() {
         BBid = currPlayer;
     }
     for (int i = 0; i < n; ++i) seat(i).SetDealer(i == dealer);
+    recording_ = !Tutorial::IsTutorial();
+    hand_ = HandRecord{};
+    hand_.seatCount = n;
+    hand_.dealer = dealer;
+    hand_.bigBlind = GetBigBlind();
+    for (int i = 0; i < n; ++i) {
+        if (seat(i).isActive()) hand_.seats.push_back({i, seat(i).name, seat(i).currChips});
+    }
     if (observer != nullptr) observer->OnHandStart(*this);
     co_await eng::Wait(Pace(0.5));
 
@@ -228,6 +350,9 @@ eng::Sequence GameManager::DealCards() {
             seat(0).cards[static_cast<std::size_t>(i)]->SetCard(ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
         }
     }
+    for (HandRecord::Seat& s : hand_.seats) {
+        for (int k = 0; k < 2; ++k) s.cards[static_cast<std::size_t>(k)] = seat(s.seat).cards[static_cast<std::size_t>(k)]->GetCard()->id();
+    }
     if (observer != nullptr) observer->OnDealt(*this);
 
     for (Player* p : players) {
@@ -235,7 +360,7 @@ eng::Sequence GameManager::DealCards() {
     }
     co_await eng::Wait(Pace(0.5));
 
-    seat(0).ShowCards();
+    ShowCardsOf(0);
     co_await eng::Wait(Pace(1));
 
     Chain(NextPlayerMove());
@@ -251,8 +376,8 @@ eng::Sequence GameManager::NextStage() {
         }
     } else {
         // Nobody is left to bet against: the contenders' hands stay face up for the run-out.
-        for (Player* p : players) {
-            if (p->isCalling() || p->isAllIn()) p->ShowCards();
+        for (int i = 0; i < SeatCount(); ++i) {
+            if (seat(i).isCalling() || seat(i).isAllIn()) ShowCardsOf(i);
         }
     }
 
@@ -278,9 +403,11 @@ eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int c
             Deck.ReleaseAll();
             communityCards[i]->SetCard(DrawCard());
         }
+        hand_.board.push_back(communityCards[i]->GetCard()->id());
         AudioManager::PlayUI(cardSound);
         co_await eng::Wait(Pace(0.5));
     }
+    RecordEvent(-1, 0, false);
     if (next == State::River) {
         const auto& c = communityCards;
         communityRank = handRank.GetRank(*c[0]->GetCard(), *c[1]->GetCard(), *c[2]->GetCard(), *c[3]->GetCard(),

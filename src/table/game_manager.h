@@ -10,6 +10,8 @@
 #include "eval/hand_rank.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
+#include "table/hand_history.h"
+#include "table/match_snapshot.h"
 #include "table/player.h"
 
 class CardObject;
@@ -56,6 +58,11 @@ public:
     static inline bool isDefaultGame = true;
     // A bot plays seat 0 (the --autoplay option); set before the scene loads.
     static inline bool autoplay = false;
+    // The match the next gameplay scene continues instead of starting one.
+    static inline std::optional<MatchSnapshot> resumeFrom;
+    // Makes the snapshot's settings the ones in force and has the next
+    // gameplay scene continue it (the caller loads the scene).
+    static void ContinueMatch(const MatchSnapshot& snapshot);
 
     std::vector<Player*> players;
     CardObject* communityCards[5] = {};
@@ -83,6 +90,8 @@ public:
     int playersLose = 0;
     int stat_ShowdownPlayed = 0, stat_ShowdownWon = 0, stat_Folds = 0, stat_AllIns = 0;
     std::vector<std::string> botNames;
+    // Per seat: the index of its bot's name, -1 for the human and empty seats.
+    std::vector<int> seatBots;
 
     TableObserver* observer = nullptr;
 
@@ -131,6 +140,10 @@ public:
     bool sequenceRunning() const { return IsRunning(tableSequence_); }
     // Hands dealt so far.
     int handsDealt() const { return handsDealt_; }
+    // The match as it stands between hands.
+    MatchSnapshot Snapshot() const;
+    // The hand being played as recorded so far.
+    const HandRecord& handRecord() const { return hand_; }
 
     // Match values (the settings store, or the defaults in a default game).
     static int GetNumPlayers();
@@ -180,6 +193,11 @@ private:
     // BetAction's work; a blind is named as such unless it empties the stack.
     void PutIn(int val, std::optional<Player::Move> blind);
     void RankHand(Player& p);
+    // Seats the match of a snapshot; the button moves on from its dealer.
+    void Restore(const MatchSnapshot& s);
+    // Turns a seat's cards up and notes when for the hand's record.
+    void ShowCardsOf(int seat);
+    void RecordEvent(int seat, int amount, bool fold);
     void MakeAIMove(int callAmount, int minBet, int maxBet);
     CardRef NewCard(int rank, int suit) const;
     CardRef DrawCard();
@@ -191,4 +209,7 @@ private:
     eng::SequenceHandle tableSequence_;
     int awaitedSeat_ = -1;
     int handsDealt_ = 0;
+    HandRecord hand_;
+    bool recording_ = false;
+    long long matchId_ = 0;
 };

@@ -105,6 +105,17 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     co_await eng::Wait(Pace(2));
 
     for (Player* p : players) p->ReturnBet();
+    if (recording_) {
+        for (HandRecord::Seat& s : hand_.seats) {
+            s.endChips = seat(s.seat).currChips;
+            hand_.payouts.push_back(payouts[static_cast<std::size_t>(s.seat)]);
+            if (list.size() > 1 && std::find(list.begin(), list.end(), s.seat) != list.end()) {
+                s.handClass = seat(s.seat).currRank;
+            }
+        }
+        HandHistory::Append(hand_);
+        recording_ = false;
+    }
     co_await eng::Wait(Pace(1));
 
     for (Player* p : players) p->Reset();
@@ -123,6 +134,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
 
     gameOver = CheckGameOver();
     if (gameOver > 0) {
+        MatchSnapshot::Remove();
         if (observer != nullptr) observer->OnHandEnd(*this);
         if (HUD::instance != nullptr) {
             HUD::instance->ShowResultScreen(gameOver == 2, stat_ShowdownPlayed, stat_ShowdownWon, stat_Folds,
@@ -141,6 +153,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         if (chips < 1) continue;
         seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)], Avatar::GetAvatarSprite(id),
                      static_cast<float>(GetTimeLimit()), false);
+        seatBots[static_cast<std::size_t>(i)] = id;
         if (observer != nullptr) observer->OnRefill(*this, i, chips);
     }
     if (observer != nullptr) observer->OnHandEnd(*this);

@@ -16,6 +16,11 @@
 #include "table/game_manager.h"
 #include "table/match_driver.h"
 #include "table/player.h"
+#include "table/hand_history.h"
+#include "table/match_snapshot.h"
+#include "platform/log.h"
+#include "eval/equity.h"
+#include "progress/skin_manager.h"
 
 namespace {
 
@@ -40,6 +45,7 @@ protected:
     }
     ~MenuTest() override {
         GameManager::isDefaultGame = true;
+        GameManager::resumeFrom.reset();
         OpenMenuOnPanel("Main");
     }
 
@@ -106,6 +112,7 @@ TEST_F(MenuTest, MainScreenShowsTheProfileAndEveryButtonOpensItsScreenAndComesBa
         {"Main/Tiles/Profile", "Profile", "TID_PROFILE"},    {"Main/Tiles/Achievements", "Achievements", "TID_ACHIEVEMENTS"},
         {"Main/Tiles/Statistics", "Statistics", "TID_STATISTICS"}, {"Main/Tiles/Settings", "Settings", "TID_SETTINGS"},
         {"Main/Tiles/Help", "Help", "TID_HELP"},             {"Main/Avatar", "Profile", "TID_PROFILE"},
+        {"Main/History", "History", "TID_HISTORY"},
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(s.button);
@@ -451,6 +458,111 @@ TEST(SetUpMatchTest, TheTablePlaysWithTheValuesChosenOnTheSetUpScreen) {
     EXPECT_TRUE(GameManager::GetOpenTable());
     EXPECT_TRUE(GameManager::GetPotLimit());
     EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+}
+
+// A match to continue: Continue shows above Play only while the stored
+// snapshot can be read, and takes its settings to the table.
+TEST_F(MenuTest, ContinueShowsForAStoredMatchAndTakesItToTheTable) {
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_FALSE(Shown(*app, "Main/Continue")) << "nothing to continue";
+
+    MatchSnapshot s;
+    s.matchId = 7;
+    s.defaultGame = false;
+    s.numPlayers = 2;
+    s.startingChips = 5000;
+    s.bigBlind = 400;
+    for (int i = 0; i < 9; ++i) s.seats.push_back({i < 2, i < 2 ? "Seat" : "", 0, i < 2 ? 5000 : 0, i == 0 ? -1 : i});
+    s.bots = {1, 2};
+    s.Save();
+    eng::Prefs::SetInt("NumPlayers", 6);  // the set-up screen was used since
+    ASSERT_TRUE(OpenMenu());
+    ASSERT_TRUE(Shown(*app, "Main/Continue"));
+    EXPECT_EQ(TextOf(*app, "Main/Continue/Label"), T("TID_CONTINUE"));
+    EXPECT_LT(app->Find("Main/Continue")->WorldRect().y, app->Find("Main/Play")->WorldRect().y) << "above Play";
+    ASSERT_TRUE(app->Tap("Main/Continue"));
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
+    EXPECT_FALSE(GameManager::isDefaultGame);
+    EXPECT_EQ(GameManager::GetNumPlayers(), 2) << "the match's own settings are in force again";
+    EXPECT_EQ(GameManager::GetBigBlind(), 400);
+    ASSERT_TRUE(GameManager::resumeFrom.has_value());
+    EXPECT_EQ(GameManager::resumeFrom->matchId, 7);
+
+    // One that cannot be read is dropped with a line, and the menu is as without one.
+    eng::Prefs::SetString(MatchSnapshot::kKey, "AceHighMatch 99");
+    eng::LogCapture log;
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_FALSE(Shown(*app, "Main/Continue"));
+    EXPECT_EQ(log.count("Dropping the stored match"), 1u);
+    EXPECT_FALSE(eng::Prefs::HasKey(MatchSnapshot::kKey));
+}
+
+// The history lists the hands newest first; a hand opens in the replay,
+// which steps by action and by street and reveals the cards only at the end.
+TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {
+    ASSERT_TRUE(OpenMenu("History"));
+    EXPECT_TRUE(Shown(*app, "History/Body/Empty"));
+    for (int chips : {1000, 2000}) {
+        HandRecord h;
+        h.seatCount = 9;
+        h.dealer = 1;
+        h.bigBlind = 100;
+        h.seats = {{0, "Ann", chips, chips + 100, {12, 25}, 2, HandRecord::kNoClass},
+                   {1, "Bob", 3000, 2900, {0, 14}, -1, HandRecord::kNoClass}};
+        // Bob's small blind, Ann's big blind, Bob calls, the flop, Ann bets, Bob folds.
+        h.events = {{1, 0, 50, false}, {0, 0, 100, false}, {1, 0, 50, false}, {-1, 1, 0, false},
+                    {0, 1, 100, false}, {1, 1, 0, true}};
+        h.board = {3, 17, 31};
+        h.payouts = {300, 0};
+        HandHistory::Append(h);
+    }
+    ASSERT_TRUE(OpenMenu("History"));
+    EXPECT_FALSE(Shown(*app, "History/Body/Empty"));
+    EXPECT_EQ(TextOf(*app, "History/Body/0/Number"), LanguagePack::Format(T("TID_HISTORY_HAND"), "2"));
+    EXPECT_EQ(TextOf(*app, "History/Body/1/Number"), LanguagePack::Format(T("TID_HISTORY_HAND"), "1"));
+    EXPECT_EQ(TextOf(*app, "History/Body/0/Result"), "+100");
+    EXPECT_EQ(TextOf(*app, "History/Body/0/Outcome"), T("TID_HISTORY_WON"));
+    EXPECT_FALSE(Shown(*app, "History/Body/2"));
+    EXPECT_FALSE(Shown(*app, "History/Pages")) << "one page needs no arrows";
+
+    ASSERT_TRUE(Press("History/Body/1"));
+    EXPECT_EQ(Current(), "Replay");
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Chips"), "1000") << "the older hand, at its start";
+    const std::string forward = "Replay/Body/Controls/Action/Forward";
+    ASSERT_TRUE(app->Tap(forward));
+    ASSERT_TRUE(app->Tap(forward));
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Chips"), "900");
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Bet0/Amount"), "100");
+    ASSERT_TRUE(app->Tap("Replay/Body/Controls/StreetStep/Forward"));
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Controls/Street"), T("TID_REPLAY_STREET_1"));
+    EXPECT_TRUE(Shown(*app, "Replay/Body/Table/Middle/Card2"));
+    EXPECT_FALSE(Shown(*app, "Replay/Body/Table/Middle/Card3"));
+    ASSERT_TRUE(app->Tap(forward));  // Ann bets
+    auto bobsCard = [&] { return app->Find("Replay/Body/Table/Seat1/Card0")->GetComponent<eng::Image>(); };
+    // Not yet at the end: the switch does nothing, Bob's cards stay face down.
+    ASSERT_TRUE(app->Tap("Replay/Body/Controls/Reveal/Switch"));
+    EXPECT_EQ(bobsCard()->sprite, SkinManager::GetBackSprite());
+    ASSERT_TRUE(app->Tap(forward));  // Bob folds
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Chips"), "1100") << "the pot paid";
+    EXPECT_FALSE(bobsCard()->node().activeSelf()) << "a folded hand is off the table";
+    ASSERT_TRUE(app->Tap("Replay/Body/Controls/Reveal/Switch"));
+    EXPECT_TRUE(bobsCard()->node().activeSelf()) << "revealed at the end";
+    EXPECT_NE(bobsCard()->sprite, SkinManager::GetBackSprite());
+    // The odds of each street, counted over the frames, exact.
+    ASSERT_TRUE(app->Tap("Replay/Body/Controls/StreetStep/Back"));
+    const equity::Counts flop = equity::Count({{12, 25}, {0, 14}}, {3, 17, 31});
+    char want[64];
+    std::snprintf(want, sizeof want, "%.1f%% \u00b7 %.1f%%", 100.0 * static_cast<double>(flop.wins[0]) / static_cast<double>(flop.total),
+                  100.0 * static_cast<double>(flop.splits[0]) / static_cast<double>(flop.total));
+    EXPECT_TRUE(app->RunUntil([&] { return !TextOf(*app, "Replay/Body/Table/Seat0/Odds").empty(); }, 10));
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Odds"), want);
+    ASSERT_TRUE(app->Tap("Replay/Body/Controls/StreetStep/Back"));
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Controls/Street"), T("TID_REPLAY_STREET_0"));
+    EXPECT_TRUE(app->RunUntil([&] { return TextOf(*app, "Replay/Body/Controls/Status") == T("TID_REPLAY_ODDS"); }, 30))
+        << "every street counted in the end";
+    EXPECT_NE(TextOf(*app, "Replay/Body/Table/Seat1/Odds").find('%'), std::string::npos);
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(Current(), "History");
 }
 
 }  // namespace

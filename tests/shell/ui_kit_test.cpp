@@ -8,8 +8,36 @@
 #include "shell/menu_root.h"
 #include "shell/popup.h"
 #include "shell_fixture.h"
+#include "platform/store.h"
+#include "table/hand_history.h"
+#include "table/match_snapshot.h"
 
 namespace {
+
+// A full table's hand with long names and big stacks, played to a showdown,
+// for the history and replay screens; and a match to continue.
+void StoreAHandAndAMatch() {
+    HandRecord h;
+    h.seatCount = 9;
+    h.dealer = 8;
+    h.bigBlind = 200;
+    for (int s = 0; s < 9; ++s) {
+        h.seats.push_back({s, s == 0 ? "Bartholomeus" : "Matthew" + std::to_string(s), 9999999, 9999999,
+                           {4 * s, 4 * s + 1}, s == 0 ? 0 : 40, HandRecord::kNoClass});
+    }
+    for (int s = 0; s < 9; ++s) h.events.push_back({s, 0, 0, false});
+    for (int street = 1; street < 4; ++street) h.events.push_back({-1, street, 0, false});
+    h.board = {36, 37, 38, 39, 40};
+    h.payouts.assign(9, 0);
+    for (int i = 0; i < 12; ++i) HandHistory::Append(h);
+    MatchSnapshot m;
+    for (int s = 0; s < 9; ++s) m.seats.push_back({s < 6, s < 6 ? "Anne" : "", 0, s < 6 ? 10000 : 0, s == 0 ? -1 : s});
+    m.numPlayers = 6;
+    m.startingChips = 10000;
+    m.bigBlind = 200;
+    m.bots = {1, 2, 3};
+    m.Save();
+}
 
 // Width of a line of text in the game's font, estimated per code point: an
 // average glyph of DejaVu Sans is a little over half the font size wide, a
@@ -173,6 +201,17 @@ TEST(UiKitTest, ScreensFitTheCanvasWithThumbSizedControls) {
                 e.LoadScene("Menu");
                 app->Frames(6);
                 ExpectThumbFriendly(e.sceneRoot(), canvas);
+                // Then the same screens with hands to list and replay, and a match to continue.
+                if (panel == MenuPanelNames().back() && !eng::Prefs::HasKey(MatchSnapshot::kKey)) {
+                    StoreAHandAndAMatch();
+                    for (const char* again : {"Main", "History", "Replay"}) {
+                        SCOPED_TRACE(again);
+                        OpenMenuOnPanel(again);
+                        e.LoadScene("Menu");
+                        app->Frames(6);
+                        ExpectThumbFriendly(e.sceneRoot(), canvas);
+                    }
+                }
             }
         }
     }

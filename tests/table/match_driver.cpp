@@ -44,6 +44,8 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
         GameManager::SetPotLimit(config.potLimit);
         GameManager::SetTimeLimit(config.timeLimit);
     }
+    GameManager::resumeFrom.reset();
+    if (config.resume) GameManager::ContinueMatch(*config.resume);
     eng::Random::Seed(config.seed);
     app_->engine().RegisterScene("Gameplay", BuildGameplayScene);
     if (config.setUp) config.setUp(*app_);
@@ -56,6 +58,7 @@ MatchDriver::~MatchDriver() {
     app_.reset();
     GameManager::autoplay = false;
     GameManager::isDefaultGame = true;
+    GameManager::resumeFrom.reset();
 }
 
 int MatchDriver::Play(int hands) {

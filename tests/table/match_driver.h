@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct MatchConfig {
     // When set, runs on the driver's app instead of storing the values above
     // and must leave the app at the table (a set-up screen whose Play is pressed).
     std::function<void(eng::HeadlessApp&)> setUp;
+    // When set, the table continues this match (as Continue on the main screen).
+    std::optional<MatchSnapshot> resume;
 };
 
 // Plays the real gameplay scene headless: seat 0 by a policy, game time

@@ -76,11 +76,31 @@ MatchConfig SoakConfig(int match) {
 
 class Soak : public ::testing::TestWithParam<int> {};
 
+// The hand just ended, as recorded, played again through the table's rules
+// (its bets, the streets' sweeps, the pot's division on the recorded cards):
+// it must pay every seat what the table paid, and survive its stored text.
+void ExpectReplayPaysAsTheTable(MatchDriver& d) {
+    const HandRecord& h = d.gm().handRecord();
+    ASSERT_FALSE(h.seats.empty());
+    const std::vector<int> stacks = HandReplay(h).FinalStacks();
+    for (std::size_t i = 0; i < h.seats.size(); ++i) {
+        EXPECT_EQ(stacks[i], h.seats[i].endChips) << "seat " << h.seats[i].seat << " in " << h.Encode();
+        // A busted seat may hold a new bot by now.
+        if (h.seats[i].endChips > 0) {
+            EXPECT_EQ(d.seat(h.seats[i].seat).currChips, h.seats[i].endChips);
+        }
+    }
+    const std::optional<HandRecord> back = HandRecord::Decode(h.Encode());
+    ASSERT_TRUE(back.has_value()) << h.Encode();
+    EXPECT_EQ(back->Encode(), h.Encode());
+}
+
 TEST_P(Soak, EveryHandKeepsTheTableInvariants) {
     int hands = 0;
     for (int match = GetParam(); hands < kHandsPerShard; match += kShards) {
         const MatchConfig config = SoakConfig(match);
         MatchDriver driver(config);
+        if (!config.tutorial) driver.onHandEnd = ExpectReplayPaysAsTheTable;
         hands += driver.Play(std::min(150, kHandsPerShard - hands));
         ASSERT_TRUE(driver.failures().empty()) << "match " << match << ":\n" << Failures(driver);
     }

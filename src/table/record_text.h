@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+// The text form of the records the table keeps in the settings store: words
+// separated by single spaces, strings with space, '%' and control characters
+// written as %XX, so any name survives the trip.
+class RecordWriter {
+public:
+    RecordWriter& Int(long long v) {
+        Sep();
+        text_ += std::to_string(v);
+        return *this;
+    }
+    RecordWriter& Str(const std::string& s) {
+        static const char* kHex = "0123456789ABCDEF";
+        Sep();
+        if (s.empty()) text_ += '%';  // a lone % is the empty string
+        for (unsigned char c : s) {
+            if (c <= ' ' || c == '%' || c == 0x7f) {
+                text_ += '%';
+                text_ += kHex[c >> 4];
+                text_ += kHex[c & 15];
+            } else {
+                text_ += static_cast<char>(c);
+            }
+        }
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    void Sep() {
+        if (!text_.empty()) text_ += ' ';
+    }
+    std::string text_;
+};
+
+// Reads what RecordWriter wrote. Any word that is missing or not of its kind
+// sets failed(); the values read after that are 0 and empty.
+class RecordReader {
+public:
+    explicit RecordReader(const std::string& text) : text_(text) {}
+
+    long long Int(long long lo, long long hi) {
+        const std::string w = Word();
+        if (failed_ || w.empty()) return Failed();
+        char* end = nullptr;
+        const long long v = std::strtoll(w.c_str(), &end, 10);
+        if (end == nullptr || *end != '\0' || v < lo || v > hi) return Failed();
+        return v;
+    }
+    std::string Str(std::size_t maxBytes) {
+        const std::string w = Word();
+        if (failed_ || w.empty()) return FailedStr();
+        if (w == "%") return {};
+        std::string out;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            if (w[i] != '%') {
+                out += w[i];
+                continue;
+            }
+            if (i + 2 >= w.size()) return FailedStr();
+            const std::string hex = w.substr(i + 1, 2);
+            char* end = nullptr;
+            const long v = std::strtol(hex.c_str(), &end, 16);
+            if (end == nullptr || *end != '\0' || hex.find_first_of("+- ") != std::string::npos) return FailedStr();
+            out += static_cast<char>(v);
+            i += 2;
+        }
+        if (out.size() > maxBytes) return FailedStr();
+        return out;
+    }
+    bool failed() const { return failed_; }
+    // For a value that reads well but cannot be (a card twice, a seat unknown).
+    void Fail() { failed_ = true; }
+    // Everything was read and nothing is left over.
+    bool Finished() { return !failed_ && Word().empty() && !failed_; }
+
+private:
+    std::string Word() {
+        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ' ') ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    long long Failed() {
+        failed_ = true;
+        return 0;
+    }
+    std::string FailedStr() {
+        failed_ = true;
+        return {};
+    }
+
+    const std::string& text_;
+    std::size_t pos_ = 0;
+    bool failed_ = false;
+};

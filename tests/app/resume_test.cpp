@@ -1,0 +1,223 @@
+// Continue after a kill: the real game, playing on its own, is killed
+// (SIGKILL) at random moments, many at once, and started again through the
+// main screen's Continue. Every snapshot a kill leaves must be readable and
+// continue the match it came from: the same settings, the chips of a closed
+// table, the same bots in the same seats. Each snapshot is then continued
+// here on the headless table, which must seat exactly that match and play it
+// on to a valid end.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/raw_db.h"
+#include "table/match_driver.h"
+#include "table/match_snapshot.h"
+#include "table/player.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWorkers = 12;
+constexpr int kKillsPerWorker = 9;
+constexpr int kShortestLifeMs = 5;
+constexpr int kLongestLifeMs = 400;
+// Played to the end here (the others for a hand each, to keep the suite fast).
+constexpr int kPlayedToTheEnd = 12;
+
+std::optional<std::string> StoredSnapshot(const std::string& file) {
+    std::optional<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, MatchSnapshot::kKey, -1, SQLITE_STATIC);
+            if (sqlite3_step(q) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+struct Outcome {
+    int kills = 0;
+    int continued = 0;  // runs that continued a snapshot
+    int ended = 0;      // matches that ended in the game (their snapshot removed)
+    std::vector<MatchSnapshot> snapshots;
+    std::vector<std::string> failures;
+};
+
+bool SameSettings(const MatchSnapshot& a, const MatchSnapshot& b) {
+    return a.defaultGame == b.defaultGame && a.numPlayers == b.numPlayers && a.startingChips == b.startingChips &&
+           a.bigBlind == b.bigBlind && a.openTable == b.openTable && a.potLimit == b.potLimit &&
+           a.timeLimit == b.timeLimit && a.aiBluff == b.aiBluff && a.aiAggro == b.aiAggro;
+}
+
+Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
+    Outcome o;
+    std::mt19937 random(seed);
+    const fs::path dir = root / ("worker" + std::to_string(worker));
+    fs::create_directories(dir);
+    const std::string file = (dir / "settings.db").string();
+    {
+        // A closed custom table, so a match's chips stay what they were.
+        storetest::RawDb db(file);
+        db.CreatePrefs();
+        db.Put("TutorialCompleted", 0, "1");
+        db.Put("NumPlayers", 0, std::to_string(3 + worker % 5));
+        db.Put("StartingChips", 0, "4000");
+        db.Put("BigBlind", 0, std::to_string(100 + 100 * (worker % 3)));
+        db.Put("PotLimit", 0, std::to_string(worker % 2));
+    }
+    const std::string fresh = (dir / "fresh.txt").string();
+    const std::string resume = (dir / "resume.txt").string();
+    std::ofstream(fresh) << "3599 quit\n";
+    std::ofstream(resume) << "1 tap-node Main/Continue\n3599 quit\n";
+    std::optional<MatchSnapshot> last;
+    for (int run = 0; run < kKillsPerWorker; ++run) {
+        const std::string where = "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
+        const bool cont = last.has_value();
+        std::vector<std::string> args = {ACEHIGH_EXE, "--headless", "--fast", "--autoplay", "--data-dir", dir.string()};
+        if (cont) args.insert(args.end(), {"--scene", "Menu", "--script", resume});
+        else args.insert(args.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
+        const pid_t pid = Spawn(args);
+        if (pid < 0) {
+            o.failures.push_back(where + "cannot start the game");
+            return o;
+        }
+        const int life = kShortestLifeMs + static_cast<int>(random() % static_cast<unsigned>(kLongestLifeMs - kShortestLifeMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(life));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ++o.kills;
+        o.continued += cont ? 1 : 0;
+
+        const std::optional<std::string> text = StoredSnapshot(file);
+        if (!text) {
+            // Killed between a match's end and the next one's first hand.
+            if (last) ++o.ended;
+            last.reset();
+            continue;
+        }
+        std::string why;
+        std::optional<MatchSnapshot> now = MatchSnapshot::Decode(*text, &why);
+        if (!now) {
+            o.failures.push_back(where + "killed after " + std::to_string(life) + " ms the snapshot cannot be read: " + why);
+            last.reset();
+            continue;
+        }
+        if (last && now->matchId == last->matchId) {
+            // The continued match: as it was, a few hands on at most.
+            if (!SameSettings(*now, *last)) o.failures.push_back(where + "the continued match has other settings");
+            if (now->TableChips() != last->TableChips()) {
+                o.failures.push_back(where + std::to_string(now->TableChips()) + " chips on the table, " +
+                                     std::to_string(last->TableChips()) + " before the kill");
+            }
+            if (now->handsDealt < last->handsDealt) o.failures.push_back(where + "the continued match went back in time");
+            for (std::size_t i = 0; i < now->seats.size(); ++i) {
+                const MatchSnapshot::Seat& a = now->seats[i];
+                const MatchSnapshot::Seat& b = last->seats[i];
+                if (a.inPlay && (!b.inPlay || a.name != b.name || a.bot != b.bot)) {
+                    o.failures.push_back(where + "seat " + std::to_string(i) + " holds someone else");
+                }
+            }
+        } else if (last) {
+            // The match ended in the game (autoplay starts the next one).
+            ++o.ended;
+            if (now->handsDealt > 200) o.failures.push_back(where + "a new match that is already old");
+        }
+        o.snapshots.push_back(*now);
+        last = std::move(now);
+    }
+    return o;
+}
+
+TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
+    const unsigned seed = static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::printf("resume campaign seed %u\n", seed);
+    const fs::path root = fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    std::vector<Outcome> outcomes(kWorkers);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+        workers.emplace_back([&, w] { outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root); });
+    }
+    for (std::thread& t : workers) t.join();
+    fs::remove_all(root);
+
+    int kills = 0, continued = 0, ended = 0;
+    std::vector<MatchSnapshot> snapshots;
+    for (const Outcome& o : outcomes) {
+        kills += o.kills;
+        continued += o.continued;
+        ended += o.ended;
+        snapshots.insert(snapshots.end(), o.snapshots.begin(), o.snapshots.end());
+        for (const std::string& f : o.failures) ADD_FAILURE() << f;
+    }
+    std::printf("%d kills, %d of them in a continued match, %d snapshots, %d matches ended\n", kills, continued,
+                static_cast<int>(snapshots.size()), ended);
+    EXPECT_GE(kills, 100);
+    EXPECT_GT(continued, kills / 2) << "the runs must mostly continue a match, or the campaign proves little";
+
+    // Each snapshot continued on the table here: exactly its match, playing on.
+    int played = 0;
+    for (const MatchSnapshot& s : snapshots) {
+        MatchConfig config;
+        config.seed = static_cast<std::uint64_t>(played) + 1;
+        config.resume = s;
+        MatchDriver driver(config);
+        bool seated = false;
+        driver.onDealt = [&](MatchDriver& d) {
+            if (seated) return;
+            seated = true;
+            EXPECT_EQ(d.tableChips(), s.TableChips());
+            for (int i = 0; i < GameManager::kSeatCount; ++i) {
+                EXPECT_EQ(d.seat(i).isActive(), s.seats[static_cast<std::size_t>(i)].inPlay);
+            }
+            EXPECT_EQ(GameManager::GetNumPlayers(), s.numPlayers);
+            EXPECT_EQ(GameManager::GetBigBlind(), s.bigBlind);
+            EXPECT_EQ(GameManager::GetPotLimit(), s.potLimit);
+        };
+        const bool toTheEnd = played < kPlayedToTheEnd;
+        driver.Play(toTheEnd ? 5000 : 1);
+        EXPECT_TRUE(seated);
+        if (toTheEnd) {
+            EXPECT_TRUE(driver.over()) << driver.handsEnded() << " hands played";
+        }
+        EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+        ++played;
+    }
+}
+
+}  // namespace
