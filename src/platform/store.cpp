@@ -44,6 +44,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A frame's commit is not synced: a killed app keeps it (the system still
+// writes it out), a power cut may lose it; the flush at pause and quit syncs
+// every commit (MakeDurable). The log is copied into the file after 4000
+// pages (a few hundred hands) instead of SQLite's 1000: each copy syncs twice
+// on the frame thread, and a pause copies it anyway. After a copy the log's
+// file is cut back to 1 MB.
+constexpr const char* kSetUp =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=4000; "
+    "PRAGMA journal_size_limit=1048576;";
+
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -208,7 +218,7 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     Verdict v = CheckSchema(access);
     if (!v.ok) return v;
     if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "setting up");
     }
     sqlite3_stmt* check = nullptr;
@@ -393,7 +403,11 @@ void SqliteStore::ReportTrouble(SaveTrouble trouble, const std::string& what) {
 }
 
 void SqliteStore::Flush(bool mayWait) {
-    if (!hasUnsavedChanges() || detached_) return;
+    if (detached_) return;
+    if (!hasUnsavedChanges()) {
+        if (mayWait) MakeDurable();
+        return;
+    }
     const Clock::time_point now = Clock::now();
     if (!mayWait && trouble_ != SaveTrouble::None && now < retryAt_) return;
     retryAt_ = now + std::chrono::milliseconds(options_.retryIntervalMs);
@@ -410,6 +424,7 @@ void SqliteStore::Flush(bool mayWait) {
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (written) {
         busySince_ = {};
+        if (mayWait) MakeDurable();
         ReportTrouble(SaveTrouble::None, {});
         return;
     }
@@ -486,9 +501,19 @@ bool SqliteStore::Write() {
         return false;
     }
     Trace("commit " + std::to_string(n) + "\n");
+    unsynced_ = true;
     dirty_.clear();
     clearAll_ = false;
     return true;
+}
+
+void SqliteStore::MakeDurable() {
+    if (!unsynced_ || db_ == nullptr || !writable_) return;
+    // A full checkpoint syncs the log, copies it into the file and syncs that:
+    // every commit of the session is then on the disk, not just in its cache.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (rc == SQLITE_OK) unsynced_ = false;
+    else Log(std::string("Settings store: cannot sync ") + path_ + " (" + sqlite3_errmsg(db_) + "); will retry");
 }
 
 namespace {
