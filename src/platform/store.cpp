@@ -239,6 +239,8 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
                                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
                                 -1, &set_, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &del_, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE;", -1, &begin_, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "COMMIT;", -1, &commit_, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "preparing");
         writable_ = true;
         return {true, false, SaveTrouble::None, {}};
@@ -321,9 +323,8 @@ SqliteStore::Verdict SqliteStore::Load() {
 }
 
 void SqliteStore::Close() {
-    sqlite3_finalize(set_);
-    sqlite3_finalize(del_);
-    set_ = del_ = nullptr;
+    for (sqlite3_stmt* st : {set_, del_, begin_, commit_}) sqlite3_finalize(st);
+    set_ = del_ = begin_ = commit_ = nullptr;
     writable_ = false;
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
@@ -465,7 +466,13 @@ bool SqliteStore::Write() {
         }
         Trace(text);
     }
-    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Statements prepared once: a frame's flush parses no SQL.
+    const auto run = [](sqlite3_stmt* st) {
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return done;
+    };
+    bool ok = run(begin_);
     if (ok && clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
@@ -489,7 +496,7 @@ bool SqliteStore::Write() {
         ok = sqlite3_step(s) == SQLITE_DONE;
         sqlite3_reset(s);
     }
-    if (ok) ok = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) ok = run(commit_);
     if (!ok) {
         // Keep the error of the failing step for the caller.
         const int rc = sqlite3_extended_errcode(db_);

@@ -148,6 +148,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool writable_ = false;
     bool detached_ = false;
     std::map<std::string, Value> values_;
