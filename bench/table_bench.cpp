@@ -49,12 +49,14 @@ void BM_TableHandsStored(benchmark::State& state) {
 }
 
 // Frame time in hundredths of a second: 4 s makes every wait one frame; 0.25 s is closer to play.
-// Before the frame caches, on the 15-core build machine (release): 14,300 hands/s at 4 s frames,
-// 5,590 hands/s at 0.25 s frames.
+// Before the frame caches (each frame's list built anew, parents walked for every
+// active-in-hierarchy check, world positions walked to the root for every card), built from the
+// same sources side by side on the 15-core build machine (release): 14,100-14,900 hands/s at 4 s
+// frames and 3,500-5,900 at 0.25 s; after them 26,300-28,100 and 15,900-16,900.
 BENCHMARK(BM_TableHands)->Arg(400)->Arg(25)->Unit(benchmark::kMicrosecond)->UseRealTime();
-// Before one unsynced transaction per frame, on the same machine: each Set its own synced
-// transaction, about 190 us a Set and 4-5 Sets a hand (about 850 us a hand); one synced
-// transaction per frame, about 870 us a hand over BM_TableHands/25.
+// Before unsynced frame commits, measured the same way: each Set its own synced transaction cost
+// about 190 us a Set, 4-5 Sets a hand (about 850 us a hand); one synced transaction per frame
+// 0.9-16 ms a hand over BM_TableHands/25, depending on how busy the disk is. After: 70-110 us.
 BENCHMARK(BM_TableHandsStored)->Arg(25)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
