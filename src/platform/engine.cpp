@@ -79,6 +79,7 @@ void Engine::DontDestroyOnLoad(Node& node) {
 
 void Engine::OnComponentAdded(Component& c) {
     dirty_ = true;
+    listDirty_ = true;
     if (building_) {
         pendingAwake_.push_back(&c);
         return;
@@ -99,7 +100,7 @@ void Engine::Awaken(Component& c) {
 void Engine::CollectActive(Node& n, std::vector<Component*>& out) {
     if (!n.active_ || n.destroyed_) return;
     for (const auto& c : n.components_) {
-        if (c->awoken_ && c->enabled_ && !c->destroyed_) out.push_back(c.get());
+        if (c->perFrame_ && c->awoken_ && c->enabled_ && !c->destroyed_) out.push_back(c.get());
     }
     for (const auto& ch : n.children_) CollectActive(*ch, out);
 }
@@ -119,9 +120,18 @@ void Engine::Step(float realDelta) {
     input_.BeginFrame();
     events_.Dispatch(*this);
 
-    std::vector<Component*> active;
-    CollectActive(*sceneRoot_, active);
-    CollectActive(*persistentRoot_, active);
+    // A frame stepped from inside a frame (a test's callback) collects its own
+    // list, leaving the outer frame's alone.
+    std::vector<Component*> nestedList;
+    const bool nested = inFrame_;
+    std::vector<Component*>& active = nested ? nestedList : frameList_;
+    if (nested || listDirty_) {
+        if (!nested) listDirty_ = false;
+        active.clear();
+        CollectActive(*sceneRoot_, active);
+        CollectActive(*persistentRoot_, active);
+    }
+    inFrame_ = true;
     for (Component* c : active) {
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
@@ -135,6 +145,7 @@ void Engine::Step(float realDelta) {
     for (Component* c : active) {
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
+    inFrame_ = nested;
 
     ProcessDestroys();
     if (hasPendingScene_) SwitchScene();
@@ -196,6 +207,7 @@ void Engine::ProcessDestroys() {
     // pointer is read after its memory is gone.
     while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
         dirty_ = true;
+        listDirty_ = true;
         std::vector<Component*> comps;
         comps.swap(destroyComponents_);
         for (Component* c : comps) {
@@ -257,6 +269,7 @@ void Engine::SwitchScene() {
     ++sceneGeneration_;
     currentScene_ = name;
     dirty_ = true;
+    listDirty_ = true;
 
     building_ = true;
     scenes_.at(name)(*sceneRoot_);

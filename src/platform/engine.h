@@ -123,6 +123,12 @@ private:
     SequenceScheduler sequences_;
     Input input_;
     EventSystem events_;
+    // The components to run, in tree order, kept from frame to frame and
+    // collected again only after the tree changed (shown, hidden, moved,
+    // enabled, added or destroyed).
+    std::vector<Component*> frameList_;
+    bool listDirty_ = true;
+    bool inFrame_ = false;
     long frames_ = 0;
     bool quitRequested_ = false;
     bool running_ = true;

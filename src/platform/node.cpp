@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/engine.h"
 
@@ -12,6 +13,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (node_ != nullptr) node_->TreeChanged();
     if (!awoken_ || destroyed_ || !node_->activeInHierarchy()) return;
     if (value && !enabledNotified_) {
         enabledNotified_ = true;
@@ -20,10 +22,6 @@ void Component::SetEnabled(bool value) {
         enabledNotified_ = false;
         OnDisable();
     }
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && node_ != nullptr && node_->activeInHierarchy();
 }
 
 SequenceHandle Component::StartSequence(Sequence seq) {
@@ -82,6 +80,7 @@ Node* Node::Find(std::string_view path) const {
 Node* Node::CreateChild(std::string childName) {
     auto n = std::make_unique<Node>(std::move(childName));
     n->parent_ = this;
+    n->inHierarchy_ = inHierarchy_;
     Node* raw = n.get();
     children_.push_back(std::move(n));
     if (Engine* e = engine()) e->MarkDirty();
@@ -98,6 +97,8 @@ void Node::SetParent(Node* newParent) {
     siblings.erase(it);
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    RefreshHierarchy();
+    TreeChanged();
     const bool now = activeInHierarchy();
     if (was != now) NotifyActive(now);
 }
@@ -117,6 +118,7 @@ void Node::SetSiblingIndex(std::size_t index) {
     auto self = std::move(s[from]);
     s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    TreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -135,19 +137,27 @@ Engine* Node::engine() const {
     return n->engine_;
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n != nullptr; n = n->parent_) {
-        if (!n->active_) return false;
-    }
-    return true;
+void Node::RefreshHierarchy() {
+    const bool now = active_ && (parent_ == nullptr || parent_->inHierarchy_);
+    if (now == inHierarchy_) return;  // the subtree below agrees already
+    inHierarchy_ = now;
+    for (const auto& ch : children_) ch->RefreshHierarchy();
+}
+
+void Node::TreeChanged() const {
+    if (Engine* e = engine()) e->listDirty_ = true;
 }
 
 void Node::SetActive(bool value) {
     if (active_ == value) return;
     const bool was = activeInHierarchy();
     active_ = value;
+    RefreshHierarchy();
     const bool now = activeInHierarchy();
-    if (Engine* e = engine()) e->MarkDirty();
+    if (Engine* e = engine()) {
+        e->MarkDirty();
+        if (was != now) e->listDirty_ = true;
+    }
     if (was != now) NotifyActive(now);
 }
 
@@ -186,52 +196,52 @@ void Node::Stretch(float left, float top, float right, float bottom) {
     anchoredPosition = {(left - right) / 2, (top - bottom) / 2};
 }
 
-Vec2 Node::size() const {
-    const Vec2 ps = parent_ != nullptr ? parent_->size() : Vec2{};
-    if (parent_ == nullptr) return sizeDelta;
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
-}
+namespace {
 
-Rect Node::LocalRectInParent(Vec2& pivotPos) const {
-    // Position of this node's pivot in the parent's frame, whose origin is the
-    // parent's top-left corner.
-    const Vec2 sz = size();
-    if (parent_ == nullptr) {
-        pivotPos = anchoredPosition;
-        return {anchoredPosition.x - pivot.x * sz.x, anchoredPosition.y - pivot.y * sz.y, sz.x, sz.y};
+// Versions of world caches: each computation gets a new one, so a child can
+// tell its parent's rectangle changed without being told.
+std::uint64_t gWorldVersions = 0;
+
+}  // namespace
+
+const Node::WorldCache& Node::World() const {
+    const WorldCache* up = parent_ != nullptr ? &parent_->World() : nullptr;
+    const Layout layout{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {localScale.x, localScale.y}};
+    WorldCache& w = world_;
+    if (w.version != 0 && w.parent == parent_ && (up == nullptr || up->version == w.parentVersion) &&
+        std::memcmp(&w.layout, &layout, sizeof layout) == 0) {
+        return w;
     }
-    const Vec2 ps = parent_->size();
+    w.layout = layout;
+    w.parent = parent_;
+    w.parentVersion = up != nullptr ? up->version : 0;
+    w.version = ++gWorldVersions;
+    // Maps a point of this node's frame (origin: its top-left corner, before
+    // its own scale) to canvas coordinates; the parent's frame has its origin
+    // at the parent's top-left corner.
+    if (up == nullptr) {
+        w.size = sizeDelta;
+        w.pivotPos = anchoredPosition;
+        w.scale = {localScale.x, localScale.y};
+        w.translate = {w.pivotPos.x - pivot.x * w.size.x * w.scale.x, w.pivotPos.y - pivot.y * w.size.y * w.scale.y};
+        return w;
+    }
+    const Vec2 ps = up->size;
+    w.size = {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
     const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-    pivotPos = {ax * ps.x + anchoredPosition.x, ay * ps.y + anchoredPosition.y};
-    return {pivotPos.x - pivot.x * sz.x, pivotPos.y - pivot.y * sz.y, sz.x, sz.y};
+    w.pivotPos = {ax * ps.x + anchoredPosition.x, ay * ps.y + anchoredPosition.y};
+    const Vec2 worldPivot{up->translate.x + up->scale.x * w.pivotPos.x, up->translate.y + up->scale.y * w.pivotPos.y};
+    w.scale = {up->scale.x * localScale.x, up->scale.y * localScale.y};
+    w.translate = {worldPivot.x - pivot.x * w.size.x * w.scale.x, worldPivot.y - pivot.y * w.size.y * w.scale.y};
+    return w;
 }
 
-void Node::WorldTransform(Vec2& translate, Vec2& scale) const {
-    // Maps a point of this node's frame (origin: its top-left corner, before
-    // its own scale) to canvas coordinates.
-    if (parent_ == nullptr) {
-        translate = {0, 0};
-        scale = {localScale.x, localScale.y};
-        Vec2 pp;
-        const Rect r = LocalRectInParent(pp);
-        translate = {pp.x - pivot.x * r.w * scale.x, pp.y - pivot.y * r.h * scale.y};
-        return;
-    }
-    Vec2 pt, ps;
-    parent_->WorldTransform(pt, ps);
-    Vec2 pivotPos;
-    const Rect r = LocalRectInParent(pivotPos);
-    const Vec2 worldPivot{pt.x + ps.x * pivotPos.x, pt.y + ps.y * pivotPos.y};
-    scale = {ps.x * localScale.x, ps.y * localScale.y};
-    translate = {worldPivot.x - pivot.x * r.w * scale.x, worldPivot.y - pivot.y * r.h * scale.y};
-}
+Vec2 Node::size() const { return World().size; }
 
 Rect Node::WorldRect() const {
-    Vec2 t, s;
-    WorldTransform(t, s);
-    const Vec2 sz = size();
-    Rect r{t.x, t.y, sz.x * s.x, sz.y * s.y};
+    const WorldCache& w = World();
+    Rect r{w.translate.x, w.translate.y, w.size.x * w.scale.x, w.size.y * w.scale.y};
     if (r.w < 0) {
         r.x += r.w;
         r.w = -r.w;
@@ -243,17 +253,11 @@ Rect Node::WorldRect() const {
     return r;
 }
 
-Vec2 Node::WorldScale() const {
-    Vec2 t, s;
-    WorldTransform(t, s);
-    return s;
-}
+Vec2 Node::WorldScale() const { return World().scale; }
 
 Vec3 Node::GetPosition() const {
-    Vec2 t, s;
-    WorldTransform(t, s);
-    const Vec2 sz = size();
-    return {t.x + pivot.x * sz.x * s.x, t.y + pivot.y * sz.y * s.y, 0};
+    const WorldCache& w = World();
+    return {w.translate.x + pivot.x * w.size.x * w.scale.x, w.translate.y + pivot.y * w.size.y * w.scale.y, 0};
 }
 
 void Node::SetPosition(Vec3 world) {
@@ -261,11 +265,10 @@ void Node::SetPosition(Vec3 world) {
         anchoredPosition = {world.x, world.y};
         return;
     }
-    Vec2 pt, ps;
-    parent_->WorldTransform(pt, ps);
+    const WorldCache& up = parent_->World();
+    const Vec2 pt = up.translate, ps = up.scale;
     const Vec2 local{ps.x != 0 ? (world.x - pt.x) / ps.x : 0, ps.y != 0 ? (world.y - pt.y) / ps.y : 0};
-    Vec2 pivotPos;
-    LocalRectInParent(pivotPos);
+    const Vec2 pivotPos = World().pivotPos;
     anchoredPosition = anchoredPosition + (local - pivotPos);
 }
 

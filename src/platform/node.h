@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool perFrame_ = true;          // has its own Start, Update or LateUpdate
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool dying_ = false;            // queued for destruction or being destroyed
     bool destroyed_ = false;
@@ -110,7 +112,8 @@ public:
 
     // Shown/hidden.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date when a node is shown, hidden or moved.
+    bool activeInHierarchy() const { return inHierarchy_; }
     void SetActive(bool value);
 
     // Layout helpers.
@@ -124,6 +127,9 @@ public:
     Vec2 WorldScale() const;
     Vec3 GetPosition() const;   // world position of the pivot
     void SetPosition(Vec3 world);
+    // Changes whenever this node's world rectangle may have changed (its own
+    // layout or one above it), so a caller can skip a node that stayed put.
+    std::uint64_t worldVersion() const { return World().version; }
 
     // Components.
     template <class T, class... Args>
@@ -131,6 +137,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // A hook T does not override (nor any class between) is named
+        // through Component; a component with none of the three is left out of
+        // the frame's list, since running it would do nothing.
+        using Hook = void (Component::*)();
+        c->perFrame_ = !std::is_same_v<decltype(&T::Start), Hook> || !std::is_same_v<decltype(&T::Update), Hook> ||
+                       !std::is_same_v<decltype(&T::LateUpdate), Hook>;
         Attach(std::move(c));
         return raw;
     }
@@ -170,16 +182,42 @@ private:
     void NotifyActive(bool nowActive);
     void MarkDestroyed();
     void MarkDying();
-    Rect LocalRectInParent(Vec2& pivotPos) const;
-    void WorldTransform(Vec2& translate, Vec2& scale) const;
+    void RefreshHierarchy();
+    void TreeChanged() const;
+
+    // The layout fields the world rectangle is made of, compared bit for bit.
+    struct Layout {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+    };
+    // The world rectangle as last computed, with what it was computed from.
+    // Layout fields are plain members, so instead of being told of changes a
+    // cache checks its inputs (and its parent's version) when read: a few
+    // compares per level instead of the walks to the root for each size.
+    struct WorldCache {
+        Layout layout;
+        const Node* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0;  // 0: never computed
+        Vec2 size;                  // local size, before scale
+        Vec2 pivotPos;              // the pivot in the parent's frame
+        Vec2 translate;             // canvas position of this frame's top-left corner
+        Vec2 scale;                 // world scale
+    };
+    const WorldCache& World() const;
 
     Node* parent_ = nullptr;
     Engine* engine_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool inHierarchy_ = true;  // this node and every one above it shown
+    mutable WorldCache world_;
     bool dying_ = false;  // set on the whole subtree before any of its callbacks run
     bool destroyed_ = false;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && node_ != nullptr && node_->activeInHierarchy();
+}
 
 }  // namespace eng

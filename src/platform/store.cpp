@@ -44,6 +44,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A frame's commit is not synced: a killed app keeps it (the system still
+// writes it out), a power cut may lose it; the flush at pause and quit syncs
+// every commit (MakeDurable). The log is copied into the file after 4000
+// pages (a few hundred hands) instead of SQLite's 1000: each copy syncs twice
+// on the frame thread, and a pause copies it anyway. After a copy the log's
+// file is cut back to 1 MB.
+constexpr const char* kSetUp =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=4000; "
+    "PRAGMA journal_size_limit=1048576;";
+
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -208,7 +218,7 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     Verdict v = CheckSchema(access);
     if (!v.ok) return v;
     if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "setting up");
     }
     sqlite3_stmt* check = nullptr;
@@ -229,6 +239,8 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
                                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
                                 -1, &set_, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &del_, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE;", -1, &begin_, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "COMMIT;", -1, &commit_, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "preparing");
         writable_ = true;
         return {true, false, SaveTrouble::None, {}};
@@ -311,9 +323,8 @@ SqliteStore::Verdict SqliteStore::Load() {
 }
 
 void SqliteStore::Close() {
-    sqlite3_finalize(set_);
-    sqlite3_finalize(del_);
-    set_ = del_ = nullptr;
+    for (sqlite3_stmt* st : {set_, del_, begin_, commit_}) sqlite3_finalize(st);
+    set_ = del_ = begin_ = commit_ = nullptr;
     writable_ = false;
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
@@ -393,7 +404,11 @@ void SqliteStore::ReportTrouble(SaveTrouble trouble, const std::string& what) {
 }
 
 void SqliteStore::Flush(bool mayWait) {
-    if (!hasUnsavedChanges() || detached_) return;
+    if (detached_) return;
+    if (!hasUnsavedChanges()) {
+        if (mayWait) MakeDurable();
+        return;
+    }
     const Clock::time_point now = Clock::now();
     if (!mayWait && trouble_ != SaveTrouble::None && now < retryAt_) return;
     retryAt_ = now + std::chrono::milliseconds(options_.retryIntervalMs);
@@ -410,6 +425,7 @@ void SqliteStore::Flush(bool mayWait) {
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (written) {
         busySince_ = {};
+        if (mayWait) MakeDurable();
         ReportTrouble(SaveTrouble::None, {});
         return;
     }
@@ -450,7 +466,13 @@ bool SqliteStore::Write() {
         }
         Trace(text);
     }
-    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Statements prepared once: a frame's flush parses no SQL.
+    const auto run = [](sqlite3_stmt* st) {
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return done;
+    };
+    bool ok = run(begin_);
     if (ok && clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
@@ -474,7 +496,7 @@ bool SqliteStore::Write() {
         ok = sqlite3_step(s) == SQLITE_DONE;
         sqlite3_reset(s);
     }
-    if (ok) ok = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) ok = run(commit_);
     if (!ok) {
         // Keep the error of the failing step for the caller.
         const int rc = sqlite3_extended_errcode(db_);
@@ -486,9 +508,19 @@ bool SqliteStore::Write() {
         return false;
     }
     Trace("commit " + std::to_string(n) + "\n");
+    unsynced_ = true;
     dirty_.clear();
     clearAll_ = false;
     return true;
+}
+
+void SqliteStore::MakeDurable() {
+    if (!unsynced_ || db_ == nullptr || !writable_) return;
+    // A full checkpoint syncs the log, copies it into the file and syncs that:
+    // every commit of the session is then on the disk, not just in its cache.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (rc == SQLITE_OK) unsynced_ = false;
+    else Log(std::string("Settings store: cannot sync ") + path_ + " (" + sqlite3_errmsg(db_) + "); will retry");
 }
 
 namespace {

@@ -78,7 +78,10 @@ struct SqliteStoreOptions {
 // One SQLite file (WAL journal) read whole at start-up. Every value of the
 // session lives in memory on top of it: sets and deletes change memory at
 // once, and Flush writes them to the file in one transaction, so a kill loses
-// at most the changes not yet flushed and never a part of a flush.
+// at most the changes not yet flushed and never a part of a flush. A frame's
+// flush is not synced to the disk (cheap; a killed app keeps it, since the
+// system still writes it out); the flush at pause and quit syncs every
+// commit of the session, so a phone that ends a paused app loses nothing.
 //
 // Opening tells a corrupt file (not a database, damaged, or a schema that is
 // not ours) from trouble that passes. Only a corrupt file is moved aside
@@ -134,6 +137,8 @@ private:
     void MoveAside(const std::string& why);
     void Set(const std::string& key, Value v);
     bool Write();
+    // Syncs every commit not yet synced (pause and quit).
+    void MakeDurable();
     void Trace(const std::string& text);
     void ReportTrouble(SaveTrouble trouble, const std::string& what);
 
@@ -143,6 +148,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool writable_ = false;
     bool detached_ = false;
     std::map<std::string, Value> values_;
@@ -152,6 +159,7 @@ private:
     std::chrono::steady_clock::time_point busySince_{};
     std::chrono::steady_clock::time_point retryAt_{};
     long flushes_ = 0;
+    bool unsynced_ = false;  // committed since the last sync
     int lastError_ = 0;  // of the last failed write
     std::string lastMessage_;
     int traceFd_ = -1;

@@ -227,11 +227,15 @@ void Player::Update() {
         }
     }
     const float cardStep = std::min(1.f, 12.f * dt);
+    settledAt_.resize(cards.size(), 0);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         eng::Node& view = cards[i]->node();
-        if (!view.activeSelf()) continue;
+        if (!view.activeSelf() || view.worldVersion() == settledAt_[i]) continue;
         const eng::Vec3 at = view.GetPosition();
-        if (at == cardPos[i]) continue;
+        if (at == cardPos[i]) {
+            settledAt_[i] = view.worldVersion();
+            continue;
+        }
         view.SetPosition(eng::Lerp(at, cardPos[i], cardStep));
     }
     if (avatar != nullptr) {

@@ -101,4 +101,7 @@ private:
     eng::Sequence FlyChips(bool toPot);
     void ShowBetPicture();
     eng::SequenceHandle flight_;
+    // Per card view: its world version when it was last seen at its place;
+    // while that holds, nothing moved it and the glide has nothing to do.
+    std::vector<std::uint64_t> settledAt_;
 };

@@ -2,7 +2,9 @@
 // language on a first start), is killed at random moments, many at once.
 // After every kill the settings file must pass SQLite's integrity check and
 // hold exactly what the game had committed: every flush the game traced as
-// committed, plus all or nothing of the one in flight.
+// committed, plus all or nothing of the one in flight. And an app killed right
+// after it was told it is paused (as a phone ends a paused app) keeps every
+// value written before the pause.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,7 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/raw_db.h"
+#include "platform/store.h"
 
 extern char** environ;
 
@@ -275,6 +279,66 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
     EXPECT_GE(kills, 100);
     // The game did write: otherwise the campaign proves nothing.
     EXPECT_GT(flushes, kills / 2);
+    fs::remove_all(root);
+}
+
+// Runs in a child: values written over some frames and in the frame of the
+// pause, then the pause event; tells the parent and waits to be killed.
+[[noreturn]] void WriteAndPause(const std::string& file, int values, int toParent) {
+    {
+        eng::HeadlessApp::Options options;
+        options.storePath = file;
+        eng::HeadlessApp app(options);
+        for (int i = 0; i < values; ++i) {
+            eng::Prefs::SetInt("Stat" + std::to_string(i), i * 7 + values);
+            if (i % 3 == 0) app.Frames(1);
+        }
+        eng::Prefs::SetString("PlayerName", "Ana " + std::to_string(values));
+        app.engine().SendPause(true);
+        const char done = 'p';
+        if (write(toParent, &done, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+}
+
+TEST(KillCampaign, AKillRightAfterAPauseKeepsEveryValueWrittenBeforeIt) {
+    const fs::path root = fs::temp_directory_path() / ("acehigh-pause-kills-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    for (int round = 0; round < 12; ++round) {
+        const fs::path dir = root / std::to_string(round);
+        fs::create_directories(dir);
+        const std::string file = (dir / "settings.db").string();
+        const int values = 4 + round * 5;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            WriteAndPause(file, values, fds[1]);
+        }
+        close(fds[1]);
+        char got = 0;
+        const bool paused = read(fds[0], &got, 1) == 1;
+        kill(pid, SIGKILL);
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(paused) << "round " << round << ": the child never reached its pause";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+
+        std::string integrity;
+        const Rows rows = ReadRows(file, integrity);
+        EXPECT_EQ(integrity, "ok") << "round " << round;
+        Rows expected;
+        for (int i = 0; i < values; ++i) expected["Stat" + std::to_string(i)] = "i " + std::to_string(i * 7 + values);
+        expected["PlayerName"] = "s Ana " + std::to_string(values);
+        for (const auto& [key, value] : expected) {
+            auto it = rows.find(key);
+            EXPECT_TRUE(it != rows.end() && it->second == value)
+                << "round " << round << ": " << key << " should be " << value << ", the file holds " << Describe(rows);
+        }
+    }
     fs::remove_all(root);
 }
 

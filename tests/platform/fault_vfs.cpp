@@ -8,6 +8,7 @@ namespace {
 struct FaultFile {
     sqlite3_file base;
     sqlite3_file* real;
+    bool unsynced;
 };
 
 sqlite3_vfs* gReal = nullptr;
@@ -23,10 +24,24 @@ int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
         ++FaultVfs::failedWrites;
         return FaultVfs::writeError;
     }
-    return Real(f)->pMethods->xWrite(Real(f), p, n, off);
+    const int rc = Real(f)->pMethods->xWrite(Real(f), p, n, off);
+    auto* ff = reinterpret_cast<FaultFile*>(f);
+    if (rc == SQLITE_OK && !ff->unsynced) {
+        ff->unsynced = true;
+        ++FaultVfs::unsyncedFiles;
+    }
+    return rc;
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+int Sync(sqlite3_file* f, int flags) {
+    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+    auto* ff = reinterpret_cast<FaultFile*>(f);
+    if (rc == SQLITE_OK && ff->unsynced) {
+        ff->unsynced = false;
+        --FaultVfs::unsyncedFiles;
+    }
+    return rc;
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
@@ -45,6 +60,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     auto* ff = reinterpret_cast<FaultFile*>(f);
     ff->real = reinterpret_cast<sqlite3_file*>(ff + 1);
     ff->real->pMethods = nullptr;
+    ff->unsynced = false;
     const int rc = gReal->xOpen(gReal, name, ff->real, flags, outFlags);
     if (rc != SQLITE_OK) {
         if (ff->real->pMethods != nullptr) ff->real->pMethods->xClose(ff->real);

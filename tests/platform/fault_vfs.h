@@ -14,6 +14,8 @@ struct FaultVfs {
     static inline int writeError = 0;
     // Writes that failed since the last reset.
     static inline int failedWrites = 0;
+    // Files written since their last sync: what a power cut could lose now.
+    static inline int unsyncedFiles = 0;
 };
 
 // Clears the fault for the test's lifetime and after it.
@@ -22,6 +24,7 @@ struct FaultScope {
         FaultVfs::Install();
         FaultVfs::writeError = 0;
         FaultVfs::failedWrites = 0;
+        FaultVfs::unsyncedFiles = 0;
     }
     ~FaultScope() { FaultVfs::writeError = 0; }
 };

@@ -99,6 +99,86 @@ TEST_F(LifecycleTest, HidingAndShowingNotifiesTheWholeSubtreeParentFirst) {
     EXPECT_FALSE(off->activeInHierarchy());
 }
 
+// The frame's list of components is kept between frames: every change of the
+// tree shows in the next frame's updates, in tree order.
+TEST_F(LifecycleTest, EveryTreeChangeShowsInTheNextFramesUpdates) {
+    Node& root = app.engine().sceneRoot();
+    Node* a = root.CreateChild("A");
+    a->AddComponent<Probe>("a");
+    Node* b = root.CreateChild("B");
+    Probe* pb = b->AddComponent<Probe>("b");
+    Node* hidden = root.CreateChild("Hidden");
+    hidden->SetActive(false);
+    app.Frames(1);
+    const auto updates = [&] {
+        gCalls.clear();
+        app.Frames(1);
+        std::vector<std::string> out;
+        for (const std::string& c : gCalls) {
+            if (c.ends_with(".Update")) out.push_back(c.substr(0, c.size() - 7));
+        }
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(updates(), (V{"a", "b"}));
+    b->SetAsLastSibling();
+    a->SetAsLastSibling();
+    EXPECT_EQ(updates(), (V{"b", "a"}));
+    pb->SetEnabled(false);
+    EXPECT_EQ(updates(), (V{"a"}));
+    pb->SetEnabled(true);
+    a->SetParent(hidden);  // moved under a hidden node
+    EXPECT_FALSE(a->activeInHierarchy());
+    EXPECT_EQ(updates(), (V{"b"}));
+    hidden->SetActive(true);  // first of the root's children
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_EQ(updates(), (V{"a", "b"}));
+    Node* late = hidden->CreateChild("Late");
+    late->AddComponent<Probe>("late");
+    EXPECT_EQ(updates(), (V{"a", "late", "b"}));
+    root.SetActive(false);  // hidden above: nothing below runs
+    EXPECT_FALSE(late->activeInHierarchy());
+    EXPECT_EQ(updates(), (V{}));
+    root.SetActive(true);
+    late->Destroy();                            // freed at the end of the frame
+    b->GetComponent<Probe>()->victim = hidden;  // destroyed while the frame runs
+    EXPECT_EQ(updates(), (V{"a", "late", "b"}));
+    EXPECT_EQ(updates(), (V{"b"}));
+}
+
+// World rectangles are kept until a layout value of the node or of one above
+// it changes, however it is changed (the fields are plain members).
+TEST_F(LifecycleTest, WorldRectanglesFollowEveryChangeAboveThem) {
+    Node& root = app.engine().sceneRoot();
+    Node* panel = root.CreateChild("Panel");
+    panel->Stretch(100, 50, 100, 50);
+    Node* box = panel->CreateChild("Box");
+    box->Place({0, 0}, {0, 0}, {10, 20}, {30, 40});
+    Node* other = root.CreateChild("Other");
+    other->Place({0, 0}, {0, 0}, {500, 300}, {200, 100});
+    const auto rect = [](const Node* n) {
+        const Rect r = n->WorldRect();
+        return std::vector<float>{r.x, r.y, r.w, r.h};
+    };
+    using V = std::vector<float>;
+    EXPECT_EQ(rect(box), (V{110, 70, 30, 40}));
+    const std::uint64_t settled = box->worldVersion();
+    EXPECT_EQ(box->worldVersion(), settled) << "nothing changed";
+    panel->anchoredPosition.x += 5;
+    EXPECT_NE(box->worldVersion(), settled);
+    EXPECT_EQ(rect(box), (V{115, 70, 30, 40}));
+    panel->localScale = {2, 2, 1};
+    EXPECT_EQ(box->GetPosition().x, 645 - 2 * 540 + 2 * 10);  // scaled about the panel's centre
+    panel->localScale = {1, 1, 1};
+    app.engine().SetCanvasSize({1600, 720});  // the root's size
+    EXPECT_EQ(rect(panel), (V{105, 50, 1400, 620}));
+    box->SetParent(other);
+    EXPECT_EQ(rect(box), (V{510, 320, 30, 40}));
+    box->SetPosition({600, 350, 0});
+    EXPECT_EQ(box->anchoredPosition.x, 100);
+    EXPECT_EQ(rect(box), (V{600, 350, 30, 40}));
+}
+
 TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
     Node* killer = app.engine().sceneRoot().CreateChild("Killer");
     Node* victim = app.engine().sceneRoot().CreateChild("Victim");

@@ -468,6 +468,26 @@ TEST_F(StoreFile, TheEngineFlushesAtTheEndOfEveryFrameAndAtPause) {
     EXPECT_EQ(Prefs::GetSaveTrouble(), SaveTrouble::None);
 }
 
+TEST_F(StoreFile, AFrameCommitsWithoutSyncingAndAPauseSyncsEveryCommit) {
+    HeadlessApp app;
+    app.engine().SetStore(std::make_unique<SqliteStore>(file, Quick()));
+    Prefs::SetInt("TotalGold", 11);
+    app.Frames(1);
+    EXPECT_EQ(RawDb(file).Int("TotalGold"), 11);
+    EXPECT_GT(FaultVfs::unsyncedFiles, 0) << "a frame's commit is left to the system's cache";
+    Prefs::SetInt("StatNumFolds", 2);
+    app.engine().SendPause(true);
+    EXPECT_EQ(FaultVfs::unsyncedFiles, 0) << "after a pause a power cut loses nothing";
+    EXPECT_EQ(RawDb(file).Int("StatNumFolds"), 2);
+    // A pause with nothing new to write still syncs what frames committed.
+    app.engine().SendPause(false);
+    Prefs::SetInt("TotalGold", 12);
+    app.Frames(1);
+    EXPECT_GT(FaultVfs::unsyncedFiles, 0);
+    app.engine().SendPause(true);
+    EXPECT_EQ(FaultVfs::unsyncedFiles, 0);
+}
+
 TEST(PrefsTest, WithoutAnEngineReadsGiveDefaultsAndWritesDoNothing) {
     Prefs::SetInt("X", 3);
     EXPECT_EQ(Prefs::GetInt("X", 11), 11);

@@ -31,6 +31,7 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
     InstallTableTexts();
     eng::HeadlessApp::Options options;
     options.frameTime = config.frameTime;
+    options.storePath = config.storePath;
     app_ = std::make_unique<eng::HeadlessApp>(options);
     eng::Prefs::SetInt("TutorialCompleted", config.tutorial ? 0 : 1);
     eng::Time::SetTimeScale(1);

@@ -27,6 +27,8 @@ struct MatchConfig {
     int timeLimit = 0;
     // Game time per frame: longer than any single wait, so each wait costs one frame.
     float frameTime = 4.f;
+    // The settings file; empty: an in-memory store.
+    std::string storePath;
     // A quick-play match on a fresh profile: the tutorial's pages come and are
     // answered by onPage (OK when it is unset).
     bool tutorial = false;
