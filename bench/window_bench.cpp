@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/engine.h"
+#include "platform/script.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
@@ -202,12 +203,10 @@ IdleShare RunMeasured(eng::SdlApp& app) {
 // the share of one core it used meanwhile.
 void BM_IdleLoop(benchmark::State& state) {
     Offscreen();
-    const auto script = std::filesystem::temp_directory_path() / ("acehigh-idle-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(script) << "1.5 quit\n";
     IdleShare idle;
     for (auto _ : state) {
         eng::SdlApp::Config c = GalleryConfig();
-        c.script = script.string();
+        c.script = eng::Script::Parse("1.5 quit\n");
         eng::SdlApp app(c);
         if (!app.ok()) {
             state.SkipWithError(app.error().c_str());
@@ -219,7 +218,6 @@ void BM_IdleLoop(benchmark::State& state) {
         app.Frame(1.f / 60, false);
         idle = RunMeasured(app);
     }
-    std::filesystem::remove(script);
     idle.Report(state);
 }
 BENCHMARK(BM_IdleLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
