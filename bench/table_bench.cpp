@@ -17,6 +17,7 @@ namespace {
 void PlayHands(benchmark::State& state, MatchConfig config) {
     std::uint64_t seed = 1;
     config.frameTime = static_cast<float>(state.range(0)) / 100.f;
+    config.checkCards = false;  // the tests' invariant, not the table's work
     auto driver = std::make_unique<MatchDriver>(config);
     long hands = 0;
     for (auto _ : state) {

@@ -13,7 +13,8 @@ Component::~Component() = default;
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (node_ != nullptr) node_->TreeChanged();
+    // Only components with frame hooks are on the frame's list.
+    if (node_ != nullptr && perFrame_) node_->TreeChanged();
     if (!awoken_ || destroyed_ || !node_->activeInHierarchy()) return;
     if (value && !enabledNotified_) {
         enabledNotified_ = true;
@@ -98,7 +99,7 @@ void Node::SetParent(Node* newParent) {
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
     RefreshHierarchy();
-    TreeChanged();
+    if (HasFrameHooks()) TreeChanged();
     const bool now = activeInHierarchy();
     if (was != now) NotifyActive(now);
 }
@@ -118,7 +119,7 @@ void Node::SetSiblingIndex(std::size_t index) {
     auto self = std::move(s[from]);
     s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
-    TreeChanged();
+    if (index != from && HasFrameHooks()) TreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -144,6 +145,16 @@ void Node::RefreshHierarchy() {
     for (const auto& ch : children_) ch->RefreshHierarchy();
 }
 
+bool Node::HasFrameHooks() const {
+    for (const auto& c : components_) {
+        if (c->perFrame_ && !c->destroyed_) return true;
+    }
+    for (const auto& ch : children_) {
+        if (ch->HasFrameHooks()) return true;
+    }
+    return false;
+}
+
 void Node::TreeChanged() const {
     if (Engine* e = engine()) e->listDirty_ = true;
 }
@@ -156,7 +167,9 @@ void Node::SetActive(bool value) {
     const bool now = activeInHierarchy();
     if (Engine* e = engine()) {
         e->MarkDirty();
-        if (was != now) e->listDirty_ = true;
+        // Showing or hiding a subtree without frame hooks (a label, a pill, a
+        // card picture) leaves the frame's list as it is.
+        if (was != now && HasFrameHooks()) e->listDirty_ = true;
     }
     if (was != now) NotifyActive(now);
 }

@@ -184,6 +184,9 @@ private:
     void MarkDying();
     void RefreshHierarchy();
     void TreeChanged() const;
+    // Whether a component of this subtree has a Start, Update or LateUpdate:
+    // only those are on the frame's list.
+    bool HasFrameHooks() const;
 
     // The layout fields the world rectangle is made of, compared bit for bit.
     struct Layout {

@@ -103,7 +103,7 @@ void MatchDriver::Step() {
     for (const Player* p : g.players) {
         if (p->currChips < 0) Fail(p->name + " has a negative stack");
     }
-    CheckCards();
+    if (config_.checkCards) CheckCards();
     if (const int page = PageUp(); page >= 0) {
         // A page lies over the controls: the player answers it, once it has
         // faded in, and cannot reach the controls meanwhile.

@@ -27,6 +27,9 @@ struct MatchConfig {
     int timeLimit = 0;
     // Game time per frame: longer than any single wait, so each wait costs one frame.
     float frameTime = 4.f;
+    // Checks after every frame that no card is twice on the table or also in
+    // the deck; benchmarks that time the table alone turn it off.
+    bool checkCards = true;
     // The settings file; empty: an in-memory store.
     std::string storePath;
     // A quick-play match on a fresh profile: the tutorial's pages come and are
