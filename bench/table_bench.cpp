@@ -54,6 +54,12 @@ void BM_TableHandsStored(benchmark::State& state) {
 // active-in-hierarchy check, world positions walked to the root for every card), built from the
 // same sources side by side on the 15-core build machine (release): 14,100-14,900 hands/s at 4 s
 // frames and 3,500-5,900 at 0.25 s; after them 26,300-28,100 and 15,900-16,900.
+// With the action pills, side-pot line, hint lines and hand records the table
+// added, 6,000-7,900 at 0.25 s: every pill, turn marker or bet shown or hidden
+// rebuilt the frame's list, the driver's card check ran each frame, and every
+// world-cache read called the library memcmp. With the list kept for subtrees
+// without frame hooks, the check off here and the compare inline: 10,600-12,600
+// on the same machine under load from other jobs (7,700-8,800 in its busiest runs).
 BENCHMARK(BM_TableHands)->Arg(400)->Arg(25)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // Before unsynced frame commits, measured the same way: each Set its own synced transaction cost
 // about 190 us a Set, 4-5 Sets a hand (about 850 us a hand); one synced transaction per frame

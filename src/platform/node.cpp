@@ -215,6 +215,21 @@ namespace {
 // tell its parent's rectangle changed without being told.
 std::uint64_t gWorldVersions = 0;
 
+// Bit-for-bit equality of two layouts, in registers: the library memcmp this
+// replaces cost more than the compare itself, at every level of every read.
+template <typename L>
+bool SameBits(const L& a, const L& b) {
+    static_assert(sizeof(L) % sizeof(std::uint32_t) == 0);
+    constexpr std::size_t kWords = sizeof(L) / sizeof(std::uint32_t);
+    std::uint32_t x[kWords];
+    std::uint32_t y[kWords];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    std::uint32_t diff = 0;
+    for (std::size_t i = 0; i < kWords; ++i) diff |= x[i] ^ y[i];
+    return diff == 0;
+}
+
 }  // namespace
 
 const Node::WorldCache& Node::World() const {
@@ -222,7 +237,7 @@ const Node::WorldCache& Node::World() const {
     const Layout layout{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {localScale.x, localScale.y}};
     WorldCache& w = world_;
     if (w.version != 0 && w.parent == parent_ && (up == nullptr || up->version == w.parentVersion) &&
-        std::memcmp(&w.layout, &layout, sizeof layout) == 0) {
+        SameBits(w.layout, layout)) {
         return w;
     }
     w.layout = layout;
