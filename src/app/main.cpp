@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/demo.h"
 #include "platform/desktop_notifier.h"
@@ -94,6 +95,13 @@ struct ReminderBackends {
     }
 };
 
+// The game's own switches on the engine's command line.
+const std::vector<eng::Options::Switch> kGameSwitches = {
+    {"--autoplay", "a bot plays the human's seat, match after match"},
+    {"--custom-game", "a table started directly (--scene Gameplay) uses the stored\n"
+                      "                      set-up values instead of the quick-play defaults"},
+};
+
 // A command line that cannot be run: one line, exit code 2, before any window opens.
 int CommandLineError(const std::string& what) {
     std::fprintf(stderr, "acehigh: %s (acehigh --help lists the options)\n", what.c_str());
@@ -103,10 +111,10 @@ int CommandLineError(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const eng::Options options = eng::Options::Parse(argc, argv);
+    const eng::Options options = eng::Options::Parse(argc, argv, kGameSwitches);
     if (!options.error.empty()) return CommandLineError(options.error);
     if (options.help) {
-        std::fputs(eng::Options::Usage("acehigh").c_str(), stdout);
+        std::fputs(eng::Options::Usage("acehigh", kGameSwitches).c_str(), stdout);
         return 0;
     }
     std::optional<eng::Script> script;
@@ -129,8 +137,8 @@ int main(int argc, char** argv) {
     const eng::Paths::AssetSearch assets = eng::Paths::FindAssetDir(argv[0]);
     eng::Resources::SetAssetSearch(assets.searched);
     const std::string& assetDir = assets.dir;
-    GameManager::autoplay = options.autoplay;
-    if (options.customGame) GameManager::isDefaultGame = false;
+    GameManager::autoplay = options.Has("--autoplay");
+    if (options.Has("--custom-game")) GameManager::isDefaultGame = false;
 
     int rc = 0;
 #ifdef ACEHIGH_HAS_WINDOW

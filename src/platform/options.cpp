@@ -1,5 +1,6 @@
 #include "platform/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +32,14 @@ bool ParseSeconds(const std::string& s, double limit, double& out) {
 
 }  // namespace
 
-Options Options::Parse(int argc, char** argv) {
+bool Options::Has(const std::string& name) const {
+    for (const std::string& s : switches) {
+        if (s == name) return true;
+    }
+    return false;
+}
+
+Options Options::Parse(int argc, char** argv, const std::vector<Switch>& own) {
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
     auto value = [&](std::size_t& i, const std::string& flag) -> std::optional<std::string> {
@@ -45,10 +53,8 @@ Options Options::Parse(int argc, char** argv) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--custom-game") {
-            o.customGame = true;
+        } else if (std::any_of(own.begin(), own.end(), [&](const Switch& s) { return s.name == a; })) {
+            if (!o.Has(a)) o.switches.push_back(a);
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--verbose") {
@@ -100,7 +106,13 @@ Options Options::Parse(int argc, char** argv) {
     return o;
 }
 
-std::string Options::Usage(const std::string& program) {
+std::string Options::Usage(const std::string& program, const std::vector<Switch>& own) {
+    std::string ownLines;
+    for (const Switch& s : own) {
+        std::string line = "  " + s.name;
+        line.resize(std::max<std::size_t>(line.size() + 1, 22), ' ');
+        ownLines += line + s.help + "\n";
+    }
     return "Usage: " + program + " [options]\n"
            "  --data-dir DIR      keep settings and the log in DIR (default: ACEHIGH_DATA_DIR or\n"
            "                      $XDG_DATA_HOME/acehigh)\n"
@@ -117,9 +129,7 @@ std::string Options::Usage(const std::string& program) {
            "                      drag X1 Y1 X2 Y2 | text TEXT | screenshot PATH | quit\n"
            "                      (canvas units, 1280x720; # comments; wait-node holds the script\n"
            "                      until the node shows and moves the later times on)\n"
-           "  --autoplay          a bot plays the human's seat, match after match\n"
-           "  --custom-game       a table started directly (--scene Gameplay) uses the stored\n"
-           "                      set-up values instead of the quick-play defaults\n"
+           + ownLines +
            "  --headless          run without a window, at the pace of the clock\n"
            "  --fast              with --headless: every frame advances game and real time by\n"
            "                      1/60 s without waiting, so play and --script times run as fast\n"

@@ -16,8 +16,6 @@ struct Options {
     std::string screenshot;            // --screenshot PATH: write the frame at --at and exit
     double at = 1.0;                   // --at SECONDS (real time), 0 to kMaxAt
     std::string script;                // --script FILE: timed touches and keys
-    bool autoplay = false;             // --autoplay: a bot plays seat 0
-    bool customGame = false;           // --custom-game: the table uses the stored set-up values
     bool headless = false;             // --headless: no window
     bool verbose = false;              // --verbose: every log line on the terminal, not only warnings
     bool fast = false;                 // --fast: headless frames as fast as the CPU allows
@@ -26,10 +24,21 @@ struct Options {
     bool help = false;
     std::string error;                 // set when the line could not be read
 
+    std::vector<std::string> switches; // the executable's own switches that were given
+
     static constexpr double kMaxAt = 24 * 3600;
 
-    static Options Parse(int argc, char** argv);
-    static std::string Usage(const std::string& program);
+    // A switch (no value) that belongs to the executable, not to the engine;
+    // help is its line in the usage text, after the name.
+    struct Switch {
+        std::string name;
+        std::string help;
+    };
+
+    static Options Parse(int argc, char** argv, const std::vector<Switch>& own = {});
+    static std::string Usage(const std::string& program, const std::vector<Switch>& own = {});
+
+    bool Has(const std::string& name) const;
 };
 
 }  // namespace eng

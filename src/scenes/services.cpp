@@ -1,7 +1,7 @@
 #include "scenes/services.h"
 
 #include "lang/language_pack.h"
-#include "lang/splash.h"
+#include "shell/splash.h"
 #include "notify/local_notification.h"
 #include "platform/engine.h"
 #include "progress/achievement_manager.h"

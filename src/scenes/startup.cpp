@@ -1,6 +1,6 @@
 #include "scenes/startup.h"
 
-#include "lang/splash.h"
+#include "shell/splash.h"
 #include "platform/engine.h"
 #include "platform/store.h"
 #include "scenes/services.h"

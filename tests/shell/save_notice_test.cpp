@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "lang/language_pack.h"
-#include "lang/splash.h"
+#include "shell/splash.h"
 #include "platform/fault_vfs.h"
 #include "platform/store.h"
 #include "scenes/registry.h"

@@ -7,7 +7,7 @@
 
 #include "lang/pack_bytes.h"
 #include "lang/set_label_text.h"
-#include "lang/splash.h"
+#include "shell/splash.h"
 #include "platform/device.h"
 #include "platform/store.h"
 #include "scenes/ui_kit.h"

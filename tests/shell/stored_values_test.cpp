@@ -13,7 +13,7 @@
 
 #include "bots/advanced.h"
 #include "guide/tutorial.h"
-#include "lang/splash.h"
+#include "shell/splash.h"
 #include "platform/device.h"
 #include "platform/headless/headless.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "lang/splash.h"
+#include "shell/splash.h"
 
 #include <optional>
 #include <vector>
