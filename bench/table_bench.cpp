@@ -24,7 +24,8 @@ void BM_TableHands(benchmark::State& state) {
         }
         hands += driver->Play(1);
     }
-    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+    state.counters["hands/s"] =
+        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
 }
 // Frame time in hundredths of a second: 4 s makes every wait one frame; 0.25 s is closer to play.
 BENCHMARK(BM_TableHands)->Arg(400)->Arg(25)->Unit(benchmark::kMicrosecond);

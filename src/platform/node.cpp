@@ -90,10 +90,13 @@ Node* Node::CreateChild(std::string childName) {
 
 void Node::SetParent(Node* newParent) {
     // A dying node stays in the tree that is being torn down.
-    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr || dying_ || newParent->dying_) return;
+    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr || dying_ ||
+        newParent->dying_)
+        return;
     const bool was = activeInHierarchy();
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
@@ -106,7 +109,8 @@ std::size_t Node::siblingIndex() const {
     if (parent_ == nullptr) return 0;
     const auto& s = parent_->children_;
     return static_cast<std::size_t>(
-        std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.get() == this; }) - s.begin());
+        std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.get() == this; }) -
+        s.begin());
 }
 
 void Node::SetSiblingIndex(std::size_t index) {
@@ -189,7 +193,8 @@ void Node::Stretch(float left, float top, float right, float bottom) {
 Vec2 Node::size() const {
     const Vec2 ps = parent_ != nullptr ? parent_->size() : Vec2{};
     if (parent_ == nullptr) return sizeDelta;
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
 }
 
 Rect Node::LocalRectInParent(Vec2& pivotPos) const {
@@ -198,7 +203,8 @@ Rect Node::LocalRectInParent(Vec2& pivotPos) const {
     const Vec2 sz = size();
     if (parent_ == nullptr) {
         pivotPos = anchoredPosition;
-        return {anchoredPosition.x - pivot.x * sz.x, anchoredPosition.y - pivot.y * sz.y, sz.x, sz.y};
+        return {anchoredPosition.x - pivot.x * sz.x, anchoredPosition.y - pivot.y * sz.y, sz.x,
+                sz.y};
     }
     const Vec2 ps = parent_->size();
     const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
@@ -263,7 +269,8 @@ void Node::SetPosition(Vec3 world) {
     }
     Vec2 pt, ps;
     parent_->WorldTransform(pt, ps);
-    const Vec2 local{ps.x != 0 ? (world.x - pt.x) / ps.x : 0, ps.y != 0 ? (world.y - pt.y) / ps.y : 0};
+    const Vec2 local{ps.x != 0 ? (world.x - pt.x) / ps.x : 0,
+                     ps.y != 0 ? (world.y - pt.y) / ps.y : 0};
     Vec2 pivotPos;
     LocalRectInParent(pivotPos);
     anchoredPosition = anchoredPosition + (local - pivotPos);

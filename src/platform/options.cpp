@@ -25,7 +25,8 @@ bool ParseSeconds(const std::string& s, double limit, double& out) {
     const char* end = s.data() + s.size();
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 || v > limit) return false;
+    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 || v > limit)
+        return false;
     out = v;
     return true;
 }
@@ -53,7 +54,8 @@ Options Options::Parse(int argc, char** argv, const std::vector<Switch>& own) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (std::any_of(own.begin(), own.end(), [&](const Switch& s) { return s.name == a; })) {
+        } else if (std::any_of(own.begin(), own.end(),
+                               [&](const Switch& s) { return s.name == a; })) {
             if (!o.Has(a)) o.switches.push_back(a);
         } else if (a == "--headless") {
             o.headless = true;
@@ -73,21 +75,24 @@ Options Options::Parse(int argc, char** argv, const std::vector<Switch>& own) {
             if (auto v = value(i, a)) o.script = *v;
         } else if (a == "--at") {
             if (auto v = value(i, a); v && !ParseSeconds(*v, kMaxAt, o.at)) {
-                o.error = "--at needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxAt)) +
-                          ", not " + *v;
+                o.error = "--at needs a number of seconds from 0 to " +
+                          std::to_string(static_cast<int>(kMaxAt)) + ", not " + *v;
             }
         } else if (a == "--seed") {
             if (auto v = value(i, a)) {
                 std::uint64_t s = 0;
-                if (ParseWhole(*v, s)) o.seed = s;
-                else o.error = "--seed needs " + kSeedRange + ", not " + *v;
+                if (ParseWhole(*v, s))
+                    o.seed = s;
+                else
+                    o.error = "--seed needs " + kSeedRange + ", not " + *v;
             }
         } else if (a == "--size") {
             if (auto v = value(i, a)) {
                 const auto x = v->find('x');
                 const bool read = x != std::string::npos && ParseWhole(v->substr(0, x), o.width) &&
                                   ParseWhole(v->substr(x + 1), o.height);
-                if (!read || o.width < 320 || o.height < 200 || o.width > 16384 || o.height > 16384) {
+                if (!read || o.width < 320 || o.height < 200 || o.width > 16384 ||
+                    o.height > 16384) {
                     o.error = "--size needs WIDTHxHEIGHT, from 320x200 to 16384x16384, not " + *v;
                 }
             }
@@ -99,8 +104,10 @@ Options Options::Parse(int argc, char** argv, const std::vector<Switch>& own) {
     if (!o.seed && o.error.empty()) {
         std::uint64_t s = 0;
         if (const char* env = std::getenv("ACEHIGH_SEED"); env != nullptr && *env != '\0') {
-            if (ParseWhole(env, s)) o.seed = s;
-            else o.error = "ACEHIGH_SEED needs " + kSeedRange + ", not " + env;
+            if (ParseWhole(env, s))
+                o.seed = s;
+            else
+                o.error = "ACEHIGH_SEED needs " + kSeedRange + ", not " + env;
         }
     }
     return o;
@@ -113,10 +120,12 @@ std::string Options::Usage(const std::string& program, const std::vector<Switch>
         line.resize(std::max<std::size_t>(line.size() + 1, 22), ' ');
         ownLines += line + s.help + "\n";
     }
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "  --data-dir DIR      keep settings and the log in DIR (default: ACEHIGH_DATA_DIR or\n"
            "                      $XDG_DATA_HOME/acehigh)\n"
-           "  --seed N            seed the random source, 0 to 2^64-1 (default: ACEHIGH_SEED or the clock)\n"
+           "  --seed N            seed the random source, 0 to 2^64-1 (default: ACEHIGH_SEED or "
+           "the clock)\n"
            "  --scene NAME        start in scene NAME\n"
            "  --panel NAME        the menu opens on screen NAME: Main, Advanced, Statistics,\n"
            "                      Settings, Help, Shop, Profile, Achievements, History\n"
@@ -125,16 +134,18 @@ std::string Options::Usage(const std::string& program, const std::vector<Switch>
            "  --screenshot PATH   write a PNG of the frame shown at --at seconds, then exit\n"
            "  --at SECONDS        real time of the screenshot, 0 to 86400 (default 1)\n"
            "  --script FILE       replay timed touches and keys from FILE, one a line:\n"
-           "                      SECONDS tap X Y | tap-node NODE/PATH | wait-node NODE/PATH | key NAME |\n"
+           "                      SECONDS tap X Y | tap-node NODE/PATH | wait-node NODE/PATH | key "
+           "NAME |\n"
            "                      drag X1 Y1 X2 Y2 | text TEXT | screenshot PATH | quit\n"
            "                      (canvas units, 1280x720; # comments; wait-node holds the script\n"
-           "                      until the node shows and moves the later times on)\n"
-           + ownLines +
+           "                      until the node shows and moves the later times on)\n" +
+           ownLines +
            "  --headless          run without a window, at the pace of the clock\n"
            "  --fast              with --headless: every frame advances game and real time by\n"
            "                      1/60 s without waiting, so play and --script times run as fast\n"
            "                      as the CPU allows (\"3600 quit\" plays one simulated hour)\n"
-           "  --verbose           show every log line on the terminal, not only warnings and errors\n"
+           "  --verbose           show every log line on the terminal, not only warnings and "
+           "errors\n"
            "  --help              show this text\n";
 }
 

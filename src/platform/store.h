@@ -51,7 +51,9 @@ public:
     std::string GetString(const std::string& key, const std::string& def) override;
     void SetInt(const std::string& key, int value) override { values_[key] = value; }
     void SetFloat(const std::string& key, float value) override { values_[key] = value; }
-    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+    }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void DeleteAll() override { values_.clear(); }
 

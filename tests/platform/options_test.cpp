@@ -1,21 +1,23 @@
 // The engine's command line with switches the executable adds to it.
+#include "platform/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
-
 namespace {
 
-eng::Options ParseLine(std::vector<std::string> args, const std::vector<eng::Options::Switch>& own) {
+eng::Options ParseLine(std::vector<std::string> args,
+                       const std::vector<eng::Options::Switch>& own) {
     args.insert(args.begin(), "acehigh");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     return eng::Options::Parse(static_cast<int>(argv.size()), argv.data(), own);
 }
 
-const std::vector<eng::Options::Switch> kOwn = {{"--autoplay", "a bot plays"}, {"--custom-game", "stored set-up"}};
+const std::vector<eng::Options::Switch> kOwn = {{"--autoplay", "a bot plays"},
+                                                {"--custom-game", "stored set-up"}};
 
 }  // namespace
 
