@@ -171,7 +171,8 @@ bool PrepareSevenCardClass(int slice) {
     return SevenCardTables::Shared().Build(slice);
 }
 
-Job::Job(std::vector<std::array<int, 2>> holes, std::vector<int> board, std::vector<int> dead)
+Job::Job(std::vector<std::array<int, 2>> holes, std::vector<int> board,
+         const std::vector<int>& dead)
     : holes_(std::move(holes)), known_(std::move(board)) {
     uint64_t out = 0;
     for (const auto& h : holes_) out |= (uint64_t{1} << h[0]) | (uint64_t{1} << h[1]);

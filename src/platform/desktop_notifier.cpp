@@ -123,6 +123,7 @@ std::string DesktopNotifier::IdFile(int id) const {
 int DesktopNotifier::Run(const std::vector<std::string>& argv,
                          const std::string& outputFile) const {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t fa;

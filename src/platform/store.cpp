@@ -192,7 +192,8 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     }
 }
 
-SqliteStore::~SqliteStore() {
+// Only std::bad_alloc can leave Flush, and then the process ends anyway.
+SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape)
     Flush(true);
     Close();
     if (traceFd_ >= 0) ::close(traceFd_);

@@ -93,7 +93,7 @@ struct SqliteStoreOptions {
 class SqliteStore : public SettingsStore {
 public:
     explicit SqliteStore(std::string path, SqliteStoreOptions options = {});
-    ~SqliteStore() override;
+    ~SqliteStore() override;  // NOLINT(bugprone-exception-escape): see the definition
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 

@@ -117,7 +117,7 @@ eng::Text* OptionText(eng::Node& option, const std::string& name, const std::str
 
 // A group row: its caption, then count options labelled by label(option, i).
 eng::Node* Group(eng::Node& body, const std::string& name, const std::string& tid, float y,
-                 int count, std::function<void(int)> onChoose,
+                 int count, const std::function<void(int)>& onChoose,
                  const std::function<void(eng::Node&, int, float)>& label) {
     eng::Node* row = Row(body, name, y);
     Caption(*row, tid);

@@ -41,6 +41,7 @@ std::string Numbered(const std::string& folder, int k) {
 
 std::vector<eng::SpriteRef> Pictures(const std::string& folder, int count) {
     std::vector<eng::SpriteRef> out;
+    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int k = 0; k < count; ++k) out.push_back(eng::Resources::Load(Numbered(folder, k)));
     return out;
 }

@@ -46,7 +46,7 @@ void Player::Awake() {
 }
 
 void Player::Init(bool active, int startingChips, const std::string& newName,
-                  eng::SpriteRef avatarSprite, float newTimeLimit, bool human) {
+                  const eng::SpriteRef& avatarSprite, float newTimeLimit, bool human) {
     isHuman = human;
     if (active) {
         name = newName;

@@ -54,7 +54,7 @@ public:
     eng::Vec3 betPos;
 
     void Init(bool active, int startingChips, const std::string& newName,
-              eng::SpriteRef avatarSprite, float newTimeLimit, bool human);
+              const eng::SpriteRef& avatarSprite, float newTimeLimit, bool human);
     void SetActive(bool val);
     void Reset();
     void SetDealer(bool val);

@@ -43,6 +43,7 @@ std::string GameManager::Announcement(const std::vector<int>& list, const std::v
     for (int w : winners) even = even && paid(w) == paid(winners[0]);
     if (winners.size() > 1 && even) {
         std::vector<std::string> names;
+        names.reserve(winners.size());
         for (int w : winners) names.push_back(name(w));
         lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
                                              std::to_string(paid(winners[0]))));

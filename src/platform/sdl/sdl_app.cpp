@@ -209,8 +209,6 @@ struct SdlApp::Impl {
         using Type = PointerEvent::Type;
         switch (e.type) {
             case SDL_QUIT:
-                Application::Quit();
-                break;
             case SDL_APP_TERMINATING:
                 Application::Quit();
                 break;

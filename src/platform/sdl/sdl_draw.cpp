@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine.h"
 #include "platform/sdl/text_cache.h"
@@ -60,6 +61,11 @@ void Mix(std::uint64_t& h, const void* data, std::size_t n) {
 template <class T>
 void MixValue(std::uint64_t& h, const T& v) {
     Mix(h, &v, sizeof v);
+}
+
+// An object's identity (its address), not its contents.
+void MixPointer(std::uint64_t& h, const void* p) {
+    MixValue(h, reinterpret_cast<std::uintptr_t>(p));
 }
 
 }  // namespace
@@ -125,15 +131,15 @@ std::uint64_t Drawer::Hash() const {
         if (it.clipped) MixValue(h, it.clip);
         MixValue(h, it.color);
         if (const Image* img = it.image) {
-            MixValue(h, img);
-            MixValue(h, img->sprite.get());
+            MixPointer(h, img);
+            MixPointer(h, img->sprite.get());
             MixValue(h, img->type);
             MixValue(h, img->fillMethod);
             MixValue(h, img->fillOrigin);
             MixValue(h, img->fillAmount);
             MixValue(h, img->preserveAspect);
         } else if (const Text* t = it.text) {
-            MixValue(h, t);
+            MixPointer(h, t);
             MixValue(h, t->revision());
             MixValue(h, t->fontSize);
             MixValue(h, t->minFontSize);
