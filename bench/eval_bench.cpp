@@ -4,10 +4,10 @@
 #include <array>
 #include <climits>
 #include <cstdio>
-#include <string>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "eval/equity.h"
@@ -83,11 +83,14 @@ auto Ours() {
 // The scoring before card ids: 40-byte card records, the prime product of
 // their ranks and the perfect hash of that product.
 auto RecordsAndPrimes() {
-    return [&t = HandTables::Shared()](const Card& a, const Card& b, const Card& c, const Card& d, const Card& e) {
+    return [&t = HandTables::Shared()](const Card& a, const Card& b, const Card& c, const Card& d,
+                                       const Card& e) {
         if (((a.suit ^ b.suit) | (a.suit ^ c.suit) | (a.suit ^ d.suit) | (a.suit ^ e.suit)) == 0)
-            return int32_t{t.flush[(1 << a.rank) | (1 << b.rank) | (1 << c.rank) | (1 << d.rank) | (1 << e.rank)]};
-        const auto product = static_cast<uint32_t>(kRankPrimes[a.rank] * kRankPrimes[b.rank] * kRankPrimes[c.rank] *
-                                                   kRankPrimes[d.rank] * kRankPrimes[e.rank]);
+            return int32_t{t.flush[(1 << a.rank) | (1 << b.rank) | (1 << c.rank) | (1 << d.rank) |
+                                   (1 << e.rank)]};
+        const auto product =
+            static_cast<uint32_t>(kRankPrimes[a.rank] * kRankPrimes[b.rank] * kRankPrimes[c.rank] *
+                                  kRankPrimes[d.rank] * kRankPrimes[e.rank]);
         return int32_t{t.slotClass[t.SlotOf(product)]};
     };
 }
@@ -311,7 +314,8 @@ void BM_SevenCardExhaustive(benchmark::State& state) {
                                     seat.rank = INT32_MAX;
                                     for (int street = 0; street < 3; ++street)
                                         RankHand(eval, street, seat, community, INT32_MAX);
-                                    const int32_t board = eval.GetRank(id[2], id[3], id[4], id[5], id[6]);
+                                    const int32_t board =
+                                        eval.GetRank(id[2], id[3], id[4], id[5], id[6]);
                                     RankHand(eval, 3, seat, community, board);
                                     mismatches += seat.rank != seven.Rank7(id);
                                     ++sets;
@@ -325,7 +329,8 @@ void BM_SevenCardExhaustive(benchmark::State& state) {
     }
     state.counters["sets"] = static_cast<double>(sets);
     state.counters["mismatches"] = static_cast<double>(mismatches);
-    if (sets != 133784560 || mismatches != 0) state.SkipWithError("seven-card lookup differs from the staged ranking");
+    if (sets != 133784560 || mismatches != 0)
+        state.SkipWithError("seven-card lookup differs from the staged ranking");
 }
 BENCHMARK(BM_SevenCardExhaustive)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -371,12 +376,16 @@ public:
             if (rate_.count(a) == 0 || rate_.count(b) == 0) return;
             std::printf("%-44s %6.1fx  (%s / %s)\n", what, rate_[a] / rate_[b], a, b);
         };
-        ratio("five-card ids vs sorted map, shuffled", "BM_Rank5IdsShuffled", "BM_SortedMapShuffled");
-        ratio("five-card records vs sorted map, shuffled", "BM_RecordsAndPrimesShuffled", "BM_SortedMapShuffled");
-        ratio("GetRank (records, hand string) vs sorted map", "BM_GetRankShuffled", "BM_SortedMapShuffled");
+        ratio("five-card ids vs sorted map, shuffled", "BM_Rank5IdsShuffled",
+              "BM_SortedMapShuffled");
+        ratio("five-card records vs sorted map, shuffled", "BM_RecordsAndPrimesShuffled",
+              "BM_SortedMapShuffled");
+        ratio("GetRank (records, hand string) vs sorted map", "BM_GetRankShuffled",
+              "BM_SortedMapShuffled");
         ratio("seven-card lookup vs best of 21", "BM_Rank7Random", "BM_BestOf21Random");
         if (rate_.count("BM_Rank7Random") != 0)
-            std::printf("%-44s %6.1f M/s\n", "seven-card random hands", rate_["BM_Rank7Random"] / 1e6);
+            std::printf("%-44s %6.1f M/s\n", "seven-card random hands",
+                        rate_["BM_Rank7Random"] / 1e6);
     }
 
 private:
@@ -386,7 +395,8 @@ private:
 // The exact odds of one street as the replay screen counts them: two hands
 // before the flop (1,712,304 boards), three on the flop, six on the turn.
 void BM_EquityStreet(benchmark::State& state) {
-    static const std::vector<std::array<int, 2>> kHands = {{12, 25}, {11, 24}, {3, 4}, {40, 41}, {20, 33}, {7, 47}};
+    static const std::vector<std::array<int, 2>> kHands = {{12, 25}, {11, 24}, {3, 4},
+                                                           {40, 41}, {20, 33}, {7, 47}};
     const int players = static_cast<int>(state.range(0));
     const int known = static_cast<int>(state.range(1));
     const std::vector<std::array<int, 2>> holes(kHands.begin(), kHands.begin() + players);
@@ -397,7 +407,12 @@ void BM_EquityStreet(benchmark::State& state) {
         benchmark::DoNotOptimize(c.boards);
     }
 }
-BENCHMARK(BM_EquityStreet)->Args({2, 0})->Args({6, 0})->Args({3, 3})->Args({6, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EquityStreet)
+    ->Args({2, 0})
+    ->Args({6, 0})
+    ->Args({3, 3})
+    ->Args({6, 4})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

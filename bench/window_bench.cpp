@@ -3,7 +3,10 @@
 // and the peak resident memory of the process. The dummy driver cannot block
 // on events (SDL polls it every millisecond instead), so run the idle figures
 // under Xvfb: SDL_VIDEODRIVER=x11 xvfb-run -a window_bench.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,16 +15,12 @@
 #include <fstream>
 #include <memory>
 
-#include <SDL.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "platform/engine.h"
 #include "platform/script.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sequence.h"
-#include "platform/time.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "scenes/gallery.h"
 #include "scenes/registry.h"
 #include "table/game_manager.h"
@@ -49,7 +48,9 @@ double PeakRssMb() {
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    auto s = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto s = [](timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
@@ -94,8 +95,8 @@ void BM_BareSdlFirstFrame(benchmark::State& state) {
             state.SkipWithError(SDL_GetError());
             return;
         }
-        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
-                                              SDL_WINDOW_SHOWN);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED,
+                                              SDL_WINDOWPOS_UNDEFINED, 1280, 720, SDL_WINDOW_SHOWN);
         SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
         if (renderer != nullptr) {
             SDL_SetRenderDrawColor(renderer, 13, 20, 36, 255);
@@ -113,7 +114,8 @@ BENCHMARK(BM_BareSdlFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 // scene of a fresh install and its first frame on screen.
 void BM_GameFirstFrame(benchmark::State& state) {
     Offscreen();
-    const auto dir = std::filesystem::temp_directory_path() / ("acehigh-start-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("acehigh-start-" + std::to_string(getpid()));
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
@@ -136,7 +138,8 @@ void BM_GameFirstFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
     // Measured before the splash's room waited for the splash and one-colour pictures became fills.
-    state.SetLabel(state.range(0) == 1 ? "settings file, before: 27.5 ms" : "settings in memory, before: 23.4 ms");
+    state.SetLabel(state.range(0) == 1 ? "settings file, before: 27.5 ms"
+                                       : "settings in memory, before: 23.4 ms");
 }
 BENCHMARK(BM_GameFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -154,7 +157,9 @@ void BM_GalleryFrame(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakRssMb();
     // Measured before opaque pictures were copied and the big ones drawn at their size.
     const int page = static_cast<int>(state.range(0));
-    state.SetLabel(page == 0 ? "before: 5.69 ms" : page == 12 ? "before: 4.58 ms" : "before: 2.80 ms");
+    state.SetLabel(page == 0    ? "before: 5.69 ms"
+                   : page == 12 ? "before: 4.58 ms"
+                                : "before: 2.80 ms");
 }
 BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(12)->Arg(17)->Unit(benchmark::kMillisecond);
 
@@ -240,7 +245,9 @@ private:
         eng::Application::Quit();
     }
     eng::Sequence Polled() {
-        co_await eng::WaitUntil([] { return GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0; });
+        co_await eng::WaitUntil([] {
+            return GameManager::instance == nullptr || GameManager::instance->awaitedSeat() != 0;
+        });
     }
 };
 
@@ -250,7 +257,9 @@ bool OpenTableAtHumanTurn(eng::SdlApp& app) {
     app.engine().store()->SetInt("TutorialCompleted", 1);
     RegisterScenes(app.engine());
     app.engine().LoadScene("Gameplay");
-    auto humanTurn = [] { return GameManager::instance != nullptr && GameManager::instance->awaitedSeat() == 0; };
+    auto humanTurn = [] {
+        return GameManager::instance != nullptr && GameManager::instance->awaitedSeat() == 0;
+    };
     for (int i = 0; i < 4000 && !humanTurn(); ++i) app.Frame(0.25f, false);
     for (int i = 0; i < 30; ++i) app.Frame(1.f / 60, false);
     return humanTurn();
@@ -298,7 +307,12 @@ void BM_TableIdleAtHumanTurn(benchmark::State& state) {
     idle.Report(state);
     state.SetLabel(state.range(0) == 1 ? "polled wait (before)" : "wait woken by events (now)");
 }
-BENCHMARK(BM_TableIdleAtHumanTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TableIdleAtHumanTurn)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -24,7 +24,7 @@ function(acehigh_add_test name)
   add_executable(${name} ${T_SOURCES})
   set(main GTest::gtest_main)
   foreach(lib ${T_LIBS})
-    if(lib MATCHES "^(game|scenes|match_driver|platform_sdl)$")
+    if(lib MATCHES "^(scenes|match_driver|platform_sdl)$")
       set(main test_main_game)
       break()
     elseif(lib MATCHES "^(platform|platform_headless|eval)$")
@@ -45,14 +45,4 @@ function(acehigh_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ${props})
-endfunction()
-
-# Adds every listed subfolder that has a CMakeLists.txt; subsystems appear as
-# their issues fill them.
-function(acehigh_add_present_subdirs)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
 endfunction()

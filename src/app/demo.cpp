@@ -14,7 +14,8 @@ const char* const kRanks = "23456789TJQKA";
 const char* const kSuits = "cdhs";
 
 void Say(const std::string& line) {
-    std::printf("[%6.2f game | %6.2f real] %s\n", eng::Time::time(), eng::Time::realtimeSinceStartup(), line.c_str());
+    std::printf("[%6.2f game | %6.2f real] %s\n", eng::Time::time(),
+                eng::Time::realtimeSinceStartup(), line.c_str());
 }
 
 class DemoDealer : public eng::Component {
@@ -28,8 +29,10 @@ public:
             std::string cards;
             for (int c = 0; c < 2; ++c) {
                 co_await eng::Wait(0.4);
-                cards += std::string(1, kRanks[eng::Random::Range(0, 13)]) + kSuits[eng::Random::Range(0, 4)] + " ";
-                label->SetText("<color=#ffd700ff>Hand " + std::to_string(hand) + "</color>: " + cards);
+                cards += std::string(1, kRanks[eng::Random::Range(0, 13)]) +
+                         kSuits[eng::Random::Range(0, 4)] + " ";
+                label->SetText("<color=#ffd700ff>Hand " + std::to_string(hand) +
+                               "</color>: " + cards);
             }
             Say("hand " + std::to_string(hand) + " dealt: " + cards);
             if (hand == 2) {

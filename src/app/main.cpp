@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/demo.h"
 #include "platform/desktop_notifier.h"
@@ -33,8 +34,8 @@
 namespace {
 
 // The demo (or a named scene) on the headless loop, with an optional script.
-int RunHeadless(const eng::Options& options, std::optional<eng::Script> script, const std::string& dataDir,
-                const std::string& assetDir) {
+int RunHeadless(const eng::Options& options, std::optional<eng::Script> script,
+                const std::string& dataDir, const std::string& assetDir) {
     eng::HeadlessApp::Options ho;
     ho.storePath = dataDir + "/settings.db";
     ho.assetDir = assetDir;
@@ -65,7 +66,8 @@ int RunHeadless(const eng::Options& options, std::optional<eng::Script> script, 
         app.Frames(1);
         if (player && player->finished() && options.scene.empty()) break;
         if (!options.fast) {
-            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(eng::Time::realtimeSinceStartup()));
+            std::this_thread::sleep_until(
+                wallStart + std::chrono::duration<double>(eng::Time::realtimeSinceStartup()));
         }
     }
     return 0;
@@ -94,6 +96,14 @@ struct ReminderBackends {
     }
 };
 
+// The game's own switches on the engine's command line.
+const std::vector<eng::Options::Switch> kGameSwitches = {
+    {"--autoplay", "a bot plays the human's seat, match after match"},
+    {"--custom-game",
+     "a table started directly (--scene Gameplay) uses the stored\n"
+     "                      set-up values instead of the quick-play defaults"},
+};
+
 // A command line that cannot be run: one line, exit code 2, before any window opens.
 int CommandLineError(const std::string& what) {
     std::fprintf(stderr, "acehigh: %s (acehigh --help lists the options)\n", what.c_str());
@@ -103,34 +113,38 @@ int CommandLineError(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const eng::Options options = eng::Options::Parse(argc, argv);
+    const eng::Options options = eng::Options::Parse(argc, argv, kGameSwitches);
     if (!options.error.empty()) return CommandLineError(options.error);
     if (options.help) {
-        std::fputs(eng::Options::Usage("acehigh").c_str(), stdout);
+        std::fputs(eng::Options::Usage("acehigh", kGameSwitches).c_str(), stdout);
         return 0;
     }
     std::optional<eng::Script> script;
     if (!options.script.empty()) {
         script = eng::Script::Load(options.script);
-        if (!script->error.empty()) return CommandLineError("--script " + options.script + ": " + script->error);
+        if (!script->error.empty())
+            return CommandLineError("--script " + options.script + ": " + script->error);
     }
     eng::SetLogVerbose(options.verbose);
     if (!options.panel.empty() && !OpenMenuOnPanel(options.panel)) {
         std::string names;
         for (const std::string& n : MenuPanelNames()) names += " " + n;
-        std::fprintf(stderr, "acehigh: the menu has no screen %s; it has:%s\n", options.panel.c_str(), names.c_str());
+        std::fprintf(stderr, "acehigh: the menu has no screen %s; it has:%s\n",
+                     options.panel.c_str(), names.c_str());
         return 2;
     }
     const std::string dataDir = eng::Paths::DataDir(options.dataDir);
     eng::OpenLogFile(dataDir + "/acehigh.log");
-    if (options.seed) eng::Random::Seed(*options.seed);
-    else eng::Random::SeedFromClock();
+    if (options.seed)
+        eng::Random::Seed(*options.seed);
+    else
+        eng::Random::SeedFromClock();
     eng::Device::SetLocaleFromEnvironment();
     const eng::Paths::AssetSearch assets = eng::Paths::FindAssetDir(argv[0]);
     eng::Resources::SetAssetSearch(assets.searched);
     const std::string& assetDir = assets.dir;
-    GameManager::autoplay = options.autoplay;
-    if (options.customGame) GameManager::isDefaultGame = false;
+    GameManager::autoplay = options.Has("--autoplay");
+    if (options.Has("--custom-game")) GameManager::isDefaultGame = false;
 
     int rc = 0;
 #ifdef ACEHIGH_HAS_WINDOW

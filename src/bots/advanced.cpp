@@ -8,10 +8,18 @@
 
 using eng::Prefs;
 
-int Advanced::GetDifficultyLevel() { return Prefs::GetInt("DifficultyLevel", 2); }
-void Advanced::SetDifficultyLevel(int val) { Prefs::SetInt("DifficultyLevel", val); }
-int Advanced::GetBlindsLevel() { return Prefs::GetInt("BlindsLevel", 1); }
-void Advanced::SetBlindsLevel(int val) { Prefs::SetInt("BlindsLevel", val); }
+int Advanced::GetDifficultyLevel() {
+    return Prefs::GetInt("DifficultyLevel", 2);
+}
+void Advanced::SetDifficultyLevel(int val) {
+    Prefs::SetInt("DifficultyLevel", val);
+}
+int Advanced::GetBlindsLevel() {
+    return Prefs::GetInt("BlindsLevel", 1);
+}
+void Advanced::SetBlindsLevel(int val) {
+    Prefs::SetInt("BlindsLevel", val);
+}
 
 int Advanced::StakeLevel() {
     if (GameManager::isDefaultGame) return 2;
@@ -52,10 +60,12 @@ void Advanced::Refresh() {
     SetButton(timeLimit, Prefs::GetInt("TimeLimit", 0) / 5);
     SetButton(potLimit, Prefs::GetInt("PotLimit", 0) == 1 ? 0 : 1);
     // At stakes outside the table the blinds keep the default stakes' figures.
-    const int shownStakes = GetDifficultyLevel() >= 0 && GetDifficultyLevel() < 5 ? GetDifficultyLevel() : 2;
+    const int shownStakes =
+        GetDifficultyLevel() >= 0 && GetDifficultyLevel() < 5 ? GetDifficultyLevel() : 2;
     for (std::size_t i = 0; i < blindsText.size(); ++i) {
         if (blindsText[i] != nullptr) {
-            blindsText[i]->SetText(std::to_string(PresetBigBlind(shownStakes, static_cast<int>(i))));
+            blindsText[i]->SetText(
+                std::to_string(PresetBigBlind(shownStakes, static_cast<int>(i))));
         }
     }
 }
@@ -65,7 +75,8 @@ void Advanced::SetButton(eng::Node* root, int id) {
     for (std::size_t i = 0; i < root->childCount(); ++i) {
         auto* b = root->child(i)->GetComponent<eng::Button>();
         if (b == nullptr) continue;
-        const eng::Color c = static_cast<int>(i) == id ? eng::Color::White() : eng::Color{1, 1, 1, 0};
+        const eng::Color c =
+            static_cast<int>(i) == id ? eng::Color::White() : eng::Color{1, 1, 1, 0};
         if (b->targetGraphic != nullptr) b->targetGraphic->color = c;
         b->colors.normal = c;
     }

@@ -17,8 +17,11 @@ public:
         int aiBluff;
     };
     // By stakes level 0..4.
-    static constexpr Preset kStakes[5] = {
-        {1000, 2600, 500}, {5000, 2800, 750}, {10000, 3000, 1000}, {25000, 3200, 1250}, {50000, 3400, 1500}};
+    static constexpr Preset kStakes[5] = {{1000, 2600, 500},
+                                          {5000, 2800, 750},
+                                          {10000, 3000, 1000},
+                                          {25000, 3200, 1250},
+                                          {50000, 3400, 1500}};
     // The big blind is the starting chips divided by this, by blinds level 0..2.
     static constexpr int kBlindsDivisor[3] = {100, 50, 20};
 
@@ -33,7 +36,7 @@ public:
 
     static int GetDifficultyLevel();  // "DifficultyLevel", default 2
     static void SetDifficultyLevel(int val);
-    static int GetBlindsLevel();      // "BlindsLevel", default 1
+    static int GetBlindsLevel();  // "BlindsLevel", default 1
     static void SetBlindsLevel(int val);
 
     // The level the statistics and rewards use: 2 in a default game.

@@ -15,7 +15,9 @@ void Deck::Fill(const Factory& make, std::uint64_t leftOut) {
     }
 }
 
-int Deck::drawable() const { return std::popcount(held_ & ~reserved_); }
+int Deck::drawable() const {
+    return std::popcount(held_ & ~reserved_);
+}
 
 CardRef Deck::Draw(int k) {
     if (k < 0 || k >= drawable()) return nullptr;
@@ -28,7 +30,8 @@ CardRef Deck::Draw(int k) {
 }
 
 CardRef Deck::Take(int rank, int suit) {
-    if (rank < 0 || rank > 12 || suit < 0 || suit > 3 || (held_ & Bit(rank, suit)) == 0) return nullptr;
+    if (rank < 0 || rank > 12 || suit < 0 || suit > 3 || (held_ & Bit(rank, suit)) == 0)
+        return nullptr;
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         if (cards_[i]->rank == rank && cards_[i]->suit == suit) return RemoveAt(i);
     }

@@ -44,7 +44,8 @@ public:
             if (h > 7) continue;
             for (int low : lowOfCount_[static_cast<std::size_t>(7 - h)]) {
                 Digits(low, kLowRanks, counts);
-                ranks_[static_cast<std::size_t>(base_[static_cast<std::size_t>(high)] + lowIndex_[static_cast<std::size_t>(low)])] =
+                ranks_[static_cast<std::size_t>(base_[static_cast<std::size_t>(high)] +
+                                                lowIndex_[static_cast<std::size_t>(low)])] =
                     BestOfRanks(eval, counts);
             }
         }
@@ -87,8 +88,10 @@ private:
         for (int r = 0; r < 13; ++r) pow5[r] = r == 0 || r == kLowRanks ? 1 : pow5[r - 1] * 5;
         for (int id = 0; id < 52; ++id) {
             const int r = id % 13;
-            lowCode_[static_cast<std::size_t>(id)] = r < kLowRanks ? static_cast<uint32_t>(pow5[r]) : 0;
-            highCode_[static_cast<std::size_t>(id)] = r >= kLowRanks ? static_cast<uint32_t>(pow5[r]) : 0;
+            lowCode_[static_cast<std::size_t>(id)] =
+                r < kLowRanks ? static_cast<uint32_t>(pow5[r]) : 0;
+            highCode_[static_cast<std::size_t>(id)] =
+                r >= kLowRanks ? static_cast<uint32_t>(pow5[r]) : 0;
         }
         // Index of each low code among the low codes of the same card count.
         lowOfCount_.resize(8);
@@ -160,11 +163,16 @@ private:
 
 }  // namespace
 
-int32_t SevenCardClass(const std::array<int, 7>& ids) { return SevenCardTables::Shared().Class(ids); }
+int32_t SevenCardClass(const std::array<int, 7>& ids) {
+    return SevenCardTables::Shared().Class(ids);
+}
 
-bool PrepareSevenCardClass(int slice) { return SevenCardTables::Shared().Build(slice); }
+bool PrepareSevenCardClass(int slice) {
+    return SevenCardTables::Shared().Build(slice);
+}
 
-Job::Job(std::vector<std::array<int, 2>> holes, std::vector<int> board, std::vector<int> dead)
+Job::Job(std::vector<std::array<int, 2>> holes, std::vector<int> board,
+         const std::vector<int>& dead)
     : holes_(std::move(holes)), known_(std::move(board)) {
     uint64_t out = 0;
     for (const auto& h : holes_) out |= (uint64_t{1} << h[0]) | (uint64_t{1} << h[1]);
@@ -202,15 +210,18 @@ void Job::Score() {
     }
     for (std::size_t h = 0; h < holes_.size(); ++h) {
         if (best_[h] != top) continue;
-        if (atTop == 1) ++counts_.wins[h];
-        else ++counts_.splits[h];
+        if (atTop == 1)
+            ++counts_.wins[h];
+        else
+            ++counts_.splits[h];
     }
     ++counts_.boards;
 }
 
 bool Job::Step(long long maxBoards) {
     // The lookup tables are filled first, a part per slice.
-    if (!PrepareSevenCardClass(static_cast<int>(std::clamp<long long>(maxBoards / 8, 1, 1 << 20)))) return false;
+    if (!PrepareSevenCardClass(static_cast<int>(std::clamp<long long>(maxBoards / 8, 1, 1 << 20))))
+        return false;
     const int n = static_cast<int>(rest_.size());
     const int k = static_cast<int>(pick_.size());
     for (long long dealt = 0; !done_ && dealt < maxBoards; ++dealt) {
@@ -223,14 +234,16 @@ bool Job::Step(long long maxBoards) {
             break;
         }
         ++pick_[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < k; ++j) pick_[static_cast<std::size_t>(j)] = pick_[static_cast<std::size_t>(j - 1)] + 1;
+        for (int j = i + 1; j < k; ++j)
+            pick_[static_cast<std::size_t>(j)] = pick_[static_cast<std::size_t>(j - 1)] + 1;
     }
     return done_;
 }
 
 float Job::progress() const {
     if (done_ || counts_.total == 0) return 1.f;
-    return static_cast<float>(static_cast<double>(counts_.boards) / static_cast<double>(counts_.total));
+    return static_cast<float>(static_cast<double>(counts_.boards) /
+                              static_cast<double>(counts_.total));
 }
 
 Counts Count(const std::vector<std::array<int, 2>>& holes, const std::vector<int>& board,

@@ -31,7 +31,8 @@ class Job {
 public:
     // holes: each hand's two cards; board: the 0 to 5 cards already out; dead:
     // other cards known to be out of the deck (folded hands). All distinct.
-    Job(std::vector<std::array<int, 2>> holes, std::vector<int> board, std::vector<int> dead = {});
+    Job(std::vector<std::array<int, 2>> holes, std::vector<int> board,
+        const std::vector<int>& dead = {});
 
     // Deals up to maxBoards more boards; true once every board is counted.
     bool Step(long long maxBoards);

@@ -90,7 +90,8 @@ bool HandEval::Build(int cards) {
         if (n < 5 || n > cards) continue;
         int16_t best = kNoClass;
         for (int sub = mask; sub != 0; sub = (sub - 1) & mask) {
-            if (std::popcount(static_cast<unsigned>(sub)) == 5) best = std::min(best, five.flush[sub]);
+            if (std::popcount(static_cast<unsigned>(sub)) == 5)
+                best = std::min(best, five.flush[sub]);
         }
         flush_[mask] = best;
     }
@@ -158,8 +159,9 @@ bool HandEval::Place(const std::vector<uint64_t>& keys, const std::vector<int16_
     // Largest buckets first, while the slots are still mostly free.
     std::vector<std::size_t> order(buckets);
     for (std::size_t b = 0; b < buckets; ++b) order[b] = b;
-    std::stable_sort(order.begin(), order.end(),
-                     [&members](std::size_t x, std::size_t y) { return members[x].size() > members[y].size(); });
+    std::stable_sort(order.begin(), order.end(), [&members](std::size_t x, std::size_t y) {
+        return members[x].size() > members[y].size();
+    });
 
     std::vector<bool> used(slots, false);
     for (std::size_t b : order) {

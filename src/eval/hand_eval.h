@@ -15,7 +15,8 @@ inline constexpr int kSuitShift = 40;
 constexpr std::array<uint64_t, 52> CardCodes() {
     std::array<uint64_t, 52> codes{};
     for (int id = 0; id < 52; ++id) {
-        codes[id] = (uint64_t{1} << (3 * (id % 13))) + (uint64_t{1} << (kSuitShift + 4 * (id / 13)));
+        codes[id] =
+            (uint64_t{1} << (3 * (id % 13))) + (uint64_t{1} << (kSuitShift + 4 * (id / 13)));
     }
     return codes;
 }
@@ -41,7 +42,9 @@ public:
 
     int32_t Rank5(CardId a, CardId b, CardId c, CardId d, CardId e) const;
     int32_t Rank7(CardId a, CardId b, CardId c, CardId d, CardId e, CardId f, CardId g) const;
-    int32_t Rank7(const CardId* ids) const { return Rank7(ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6]); }
+    int32_t Rank7(const CardId* ids) const {
+        return Rank7(ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6]);
+    }
 
     // Fills the tables for hands of `cards` cards (5 or 7); false if no
     // perfect hash fits, which the tests rule out for both sizes.
@@ -77,7 +80,9 @@ private:
 };
 
 inline int32_t HandEval::Rank5(CardId a, CardId b, CardId c, CardId d, CardId e) const {
-    const uint64_t sum = kSuitBias + hand_eval_detail::kCardCode[a] + hand_eval_detail::kCardCode[b] + hand_eval_detail::kCardCode[c] + hand_eval_detail::kCardCode[d] + hand_eval_detail::kCardCode[e];
+    const uint64_t sum = kSuitBias + hand_eval_detail::kCardCode[a] +
+                         hand_eval_detail::kCardCode[b] + hand_eval_detail::kCardCode[c] +
+                         hand_eval_detail::kCardCode[d] + hand_eval_detail::kCardCode[e];
     if ((sum & kFlushBits) != 0) [[unlikely]] {
         const CardId ids[5] = {a, b, c, d, e};
         return FlushClass(sum, ids, 5);
@@ -85,8 +90,12 @@ inline int32_t HandEval::Rank5(CardId a, CardId b, CardId c, CardId d, CardId e)
     return slotClass_[Slot(sum & kRankMask)];
 }
 
-inline int32_t HandEval::Rank7(CardId a, CardId b, CardId c, CardId d, CardId e, CardId f, CardId g) const {
-    const uint64_t sum = kSuitBias + hand_eval_detail::kCardCode[a] + hand_eval_detail::kCardCode[b] + hand_eval_detail::kCardCode[c] + hand_eval_detail::kCardCode[d] + hand_eval_detail::kCardCode[e] + hand_eval_detail::kCardCode[f] + hand_eval_detail::kCardCode[g];
+inline int32_t HandEval::Rank7(CardId a, CardId b, CardId c, CardId d, CardId e, CardId f,
+                               CardId g) const {
+    const uint64_t sum = kSuitBias + hand_eval_detail::kCardCode[a] +
+                         hand_eval_detail::kCardCode[b] + hand_eval_detail::kCardCode[c] +
+                         hand_eval_detail::kCardCode[d] + hand_eval_detail::kCardCode[e] +
+                         hand_eval_detail::kCardCode[f] + hand_eval_detail::kCardCode[g];
     if ((sum & kFlushBits) != 0) [[unlikely]] {
         const CardId ids[7] = {a, b, c, d, e, f, g};
         return FlushClass(sum, ids, 7);

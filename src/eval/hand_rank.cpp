@@ -14,7 +14,6 @@ constexpr int kKing = 11;
 
 HandRank::HandRank() : tables_(&HandTables::Shared()), ids_(&HandEval::Five()) {}
 
-
 int32_t HandRank::ReportImpossible(const Card* const* cards, int count) {
     hasHandString_ = false;
     ++impossibleHands_;

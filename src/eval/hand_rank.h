@@ -107,8 +107,9 @@ inline int32_t HandRank::GetRank(const Card& c0, const Card& c1, const Card& c2,
 
 inline int32_t HandRank::GetDistinctRank(const Card& c0, const Card& c1, const Card& c2,
                                          const Card& c3, const Card& c4) const {
-    return GetRank(static_cast<CardId>(c0.id()), static_cast<CardId>(c1.id()), static_cast<CardId>(c2.id()),
-                   static_cast<CardId>(c3.id()), static_cast<CardId>(c4.id()));
+    return GetRank(static_cast<CardId>(c0.id()), static_cast<CardId>(c1.id()),
+                   static_cast<CardId>(c2.id()), static_cast<CardId>(c3.id()),
+                   static_cast<CardId>(c4.id()));
 }
 
 inline bool HandRank::Distinct(const Card* const* cards, int count) {

@@ -29,7 +29,8 @@ struct State {
     std::int32_t numLanguages = 0;
     std::int32_t currentLanguageID = -1;
     std::map<std::string, Pack> StringTranslations;
-    std::vector<std::uint8_t> byteBuffer = std::vector<std::uint8_t>(LanguagePack::MAX_STRING_LETTERS);
+    std::vector<std::uint8_t> byteBuffer =
+        std::vector<std::uint8_t>(LanguagePack::MAX_STRING_LETTERS);
 };
 
 State& state() {
@@ -80,8 +81,8 @@ public:
     // A block that runs past the end takes only the bytes that remain.
     std::span<const std::uint8_t> ReadBlock(std::int64_t length, const char* what) {
         if (length < 0) {
-            throw PackError(std::string("Negative length ") + std::to_string(length) + " of " + what +
-                            " before offset " + std::to_string(pos_));
+            throw PackError(std::string("Negative length ") + std::to_string(length) + " of " +
+                            what + " before offset " + std::to_string(pos_));
         }
         std::size_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(length), remaining());
         auto block = data_.subspan(pos_, n);
@@ -97,7 +98,8 @@ private:
     void Take(void* out, std::size_t n, const char* what) {
         if (remaining() < n) {
             throw PackError(std::string("Read of ") + what + " at offset " + std::to_string(pos_) +
-                            " runs past the end of the " + std::to_string(data_.size()) + "-byte pack");
+                            " runs past the end of the " + std::to_string(data_.size()) +
+                            "-byte pack");
         }
         std::memcpy(out, data_.data() + pos_, n);
         pos_ += n;
@@ -174,8 +176,12 @@ std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-bool IsHighSurrogate(std::int32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(std::int32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(std::int32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(std::int32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 std::string DeSerializeString(PackReader& dis) {
     std::int32_t length = dis.ReadInt("ID length");
@@ -233,7 +239,8 @@ void DeserializeLanguagePack(PackReader& dis, const std::string& baseID) {
 
     for (std::int32_t k = 0; k < s.numLanguages; ++k) {
         TextMap& texts = pack.languages.emplace_back();
-        dis.ReadBlock(2 * static_cast<std::int64_t>(dis.ReadInt("skipped block count")), "skipped block");
+        dis.ReadBlock(2 * static_cast<std::int64_t>(dis.ReadInt("skipped block count")),
+                      "skipped block");
         for (const std::string& id : pack.ids) {
             std::string text = DeSerializeString2(dis);
             eng::Log("Translated string: " + text);
@@ -273,7 +280,8 @@ void LanguagePack::Create(std::span<const std::uint8_t> langPack, const std::str
     Create(langPack, state().currentLanguageID, baseID);
 }
 
-std::string LanguagePack::GetTranslatedString(const std::string& stringID, const std::string& baseID) {
+std::string LanguagePack::GetTranslatedString(const std::string& stringID,
+                                              const std::string& baseID) {
     const State& s = state();
     auto base = s.StringTranslations.find(baseID);
     if (base == s.StringTranslations.end()) {
@@ -281,12 +289,13 @@ std::string LanguagePack::GetTranslatedString(const std::string& stringID, const
         return stringID;
     }
     const auto& languages = base->second.languages;
-    if (s.currentLanguageID >= 0 && static_cast<std::size_t>(s.currentLanguageID) < languages.size()) {
+    if (s.currentLanguageID >= 0 &&
+        static_cast<std::size_t>(s.currentLanguageID) < languages.size()) {
         const TextMap& texts = languages[static_cast<std::size_t>(s.currentLanguageID)];
         if (auto it = texts.find(stringID); it != texts.end()) return it->second;
     }
-    eng::Log("Exception when taking string: " + std::to_string(s.currentLanguageID) + "," + baseID + "," +
-             stringID + ",");
+    eng::Log("Exception when taking string: " + std::to_string(s.currentLanguageID) + "," + baseID +
+             "," + stringID + ",");
     return stringID;
 }
 
@@ -294,31 +303,40 @@ void LanguagePack::nextLanguage() {
     State& s = state();
     if (s.numLanguages == 0) {
         // Wraps like the 32-bit counter it is instead of overflowing.
-        s.currentLanguageID = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.currentLanguageID) + 1u);
+        s.currentLanguageID =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(s.currentLanguageID) + 1u);
         return;
     }
     // Truncating remainder, computed wide so no operand pair can overflow.
-    s.currentLanguageID = static_cast<std::int32_t>((static_cast<std::int64_t>(s.currentLanguageID) + 1) %
-                                                    static_cast<std::int64_t>(s.numLanguages));
+    s.currentLanguageID =
+        static_cast<std::int32_t>((static_cast<std::int64_t>(s.currentLanguageID) + 1) %
+                                  static_cast<std::int64_t>(s.numLanguages));
 }
 
-std::int32_t LanguagePack::currentLanguageID() { return state().currentLanguageID; }
+std::int32_t LanguagePack::currentLanguageID() {
+    return state().currentLanguageID;
+}
 
-std::int32_t LanguagePack::numLanguages() { return state().numLanguages; }
+std::int32_t LanguagePack::numLanguages() {
+    return state().numLanguages;
+}
 
 std::string LanguagePack::Format(const std::string& text, const std::string& arg0) {
     return Format(text, arg0, "{1}");
 }
 
 // One pass over the text, so a name that itself reads "{1}" is never filled in again.
-std::string LanguagePack::Format(const std::string& text, const std::string& arg0, const std::string& arg1) {
+std::string LanguagePack::Format(const std::string& text, const std::string& arg0,
+                                 const std::string& arg1) {
     std::string out;
     std::size_t from = 0;
     for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', from)) {
         const std::string_view rest = std::string_view(text).substr(at);
         out.append(text, from, at - from);
-        if (rest.starts_with("{0}")) out += arg0;
-        else if (rest.starts_with("{1}")) out += arg1;
+        if (rest.starts_with("{0}"))
+            out += arg0;
+        else if (rest.starts_with("{1}"))
+            out += arg1;
         else {
             out += '{';
             from = at + 1;
@@ -330,4 +348,6 @@ std::string LanguagePack::Format(const std::string& text, const std::string& arg
     return out;
 }
 
-void LanguagePack::Reset() { state() = State{}; }
+void LanguagePack::Reset() {
+    state() = State{};
+}

@@ -42,7 +42,8 @@ public:
     // Replaces every "{0}" in text by arg0; the rest of text is unchanged.
     static std::string Format(const std::string& text, const std::string& arg0);
     // Replaces "{0}" by arg0 and "{1}" by arg1; the arguments are not searched again.
-    static std::string Format(const std::string& text, const std::string& arg0, const std::string& arg1);
+    static std::string Format(const std::string& text, const std::string& arg0,
+                              const std::string& arg1);
 
     // Back to the state before the first load (tests start from it).
     static void Reset();

@@ -2,7 +2,9 @@
 
 #include "lang/language_pack.h"
 
-void SetLabelText::Awake() { label = node().GetComponent<eng::Text>(); }
+void SetLabelText::Awake() {
+    label = node().GetComponent<eng::Text>();
+}
 
 void SetLabelText::Refresh() {
     if (label == nullptr) label = node().GetComponent<eng::Text>();

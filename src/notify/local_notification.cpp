@@ -30,7 +30,9 @@ eng::NotificationService* Service() {
     return Java() == nullptr && s != nullptr && s->available() ? s : nullptr;
 }
 
-JavaValue Flag(bool on) { return JavaValue::Int(on ? 1 : 0); }
+JavaValue Flag(bool on) {
+    return JavaValue::Int(on ? 1 : 0);
+}
 
 JavaValue OptionalString(const std::optional<std::string>& s) {
     return s ? JavaValue::String(*s) : JavaValue::NullString();
@@ -40,10 +42,13 @@ std::int64_t WholeSecondsMs(LocalNotification::Duration d) {
     return std::chrono::duration_cast<std::chrono::seconds>(d).count() * 1000;
 }
 
-int RandomId() { return eng::Random::Range(0, INT_MAX); }
+int RandomId() {
+    return eng::Random::Range(0, INT_MAX);
+}
 
 // One static call on the plugin's manager class.
-void CallManager(eng::JavaBridge& java, const std::string& method, const std::vector<JavaValue>& args) {
+void CallManager(eng::JavaBridge& java, const std::string& method,
+                 const std::vector<JavaValue>& args) {
     const eng::JavaRef manager = java.GetClass(LocalNotification::fullClassName);
     if (manager) java.CallStatic(manager, method, JavaReturn::Void(), args);
 }
@@ -68,7 +73,8 @@ JavaValue ActionList(eng::JavaBridge& java, const std::vector<LocalNotification:
         set(obj, "setForeground", JavaValue::Boolean(a.Foreground));
         set(obj, "setGameObject", JavaValue::String(a.GameObject));
         set(obj, "setHandlerMethod", JavaValue::String(a.HandlerMethod));
-        java.Call(list, "add", JavaReturn::Of(eng::JavaType::Boolean), {JavaValue::Object(obj, "java.lang.Object")});
+        java.Call(list, "add", JavaReturn::Of(eng::JavaType::Boolean),
+                  {JavaValue::Object(obj, "java.lang.Object")});
     }
     return JavaValue::Object(list, kArrayList);
 }
@@ -83,119 +89,137 @@ std::int32_t LocalNotification::ToInt(eng::Color color) {
 }
 
 int LocalNotification::SendNotification(int id, std::int64_t delayMs, const std::string& title,
-                                        const std::string& message, eng::Color bgColor, bool sound, bool vibrate,
-                                        bool lights, const std::string& bigIcon,
-                                        const std::optional<std::string>& soundName, const std::string& channel,
+                                        const std::string& message, eng::Color bgColor, bool sound,
+                                        bool vibrate, bool lights, const std::string& bigIcon,
+                                        const std::optional<std::string>& soundName,
+                                        const std::string& channel,
                                         const std::vector<Action>& actions) {
     if (instance == nullptr) return id;
     if (eng::JavaBridge* java = Java()) {
         CallManager(*java, "SetNotification",
-                    {JavaValue::Int(id), JavaValue::Long(delayMs), JavaValue::String(title), JavaValue::String(message),
-                     JavaValue::String(message), Flag(sound), OptionalString(soundName), Flag(vibrate), Flag(lights),
-                     JavaValue::String(bigIcon), JavaValue::String(kSmallIcon), JavaValue::Int(ToInt(bgColor)),
-                     JavaValue::String(eng::Device::packageId()), JavaValue::String(channel), ActionList(*java, actions)});
+                    {JavaValue::Int(id), JavaValue::Long(delayMs), JavaValue::String(title),
+                     JavaValue::String(message), JavaValue::String(message), Flag(sound),
+                     OptionalString(soundName), Flag(vibrate), Flag(lights),
+                     JavaValue::String(bigIcon), JavaValue::String(kSmallIcon),
+                     JavaValue::Int(ToInt(bgColor)), JavaValue::String(eng::Device::packageId()),
+                     JavaValue::String(channel), ActionList(*java, actions)});
     } else if (eng::NotificationService* service = Service()) {
         service->Schedule(id, delayMs, 0, title, message);
     }
     return id;
 }
 
-int LocalNotification::SendNotification(int id, Duration delay, const std::string& title, const std::string& message,
-                                        eng::Color bgColor, bool sound, bool vibrate, bool lights,
-                                        const std::string& bigIcon, const std::optional<std::string>& soundName,
-                                        const std::string& channel, const std::vector<Action>& actions) {
-    return SendNotification(id, WholeSecondsMs(delay), title, message, bgColor, sound, vibrate, lights, bigIcon,
-                            soundName, channel, actions);
+int LocalNotification::SendNotification(int id, Duration delay, const std::string& title,
+                                        const std::string& message, eng::Color bgColor, bool sound,
+                                        bool vibrate, bool lights, const std::string& bigIcon,
+                                        const std::optional<std::string>& soundName,
+                                        const std::string& channel,
+                                        const std::vector<Action>& actions) {
+    return SendNotification(id, WholeSecondsMs(delay), title, message, bgColor, sound, vibrate,
+                            lights, bigIcon, soundName, channel, actions);
 }
 
-int LocalNotification::SendNotification(std::int64_t delayMs, const std::string& title, const std::string& message,
-                                        eng::Color bgColor, bool sound, bool vibrate, bool lights,
-                                        const std::string& bigIcon, const std::optional<std::string>& soundName,
-                                        const std::string& channel, const std::vector<Action>& actions) {
-    return SendNotification(RandomId(), delayMs, title, message, bgColor, sound, vibrate, lights, bigIcon, soundName,
-                            channel, actions);
-}
-
-int LocalNotification::SendNotification(Duration delay, const std::string& title, const std::string& message,
-                                        eng::Color bgColor, bool sound, bool vibrate, bool lights,
-                                        const std::string& bigIcon, const std::optional<std::string>& soundName,
-                                        const std::string& channel, const std::vector<Action>& actions) {
-    return SendNotification(RandomId(), WholeSecondsMs(delay), title, message, bgColor, sound, vibrate, lights,
+int LocalNotification::SendNotification(std::int64_t delayMs, const std::string& title,
+                                        const std::string& message, eng::Color bgColor, bool sound,
+                                        bool vibrate, bool lights, const std::string& bigIcon,
+                                        const std::optional<std::string>& soundName,
+                                        const std::string& channel,
+                                        const std::vector<Action>& actions) {
+    return SendNotification(RandomId(), delayMs, title, message, bgColor, sound, vibrate, lights,
                             bigIcon, soundName, channel, actions);
 }
 
-int LocalNotification::SendRepeatingNotification(int id, std::int64_t delayMs, std::int64_t timeoutMs,
-                                                 const std::string& title, const std::string& message,
-                                                 eng::Color bgColor, bool sound, bool vibrate, bool lights,
-                                                 const std::string& bigIcon,
-                                                 const std::optional<std::string>& soundName,
-                                                 const std::string& channel, const std::vector<Action>& actions) {
+int LocalNotification::SendNotification(Duration delay, const std::string& title,
+                                        const std::string& message, eng::Color bgColor, bool sound,
+                                        bool vibrate, bool lights, const std::string& bigIcon,
+                                        const std::optional<std::string>& soundName,
+                                        const std::string& channel,
+                                        const std::vector<Action>& actions) {
+    return SendNotification(RandomId(), WholeSecondsMs(delay), title, message, bgColor, sound,
+                            vibrate, lights, bigIcon, soundName, channel, actions);
+}
+
+int LocalNotification::SendRepeatingNotification(
+    int id, std::int64_t delayMs, std::int64_t timeoutMs, const std::string& title,
+    const std::string& message, eng::Color bgColor, bool sound, bool vibrate, bool lights,
+    const std::string& bigIcon, const std::optional<std::string>& soundName,
+    const std::string& channel, const std::vector<Action>& actions) {
     if (instance == nullptr) return id;
     if (eng::JavaBridge* java = Java()) {
-        CallManager(*java, "SetRepeatingNotification",
-                    {JavaValue::Int(id), JavaValue::Long(delayMs), JavaValue::String(title), JavaValue::String(message),
-                     JavaValue::String(message), JavaValue::Long(timeoutMs), Flag(sound), OptionalString(soundName),
-                     Flag(vibrate), Flag(lights), JavaValue::String(bigIcon), JavaValue::String(kSmallIcon),
-                     JavaValue::Int(ToInt(bgColor)), JavaValue::String(eng::Device::packageId()),
-                     JavaValue::String(channel), ActionList(*java, actions)});
+        CallManager(
+            *java, "SetRepeatingNotification",
+            {JavaValue::Int(id), JavaValue::Long(delayMs), JavaValue::String(title),
+             JavaValue::String(message), JavaValue::String(message), JavaValue::Long(timeoutMs),
+             Flag(sound), OptionalString(soundName), Flag(vibrate), Flag(lights),
+             JavaValue::String(bigIcon), JavaValue::String(kSmallIcon),
+             JavaValue::Int(ToInt(bgColor)), JavaValue::String(eng::Device::packageId()),
+             JavaValue::String(channel), ActionList(*java, actions)});
     } else if (eng::NotificationService* service = Service()) {
         service->Schedule(id, delayMs, timeoutMs, title, message);
     }
     return id;
 }
 
-int LocalNotification::SendRepeatingNotification(int id, Duration delay, Duration timeout, const std::string& title,
-                                                 const std::string& message, eng::Color bgColor, bool sound,
-                                                 bool vibrate, bool lights, const std::string& bigIcon,
-                                                 const std::optional<std::string>& soundName,
-                                                 const std::string& channel, const std::vector<Action>& actions) {
-    return SendRepeatingNotification(id, WholeSecondsMs(delay), WholeSecondsMs(timeout), title, message, bgColor,
-                                     sound, vibrate, lights, bigIcon, soundName, channel, actions);
+int LocalNotification::SendRepeatingNotification(
+    int id, Duration delay, Duration timeout, const std::string& title, const std::string& message,
+    eng::Color bgColor, bool sound, bool vibrate, bool lights, const std::string& bigIcon,
+    const std::optional<std::string>& soundName, const std::string& channel,
+    const std::vector<Action>& actions) {
+    return SendRepeatingNotification(id, WholeSecondsMs(delay), WholeSecondsMs(timeout), title,
+                                     message, bgColor, sound, vibrate, lights, bigIcon, soundName,
+                                     channel, actions);
 }
 
-int LocalNotification::SendRepeatingNotification(std::int64_t delayMs, std::int64_t timeoutMs,
-                                                 const std::string& title, const std::string& message,
-                                                 eng::Color bgColor, bool sound, bool vibrate, bool lights,
-                                                 const std::string& bigIcon,
-                                                 const std::optional<std::string>& soundName,
-                                                 const std::string& channel, const std::vector<Action>& actions) {
-    return SendRepeatingNotification(RandomId(), delayMs, timeoutMs, title, message, bgColor, sound, vibrate, lights,
-                                     bigIcon, soundName, channel, actions);
+int LocalNotification::SendRepeatingNotification(
+    std::int64_t delayMs, std::int64_t timeoutMs, const std::string& title,
+    const std::string& message, eng::Color bgColor, bool sound, bool vibrate, bool lights,
+    const std::string& bigIcon, const std::optional<std::string>& soundName,
+    const std::string& channel, const std::vector<Action>& actions) {
+    return SendRepeatingNotification(RandomId(), delayMs, timeoutMs, title, message, bgColor, sound,
+                                     vibrate, lights, bigIcon, soundName, channel, actions);
 }
 
-int LocalNotification::SendRepeatingNotification(Duration delay, Duration timeout, const std::string& title,
-                                                 const std::string& message, eng::Color bgColor, bool sound,
-                                                 bool vibrate, bool lights, const std::string& bigIcon,
-                                                 const std::optional<std::string>& soundName,
-                                                 const std::string& channel, const std::vector<Action>& actions) {
-    return SendRepeatingNotification(RandomId(), WholeSecondsMs(delay), WholeSecondsMs(timeout), title, message,
-                                     bgColor, sound, vibrate, lights, bigIcon, soundName, channel, actions);
+int LocalNotification::SendRepeatingNotification(
+    Duration delay, Duration timeout, const std::string& title, const std::string& message,
+    eng::Color bgColor, bool sound, bool vibrate, bool lights, const std::string& bigIcon,
+    const std::optional<std::string>& soundName, const std::string& channel,
+    const std::vector<Action>& actions) {
+    return SendRepeatingNotification(RandomId(), WholeSecondsMs(delay), WholeSecondsMs(timeout),
+                                     title, message, bgColor, sound, vibrate, lights, bigIcon,
+                                     soundName, channel, actions);
 }
 
 void LocalNotification::CancelNotification(int id) {
     if (instance == nullptr) return;
-    if (eng::JavaBridge* java = Java()) CallManager(*java, "CancelPendingNotification", {JavaValue::Int(id)});
-    else if (eng::NotificationService* service = Service()) service->Cancel(id);
+    if (eng::JavaBridge* java = Java())
+        CallManager(*java, "CancelPendingNotification", {JavaValue::Int(id)});
+    else if (eng::NotificationService* service = Service())
+        service->Cancel(id);
 }
 
 void LocalNotification::ClearNotifications() {
     if (instance == nullptr) return;
-    if (eng::JavaBridge* java = Java()) CallManager(*java, "ClearShowingNotifications", {});
-    else if (eng::NotificationService* service = Service()) service->ClearShown();
+    if (eng::JavaBridge* java = Java())
+        CallManager(*java, "ClearShowingNotifications", {});
+    else if (eng::NotificationService* service = Service())
+        service->ClearShown();
 }
 
 void LocalNotification::CreateChannel(const std::string& identifier, const std::string& name,
-                                      const std::string& description, eng::Color lightColor, bool enableLights,
-                                      const std::optional<std::string>& soundName, Importance importance, bool vibrate,
+                                      const std::string& description, eng::Color lightColor,
+                                      bool enableLights,
+                                      const std::optional<std::string>& soundName,
+                                      Importance importance, bool vibrate,
                                       const std::vector<std::int64_t>& vibrationPattern) {
     if (instance == nullptr) return;
     // Desktop services have no channels: only the plugin hears this.
     if (eng::JavaBridge* java = Java()) {
-        CallManager(*java, "CreateChannel",
-                    {JavaValue::String(identifier), JavaValue::String(name), JavaValue::String(description),
-                     JavaValue::Int(static_cast<std::int32_t>(importance)), OptionalString(soundName),
-                     Flag(enableLights), JavaValue::Int(ToInt(lightColor)), Flag(vibrate),
-                     JavaValue::LongArray(vibrationPattern), JavaValue::String(eng::Device::packageId())});
+        CallManager(
+            *java, "CreateChannel",
+            {JavaValue::String(identifier), JavaValue::String(name), JavaValue::String(description),
+             JavaValue::Int(static_cast<std::int32_t>(importance)), OptionalString(soundName),
+             Flag(enableLights), JavaValue::Int(ToInt(lightColor)), Flag(vibrate),
+             JavaValue::LongArray(vibrationPattern), JavaValue::String(eng::Device::packageId())});
     }
 }
 
@@ -205,9 +229,10 @@ void LocalNotification::ScheduleReminder() {
     if (Java() == nullptr && Service() == nullptr) return;
     const std::string title = LanguagePack::GetTranslatedString("TID_PUSHTITLE", "default");
     const int n = eng::Random::Range(0, kReminderTexts);
-    const std::string text = LanguagePack::GetTranslatedString("TID_PUSHTEXT_" + std::to_string(n), "default");
-    SendNotification(kReminderId, std::chrono::hours(24), title, text, eng::Color::Hex(0xff4444ff), true, true, true,
-                     "", std::nullopt, "default", {});
+    const std::string text =
+        LanguagePack::GetTranslatedString("TID_PUSHTEXT_" + std::to_string(n), "default");
+    SendNotification(kReminderId, std::chrono::hours(24), title, text, eng::Color::Hex(0xff4444ff),
+                     true, true, true, "", std::nullopt, "default", {});
 }
 
 void LocalNotification::TakeBackReminder() {
@@ -232,8 +257,10 @@ void LocalNotification::OnDestroy() {
 
 void LocalNotification::OnApplicationPause(bool paused) {
     if (instance != this) return;
-    if (paused) ScheduleReminder();
-    else TakeBackReminder();
+    if (paused)
+        ScheduleReminder();
+    else
+        TakeBackReminder();
 }
 
 void LocalNotification::OnApplicationQuit() {
@@ -244,5 +271,7 @@ LocalNotification* EnsureLocalNotification() {
     if (LocalNotification::instance != nullptr) return LocalNotification::instance;
     eng::Engine* engine = eng::Engine::instance();
     if (engine == nullptr) return nullptr;
-    return engine->persistentRoot().CreateChild("LocalNotification")->AddComponent<LocalNotification>();
+    return engine->persistentRoot()
+        .CreateChild("LocalNotification")
+        ->AddComponent<LocalNotification>();
 }

@@ -48,48 +48,69 @@ public:
 
     // Each returns the id used; the overloads without an id draw a random
     // non-negative one. A duration passes its whole seconds.
-    static int SendNotification(int id, std::int64_t delayMs, const std::string& title, const std::string& message,
-                                eng::Color bgColor, bool sound = true, bool vibrate = true, bool lights = true,
-                                const std::string& bigIcon = "", const std::optional<std::string>& soundName = std::nullopt,
-                                const std::string& channel = "default", const std::vector<Action>& actions = {});
-    static int SendNotification(int id, Duration delay, const std::string& title, const std::string& message,
-                                eng::Color bgColor, bool sound = true, bool vibrate = true, bool lights = true,
-                                const std::string& bigIcon = "", const std::optional<std::string>& soundName = std::nullopt,
-                                const std::string& channel = "default", const std::vector<Action>& actions = {});
-    static int SendNotification(std::int64_t delayMs, const std::string& title, const std::string& message,
-                                eng::Color bgColor, bool sound = true, bool vibrate = true, bool lights = true,
-                                const std::string& bigIcon = "", const std::optional<std::string>& soundName = std::nullopt,
-                                const std::string& channel = "default", const std::vector<Action>& actions = {});
-    static int SendNotification(Duration delay, const std::string& title, const std::string& message,
-                                eng::Color bgColor, bool sound = true, bool vibrate = true, bool lights = true,
-                                const std::string& bigIcon = "", const std::optional<std::string>& soundName = std::nullopt,
-                                const std::string& channel = "default", const std::vector<Action>& actions = {});
+    static int SendNotification(int id, std::int64_t delayMs, const std::string& title,
+                                const std::string& message, eng::Color bgColor, bool sound = true,
+                                bool vibrate = true, bool lights = true,
+                                const std::string& bigIcon = "",
+                                const std::optional<std::string>& soundName = std::nullopt,
+                                const std::string& channel = "default",
+                                const std::vector<Action>& actions = {});
+    static int SendNotification(int id, Duration delay, const std::string& title,
+                                const std::string& message, eng::Color bgColor, bool sound = true,
+                                bool vibrate = true, bool lights = true,
+                                const std::string& bigIcon = "",
+                                const std::optional<std::string>& soundName = std::nullopt,
+                                const std::string& channel = "default",
+                                const std::vector<Action>& actions = {});
+    static int SendNotification(std::int64_t delayMs, const std::string& title,
+                                const std::string& message, eng::Color bgColor, bool sound = true,
+                                bool vibrate = true, bool lights = true,
+                                const std::string& bigIcon = "",
+                                const std::optional<std::string>& soundName = std::nullopt,
+                                const std::string& channel = "default",
+                                const std::vector<Action>& actions = {});
+    static int SendNotification(Duration delay, const std::string& title,
+                                const std::string& message, eng::Color bgColor, bool sound = true,
+                                bool vibrate = true, bool lights = true,
+                                const std::string& bigIcon = "",
+                                const std::optional<std::string>& soundName = std::nullopt,
+                                const std::string& channel = "default",
+                                const std::vector<Action>& actions = {});
 
-    static int SendRepeatingNotification(int id, std::int64_t delayMs, std::int64_t timeoutMs, const std::string& title,
-                                         const std::string& message, eng::Color bgColor, bool sound = true,
-                                         bool vibrate = true, bool lights = true, const std::string& bigIcon = "",
+    static int SendRepeatingNotification(int id, std::int64_t delayMs, std::int64_t timeoutMs,
+                                         const std::string& title, const std::string& message,
+                                         eng::Color bgColor, bool sound = true, bool vibrate = true,
+                                         bool lights = true, const std::string& bigIcon = "",
                                          const std::optional<std::string>& soundName = std::nullopt,
-                                         const std::string& channel = "default", const std::vector<Action>& actions = {});
-    static int SendRepeatingNotification(int id, Duration delay, Duration timeout, const std::string& title,
-                                         const std::string& message, eng::Color bgColor, bool sound = true,
-                                         bool vibrate = true, bool lights = true, const std::string& bigIcon = "",
+                                         const std::string& channel = "default",
+                                         const std::vector<Action>& actions = {});
+    static int SendRepeatingNotification(int id, Duration delay, Duration timeout,
+                                         const std::string& title, const std::string& message,
+                                         eng::Color bgColor, bool sound = true, bool vibrate = true,
+                                         bool lights = true, const std::string& bigIcon = "",
                                          const std::optional<std::string>& soundName = std::nullopt,
-                                         const std::string& channel = "default", const std::vector<Action>& actions = {});
-    static int SendRepeatingNotification(std::int64_t delayMs, std::int64_t timeoutMs, const std::string& title,
-                                         const std::string& message, eng::Color bgColor, bool sound = true,
-                                         bool vibrate = true, bool lights = true, const std::string& bigIcon = "",
+                                         const std::string& channel = "default",
+                                         const std::vector<Action>& actions = {});
+    static int SendRepeatingNotification(std::int64_t delayMs, std::int64_t timeoutMs,
+                                         const std::string& title, const std::string& message,
+                                         eng::Color bgColor, bool sound = true, bool vibrate = true,
+                                         bool lights = true, const std::string& bigIcon = "",
                                          const std::optional<std::string>& soundName = std::nullopt,
-                                         const std::string& channel = "default", const std::vector<Action>& actions = {});
+                                         const std::string& channel = "default",
+                                         const std::vector<Action>& actions = {});
     static int SendRepeatingNotification(Duration delay, Duration timeout, const std::string& title,
-                                         const std::string& message, eng::Color bgColor, bool sound = true,
-                                         bool vibrate = true, bool lights = true, const std::string& bigIcon = "",
+                                         const std::string& message, eng::Color bgColor,
+                                         bool sound = true, bool vibrate = true, bool lights = true,
+                                         const std::string& bigIcon = "",
                                          const std::optional<std::string>& soundName = std::nullopt,
-                                         const std::string& channel = "default", const std::vector<Action>& actions = {});
+                                         const std::string& channel = "default",
+                                         const std::vector<Action>& actions = {});
 
     static void CancelNotification(int id);
     static void ClearNotifications();
-    static void CreateChannel(const std::string& identifier, const std::string& name, const std::string& description,
-                              eng::Color lightColor, bool enableLights = true,
+    static void CreateChannel(const std::string& identifier, const std::string& name,
+                              const std::string& description, eng::Color lightColor,
+                              bool enableLights = true,
                               const std::optional<std::string>& soundName = std::nullopt,
                               Importance importance = Importance::Default, bool vibrate = true,
                               const std::vector<std::int64_t>& vibrationPattern = {});

@@ -18,7 +18,9 @@ AudioDevice* Device() {
 
 }  // namespace
 
-float AudioListener::volume() { return gListenerVolume; }
+float AudioListener::volume() {
+    return gListenerVolume;
+}
 
 void AudioListener::SetVolume(float v) {
     gListenerVolume = Clamp01(v);
@@ -41,7 +43,8 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::RefreshVolume() {
-    if (AudioDevice* d = Device(); d != nullptr && voice_ >= 0) d->SetVolume(voice_, EffectiveVolume(1));
+    if (AudioDevice* d = Device(); d != nullptr && voice_ >= 0)
+        d->SetVolume(voice_, EffectiveVolume(1));
 }
 
 void AudioSource::Play() {

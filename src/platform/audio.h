@@ -9,9 +9,9 @@ namespace eng {
 
 // A loaded sound or music track.
 struct AudioClip {
-    std::string name;      // resource name, e.g. "sounds/card", "music/1"
-    float length = 0;      // seconds
-    bool streamed = false; // music is streamed, sounds are decoded up front
+    std::string name;            // resource name, e.g. "sounds/card", "music/1"
+    float length = 0;            // seconds
+    bool streamed = false;       // music is streamed, sounds are decoded up front
     std::shared_ptr<void> data;  // backend data; null in the headless backend
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;

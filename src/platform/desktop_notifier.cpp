@@ -21,7 +21,9 @@ extern char** environ;
 namespace eng {
 namespace fs = std::filesystem;
 
-NotificationService::NotificationService() { instance = this; }
+NotificationService::NotificationService() {
+    instance = this;
+}
 
 NotificationService::~NotificationService() {
     if (instance == this) instance = nullptr;
@@ -47,7 +49,8 @@ std::string FindIn(const std::string& dirs, const std::string& name) {
         if (!dir.empty() && dir[0] == '/') {
             const fs::path candidate = fs::path(dir) / name;
             std::error_code ec;
-            if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+            if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
+                return candidate.string();
         }
         start = end + 1;
     }
@@ -68,7 +71,9 @@ std::string ExecLiteral(const std::string& s) {
 
 }  // namespace
 
-std::string DesktopNotifier::UnitName(int id) { return "acehigh-reminder-" + std::to_string(id); }
+std::string DesktopNotifier::UnitName(int id) {
+    return "acehigh-reminder-" + std::to_string(id);
+}
 
 DesktopNotifier::DesktopNotifier(Config config) : config_(std::move(config)) {
     if (config_.searchPath.empty()) config_.searchPath = Env("PATH");
@@ -79,7 +84,8 @@ DesktopNotifier::DesktopNotifier(Config config) : config_(std::move(config)) {
     notifySend_ = FindIn(config_.searchPath, "notify-send");
     busctl_ = FindIn(config_.searchPath, "busctl");
     std::error_code ec;
-    const bool session = !config_.runtimeDir.empty() && fs::exists(fs::path(config_.runtimeDir) / "systemd" / "private", ec);
+    const bool session = !config_.runtimeDir.empty() &&
+                         fs::exists(fs::path(config_.runtimeDir) / "systemd" / "private", ec);
     if (systemdRun_.empty() || systemctl_.empty()) {
         Log("Reminders are off: systemd-run and systemctl are not installed");
     } else if (notifySend_.empty()) {
@@ -114,21 +120,27 @@ std::string DesktopNotifier::IdFile(int id) const {
     return (fs::path(config_.stateDir) / (kIdPrefix + std::to_string(id) + kIdSuffix)).string();
 }
 
-int DesktopNotifier::Run(const std::vector<std::string>& argv, const std::string& outputFile) const {
+int DesktopNotifier::Run(const std::vector<std::string>& argv,
+                         const std::string& outputFile) const {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    if (outputFile.empty()) posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    else posix_spawn_file_actions_addopen(&fa, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (outputFile.empty())
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&fa, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(config_.commandSeconds);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(config_.commandSeconds);
     int status = 0;
     for (;;) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
@@ -144,8 +156,8 @@ int DesktopNotifier::Run(const std::vector<std::string>& argv, const std::string
     }
 }
 
-void DesktopNotifier::Schedule(int id, std::int64_t delayMs, std::int64_t repeatMs, const std::string& title,
-                               const std::string& text) {
+void DesktopNotifier::Schedule(int id, std::int64_t delayMs, std::int64_t repeatMs,
+                               const std::string& title, const std::string& text) {
     if (!available_) return;
     // A pending timer of the same name would make the new one fail.
     Cancel(id);
@@ -153,7 +165,10 @@ void DesktopNotifier::Schedule(int id, std::int64_t delayMs, std::int64_t repeat
     std::error_code ec;
     fs::remove(idFile, ec);
     std::vector<std::string> argv = {
-        systemdRun_, "--user", "--quiet", "--collect",
+        systemdRun_,
+        "--user",
+        "--quiet",
+        "--collect",
         "--unit=" + UnitName(id),
         "--description=Ace High reminder",
         "--on-active=" + std::to_string(std::max<std::int64_t>(delayMs, 1)) + "ms",
@@ -166,7 +181,8 @@ void DesktopNotifier::Schedule(int id, std::int64_t delayMs, std::int64_t repeat
     if (printsId_) argv.push_back("--print-id");
     argv.insert(argv.end(), {"--", ExecLiteral(title), ExecLiteral(text)});
     const int rc = Run(argv);
-    if (rc != 0) Log("Reminder not scheduled: systemd-run failed (exit " + std::to_string(rc) + ")");
+    if (rc != 0)
+        Log("Reminder not scheduled: systemd-run failed (exit " + std::to_string(rc) + ")");
 }
 
 void DesktopNotifier::Cancel(int id) {
@@ -189,8 +205,9 @@ void DesktopNotifier::ClearShown() {
         unsigned long shown = 0;
         // The id file is empty while the reminder is still pending.
         if (in >> shown && shown > 0 && shown <= 0xffffffffUL && !busctl_.empty()) {
-            Run({busctl_, "--user", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                 "org.freedesktop.Notifications", "CloseNotification", "u", std::to_string(shown)});
+            Run({busctl_, "--user", "call", "org.freedesktop.Notifications",
+                 "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                 "CloseNotification", "u", std::to_string(shown)});
         }
         in.close();
         fs::remove(file, ec);

@@ -20,8 +20,8 @@ public:
     virtual bool available() const = 0;
     // Shows the notification after delayMs, then every repeatMs when it is
     // above 0; a pending one of the same id is replaced.
-    virtual void Schedule(int id, std::int64_t delayMs, std::int64_t repeatMs, const std::string& title,
-                          const std::string& text) = 0;
+    virtual void Schedule(int id, std::int64_t delayMs, std::int64_t repeatMs,
+                          const std::string& title, const std::string& text) = 0;
     virtual void Cancel(int id) = 0;
     // Removes the notifications already shown.
     virtual void ClearShown() = 0;
@@ -30,16 +30,15 @@ public:
 // The Linux desktop's service: a transient systemd user timer, named after
 // the id, whose service runs notify-send when it elapses; the id the desktop
 // gives the shown notification is kept in a file (where notify-send can print
-// it) so it can be closed again through busctl. Commands run directly (never through a shell) with every
-// text as its own argument, and the game waits for each, at most a few
-// seconds. Without the commands or a running systemd user manager it logs
-// once that reminders are off and does nothing.
+// it) so it can be closed again through busctl. Commands run directly (never through a shell) with
+// every text as its own argument, and the game waits for each, at most a few seconds. Without the
+// commands or a running systemd user manager it logs once that reminders are off and does nothing.
 class DesktopNotifier : public NotificationService {
 public:
     struct Config {
-        std::string searchPath;  // folders searched for the commands; empty: $PATH
-        std::string runtimeDir;  // the user session's runtime folder; empty: $XDG_RUNTIME_DIR
-        std::string stateDir;    // where the shown notification's id is kept
+        std::string searchPath;     // folders searched for the commands; empty: $PATH
+        std::string runtimeDir;     // the user session's runtime folder; empty: $XDG_RUNTIME_DIR
+        std::string stateDir;       // where the shown notification's id is kept
         double commandSeconds = 5;  // a command still running after this is killed
     };
 

@@ -9,8 +9,12 @@
 
 namespace eng {
 
-std::string Device::systemLanguage() { return language_; }
-std::string Device::country() { return country_; }
+std::string Device::systemLanguage() {
+    return language_;
+}
+std::string Device::country() {
+    return country_;
+}
 
 bool Device::isPhone() {
 #if defined(__ANDROID__)
@@ -58,7 +62,8 @@ bool Paths::MakeDirs(const std::string& dir) {
 std::string Paths::DataDir(const std::string& explicitDir) {
     std::string dir = explicitDir;
     if (dir.empty()) {
-        if (const char* env = std::getenv("ACEHIGH_DATA_DIR"); env != nullptr && *env != '\0') dir = env;
+        if (const char* env = std::getenv("ACEHIGH_DATA_DIR"); env != nullptr && *env != '\0')
+            dir = env;
     }
     if (dir.empty()) {
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -78,7 +83,8 @@ Paths::AssetSearch Paths::FindAssetDir(const std::string& argv0) {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     std::vector<std::string> candidates = {(exe.parent_path() / "assets").string()};
-    if (const char* env = std::getenv("ACEHIGH_ASSET_DIR"); env != nullptr && *env != '\0') candidates.push_back(env);
+    if (const char* env = std::getenv("ACEHIGH_ASSET_DIR"); env != nullptr && *env != '\0')
+        candidates.push_back(env);
     AssetSearch search;
     search.dir = candidates.front();
     for (const std::string& dir : candidates) {

@@ -33,7 +33,7 @@ struct Paths {
     static std::string DataDir(const std::string& explicitDir = "");
     // Assets next to the executable (bin/assets), else ACEHIGH_ASSET_DIR.
     struct AssetSearch {
-        std::string dir;                    // the first folder found, else the one beside the executable
+        std::string dir;  // the first folder found, else the one beside the executable
         std::vector<std::string> searched;  // every folder looked at, in order
         bool found = false;
     };

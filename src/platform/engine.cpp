@@ -38,8 +38,12 @@ Engine::~Engine() {
     instance_ = nullptr;
 }
 
-void Engine::SetStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
-void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
+void Engine::SetStore(std::unique_ptr<SettingsStore> store) {
+    store_ = std::move(store);
+}
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    audio_ = std::move(device);
+}
 void Engine::SetResourceBackend(std::unique_ptr<ResourceBackend> backend) {
     Resources::ClearCache();
     resources_ = std::move(backend);
@@ -57,7 +61,9 @@ Node* Engine::Find(std::string_view path) const {
     return persistentRoot_->Find(path);
 }
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -71,7 +77,8 @@ void Engine::LoadScene(const std::string& name) {
 
 void Engine::DontDestroyOnLoad(Node& node) {
     Node* top = &node;
-    while (top->parent_ != nullptr && top->parent_ != sceneRoot_.get() && top->parent_ != persistentRoot_.get()) {
+    while (top->parent_ != nullptr && top->parent_ != sceneRoot_.get() &&
+           top->parent_ != persistentRoot_.get()) {
         top = top->parent_;
     }
     if (top->parent_ == sceneRoot_.get()) top->SetParent(persistentRoot_.get());

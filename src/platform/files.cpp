@@ -15,7 +15,9 @@ void Say(std::string* why, const std::string& text) {
     if (why != nullptr) *why = text;
 }
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& file, 
     return data;
 }
 
-bool WriteFileAtomically(const std::string& file, const void* data, std::size_t size, std::string* why) {
+bool WriteFileAtomically(const std::string& file, const void* data, std::size_t size,
+                         std::string* why) {
     const std::string temp = file + ".part" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -17,7 +17,9 @@ void Input::BeginFrame() {
     queuedWheel_ = 0;
 }
 
-bool Input::KeyDown(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+bool Input::KeyDown(Key key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
 
 bool Input::GetKeyDown(Key key) {
     Engine* e = Engine::instance();
@@ -35,7 +37,8 @@ constexpr float kDragThreshold = 12;  // canvas units a touch may move and still
 
 bool BlocksRaycasts(const Node& n) {
     for (const Node* p = &n; p != nullptr; p = p->parent()) {
-        if (auto* g = p->GetComponent<CanvasGroup>(); g != nullptr && !g->blocksRaycasts) return false;
+        if (auto* g = p->GetComponent<CanvasGroup>(); g != nullptr && !g->blocksRaycasts)
+            return false;
     }
     return true;
 }
@@ -43,7 +46,8 @@ bool BlocksRaycasts(const Node& n) {
 bool IsRaycastTarget(const Node& n) {
     for (const auto& c : n.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget) return true;
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget)
+            return true;
         if (dynamic_cast<const PointerTarget*>(c.get()) != nullptr) return true;
     }
     return false;
@@ -117,8 +121,8 @@ void EventSystem::Dispatch(Engine& engine) {
                 if (!down_ || pressed_ == nullptr) break;
                 auto* t = dynamic_cast<PointerTarget*>(pressed_);
                 const float dist = std::hypot(e.pos.x - pressPos_.x, e.pos.y - pressPos_.y);
-                if (!dragging_ && dist > kDragThreshold && dynamic_cast<Slider*>(pressed_) == nullptr &&
-                    !t->TakesDrags()) {
+                if (!dragging_ && dist > kDragThreshold &&
+                    dynamic_cast<Slider*>(pressed_) == nullptr && !t->TakesDrags()) {
                     // A tap that became a drag: hand it to the scroll view above, if any.
                     for (Node* n = pressed_->node().parent(); n != nullptr; n = n->parent()) {
                         auto* sr = n->GetComponent<ScrollRect>();
@@ -154,7 +158,8 @@ void EventSystem::Dispatch(Engine& engine) {
     // Wheel: the scroll view under the pointer.
     if (engine.input().wheelDelta() != 0) {
         for (Node* n = HitTest(engine, pointer_); n != nullptr; n = n->parent()) {
-            if (auto* sr = n->GetComponent<ScrollRect>(); sr != nullptr && sr->isActiveAndEnabled()) {
+            if (auto* sr = n->GetComponent<ScrollRect>();
+                sr != nullptr && sr->isActiveAndEnabled()) {
                 sr->OnWheel(engine.input().wheelDelta());
                 engine.MarkDirty();
                 break;

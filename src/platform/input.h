@@ -18,7 +18,7 @@ enum class Key { Back, Enter, Backspace, Left, Right, Up, Down, Space, Tab, F, C
 class Input {
 public:
     void QueueKey(Key key) { queuedKeys_.push_back(key); }
-    void QueueText(std::string utf8) { queuedText_ += utf8; }
+    void QueueText(const std::string& utf8) { queuedText_ += utf8; }
     void QueueWheel(float dy) { queuedWheel_ += dy; }
     void BeginFrame();
 

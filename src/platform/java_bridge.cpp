@@ -2,7 +2,9 @@
 
 namespace eng {
 
-JavaBridge::JavaBridge() { instance = this; }
+JavaBridge::JavaBridge() {
+    instance = this;
+}
 
 JavaBridge::~JavaBridge() {
     if (instance == this) instance = nullptr;
@@ -11,9 +13,11 @@ JavaBridge::~JavaBridge() {
 std::string JavaDefaultCountry(JavaBridge& bridge) {
     const JavaRef locale = bridge.GetClass("java.util.Locale");
     if (!locale) return {};
-    const auto current = bridge.CallStatic(locale, "getDefault", JavaReturn::Object("java.util.Locale"), {});
+    const auto current =
+        bridge.CallStatic(locale, "getDefault", JavaReturn::Object("java.util.Locale"), {});
     if (!current || !current->object) return {};
-    const auto country = bridge.Call(current->object, "getCountry", JavaReturn::Of(JavaType::String), {});
+    const auto country =
+        bridge.Call(current->object, "getCountry", JavaReturn::Of(JavaType::String), {});
     return country && country->string ? *country->string : std::string();
 }
 

@@ -43,12 +43,18 @@ struct JavaValue {
     static JavaValue Boolean(bool v) { return {.type = JavaType::Boolean, .boolean = v}; }
     static JavaValue Int(std::int32_t v) { return {.type = JavaType::Int, .i = v}; }
     static JavaValue Long(std::int64_t v) { return {.type = JavaType::Long, .j = v}; }
-    static JavaValue String(std::string v) { return {.type = JavaType::String, .string = std::move(v)}; }
+    static JavaValue String(std::string v) {
+        return {.type = JavaType::String, .string = std::move(v)};
+    }
     static JavaValue NullString() { return {.type = JavaType::String}; }
-    static JavaValue LongArray(std::vector<std::int64_t> v) { return {.type = JavaType::LongArray, .longs = std::move(v)}; }
+    static JavaValue LongArray(std::vector<std::int64_t> v) {
+        return {.type = JavaType::LongArray, .longs = std::move(v)};
+    }
     // A null object of the declared class when ref is empty.
     static JavaValue Object(JavaRef ref, std::string declaredClass) {
-        return {.type = JavaType::Object, .object = std::move(ref), .className = std::move(declaredClass)};
+        return {.type = JavaType::Object,
+                .object = std::move(ref),
+                .className = std::move(declaredClass)};
     }
 };
 
@@ -58,7 +64,9 @@ struct JavaReturn {
     std::string className;
     static JavaReturn Void() { return {}; }
     static JavaReturn Of(JavaType t) { return {t, ""}; }
-    static JavaReturn Object(std::string declaredClass) { return {JavaType::Object, std::move(declaredClass)}; }
+    static JavaReturn Object(std::string declaredClass) {
+        return {JavaType::Object, std::move(declaredClass)};
+    }
 };
 
 // The platform's Java bridge: classes by name, static and instance calls,
@@ -78,11 +86,13 @@ public:
     virtual bool available() const = 0;
     // A class by its dotted name ("java.util.Locale").
     virtual JavaRef GetClass(const std::string& className) = 0;
-    virtual std::optional<JavaValue> CallStatic(const JavaRef& cls, const std::string& method, JavaReturn returns,
+    virtual std::optional<JavaValue> CallStatic(const JavaRef& cls, const std::string& method,
+                                                JavaReturn returns,
                                                 const std::vector<JavaValue>& args) = 0;
     // A new object through the constructor that takes these arguments.
     virtual JavaRef New(const JavaRef& cls, const std::vector<JavaValue>& args) = 0;
-    virtual std::optional<JavaValue> Call(const JavaRef& object, const std::string& method, JavaReturn returns,
+    virtual std::optional<JavaValue> Call(const JavaRef& object, const std::string& method,
+                                          JavaReturn returns,
                                           const std::vector<JavaValue>& args) = 0;
 };
 

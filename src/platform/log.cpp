@@ -61,9 +61,15 @@ void Log(LogLevel level, std::string_view line) {
     if (urgent || gBuffer.size() >= kBufferBytes) WriteBuffer();
 }
 
-void Log(std::string_view line) { Log(LogLevel::Info, line); }
-void LogWarning(std::string_view line) { Log(LogLevel::Warning, line); }
-void LogError(std::string_view line) { Log(LogLevel::Error, line); }
+void Log(std::string_view line) {
+    Log(LogLevel::Info, line);
+}
+void LogWarning(std::string_view line) {
+    Log(LogLevel::Warning, line);
+}
+void LogError(std::string_view line) {
+    Log(LogLevel::Error, line);
+}
 
 void OpenLogFile(const std::string& path) {
     CloseLogFile();
@@ -86,19 +92,30 @@ void CloseLogFile() {
     gFileBytes = 0;
 }
 
-void FlushLog() { WriteBuffer(); }
+void FlushLog() {
+    WriteBuffer();
+}
 
-void SetLogVerbose(bool verbose) { gVerbose = verbose; }
+void SetLogVerbose(bool verbose) {
+    gVerbose = verbose;
+}
 
-LogCapture::LogCapture() { gCaptures.push_back(this); }
+LogCapture::LogCapture() {
+    gCaptures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(gCaptures, this); }
+LogCapture::~LogCapture() {
+    std::erase(gCaptures, this);
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 std::size_t LogCapture::count(std::string_view text) const {
-    return static_cast<std::size_t>(std::count_if(
-        lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(),
+                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 }  // namespace eng

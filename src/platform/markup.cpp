@@ -48,11 +48,16 @@ std::optional<Tag> ReadTag(std::string_view s, std::size_t at) {
     if (close == std::string_view::npos) return std::nullopt;
     const std::string_view body = s.substr(at + 1, close - at - 1);
     Tag t{TagKind::ItalicOpen, at, close + 1, {}, false};
-    if (body == "i") t.kind = TagKind::ItalicOpen;
-    else if (body == "/i") t.kind = TagKind::ItalicClose;
-    else if (body == "b") t.kind = TagKind::BoldOpen;
-    else if (body == "/b") t.kind = TagKind::BoldClose;
-    else if (body == "/color") t.kind = TagKind::ColorClose;
+    if (body == "i")
+        t.kind = TagKind::ItalicOpen;
+    else if (body == "/i")
+        t.kind = TagKind::ItalicClose;
+    else if (body == "b")
+        t.kind = TagKind::BoldOpen;
+    else if (body == "/b")
+        t.kind = TagKind::BoldClose;
+    else if (body == "/color")
+        t.kind = TagKind::ColorClose;
     else if (body.starts_with("color=#")) {
         auto c = ParseColor(body.substr(7));
         if (!c) return std::nullopt;
@@ -78,12 +83,13 @@ std::vector<Tag> MatchedTags(std::string_view s) {
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const TagKind k = tags[i].kind;
         if (k == TagKind::Literal) continue;
-        const bool isOpen = k == TagKind::ColorOpen || k == TagKind::ItalicOpen || k == TagKind::BoldOpen;
+        const bool isOpen =
+            k == TagKind::ColorOpen || k == TagKind::ItalicOpen || k == TagKind::BoldOpen;
         if (isOpen) {
             open.push_back(i);
             continue;
         }
-        const TagKind want = k == TagKind::ColorClose ? TagKind::ColorOpen
+        const TagKind want = k == TagKind::ColorClose    ? TagKind::ColorOpen
                              : k == TagKind::ItalicClose ? TagKind::ItalicOpen
                                                          : TagKind::BoldOpen;
         for (std::size_t j = open.size(); j-- > 0;) {
@@ -114,8 +120,9 @@ std::vector<TextRun> ParseMarkup(std::string_view s) {
         if (run.hasColor) run.color = colors.back();
         run.italic = italic > 0;
         run.bold = bold > 0;
-        if (!runs.empty() && runs.back().hasColor == run.hasColor && runs.back().color == run.color &&
-            runs.back().italic == run.italic && runs.back().bold == run.bold) {
+        if (!runs.empty() && runs.back().hasColor == run.hasColor &&
+            runs.back().color == run.color && runs.back().italic == run.italic &&
+            runs.back().bold == run.bold) {
             runs.back().text += run.text;
         } else {
             runs.push_back(std::move(run));
@@ -125,14 +132,27 @@ std::vector<TextRun> ParseMarkup(std::string_view s) {
     for (const Tag& t : MatchedTags(s)) {
         emit(s.substr(pos, t.begin - pos));
         switch (t.kind) {
-            case TagKind::ColorOpen: colors.push_back(t.color); break;
-            case TagKind::ColorClose: if (!colors.empty()) colors.pop_back(); break;
-            case TagKind::ItalicOpen: ++italic; break;
-            case TagKind::ItalicClose: --italic; break;
-            case TagKind::BoldOpen: ++bold; break;
-            case TagKind::BoldClose: --bold; break;
+            case TagKind::ColorOpen:
+                colors.push_back(t.color);
+                break;
+            case TagKind::ColorClose:
+                if (!colors.empty()) colors.pop_back();
+                break;
+            case TagKind::ItalicOpen:
+                ++italic;
+                break;
+            case TagKind::ItalicClose:
+                --italic;
+                break;
+            case TagKind::BoldOpen:
+                ++bold;
+                break;
+            case TagKind::BoldClose:
+                --bold;
+                break;
             case TagKind::Literal:
-                emit(s.substr(t.begin + kNoParseOpen.size(), t.end - t.begin - kNoParseOpen.size() - kNoParseClose.size()));
+                emit(s.substr(t.begin + kNoParseOpen.size(),
+                              t.end - t.begin - kNoParseOpen.size() - kNoParseClose.size()));
                 break;
         }
         pos = t.end;
@@ -151,8 +171,10 @@ std::string EscapeMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '<') out += "<noparse><</noparse>";
-        else out += c;
+        if (c == '<')
+            out += "<noparse><</noparse>";
+        else
+            out += c;
     }
     return out;
 }

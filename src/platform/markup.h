@@ -19,8 +19,9 @@ struct TextRun {
 };
 
 // Splits text with <color=#RRGGBBAA> (or #RRGGBB), </color>, <i>, </i>, <b>,
-// </b> into styled runs; text inside <noparse>...</noparse> is shown as it is. A tag that is unknown, malformed or never closed, and
-// a closing tag with no opening one, is shown as plain text.
+// </b> into styled runs; text inside <noparse>...</noparse> is shown as it is. A tag that is
+// unknown, malformed or never closed, and a closing tag with no opening one, is shown as plain
+// text.
 std::vector<TextRun> ParseMarkup(std::string_view text);
 
 // Text from outside (a player's name) made safe to put into markup: it then

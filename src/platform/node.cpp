@@ -90,10 +90,13 @@ Node* Node::CreateChild(std::string childName) {
 
 void Node::SetParent(Node* newParent) {
     // A dying node stays in the tree that is being torn down.
-    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr || dying_ || newParent->dying_) return;
+    if (newParent == parent_ || newParent == nullptr || parent_ == nullptr || dying_ ||
+        newParent->dying_)
+        return;
     const bool was = activeInHierarchy();
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
@@ -108,7 +111,8 @@ std::size_t Node::siblingIndex() const {
     if (parent_ == nullptr) return 0;
     const auto& s = parent_->children_;
     return static_cast<std::size_t>(
-        std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.get() == this; }) - s.begin());
+        std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.get() == this; }) -
+        s.begin());
 }
 
 void Node::SetSiblingIndex(std::size_t index) {

@@ -117,15 +117,18 @@ public:
     void SetActive(bool value);
 
     // Layout helpers.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // A fixed-size rect placed at one anchor point of the parent.
     void Place(Vec2 anchor, Vec2 pivotPoint, Vec2 position, Vec2 size);
     // Fills the parent, inset by the given margins.
     void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
-    Vec2 size() const;          // local size, before scale
-    Rect WorldRect() const;     // canvas rectangle, after every scale
+    Vec2 size() const;       // local size, before scale
+    Rect WorldRect() const;  // canvas rectangle, after every scale
     Vec2 WorldScale() const;
-    Vec3 GetPosition() const;   // world position of the pivot
+    Vec3 GetPosition() const;  // world position of the pivot
     void SetPosition(Vec3 world);
     // Changes whenever this node's world rectangle may have changed (its own
     // layout or one above it), so a caller can skip a node that stayed put.
@@ -166,7 +169,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_)
+                out.push_back(t);
         }
         for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }

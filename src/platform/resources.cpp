@@ -48,7 +48,8 @@ void ReportOnce(const std::string& resource, const std::string& line) {
 }
 
 std::uint32_t BigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
 }
 
 // pictures/slices.txt: "Folder/Name left top right bottom" per sliced picture.
@@ -78,9 +79,11 @@ std::array<int, 4> ClampBorder(std::array<int, 4> b, int width, int height) {
     return b;
 }
 
-SpriteRef MakePlaceholder(ResourceBackend& backend, int width, int height, const std::string& path) {
+SpriteRef MakePlaceholder(ResourceBackend& backend, int width, int height,
+                          const std::string& path) {
     if (width <= 0 || height <= 0) return backend.Placeholder(64, 64, path);
-    return backend.Placeholder(std::min(width, kMaxPlaceholderSide), std::min(height, kMaxPlaceholderSide), path);
+    return backend.Placeholder(std::min(width, kMaxPlaceholderSide),
+                               std::min(height, kMaxPlaceholderSide), path);
 }
 
 }  // namespace
@@ -95,7 +98,8 @@ PngInfo InspectPng(const std::string& file) {
     unsigned char head[24] = {};
     f.read(reinterpret_cast<char*>(head), sizeof head);
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!f || !std::equal(kSignature, kSignature + 8, head) || !std::equal(head + 12, head + 16, "IHDR")) {
+    if (!f || !std::equal(kSignature, kSignature + 8, head) ||
+        !std::equal(head + 12, head + 16, "IHDR")) {
         info.status = PngInfo::Status::NotPng;
         info.why = "not a PNG file";
         return info;
@@ -119,7 +123,8 @@ PngInfo InspectPng(const std::string& file) {
     return info;
 }
 
-SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int h, const std::string& resourcePath) {
+SpriteRef ResourceBackend::Cut(const SpriteRef& sheet, int x, int y, int w, int h,
+                               const std::string& resourcePath) {
     auto s = std::make_shared<Sprite>();
     s->path = resourcePath;
     s->width = w;
@@ -152,17 +157,25 @@ void Resources::SetAssetDir(std::string dir) {
     gAssetDirUsable = !ec;
     if (gAssetDirUsable) return;
     std::string folders;
-    for (const std::string& f : gAssetSearch.empty() ? std::vector<std::string>{gAssetDir} : gAssetSearch) {
+    for (const std::string& f :
+         gAssetSearch.empty() ? std::vector<std::string>{gAssetDir} : gAssetSearch) {
         folders += (folders.empty() ? "" : ", ") + f;
     }
-    LogError("No readable assets folder (looked in " + folders + "): the game runs without pictures, sounds or texts");
+    LogError("No readable assets folder (looked in " + folders +
+             "): the game runs without pictures, sounds or texts");
 }
 
-const std::string& Resources::assetDir() { return gAssetDir; }
+const std::string& Resources::assetDir() {
+    return gAssetDir;
+}
 
-bool Resources::assetDirUsable() { return gAssetDirUsable; }
+bool Resources::assetDirUsable() {
+    return gAssetDirUsable;
+}
 
-void Resources::SetAssetSearch(std::vector<std::string> folders) { gAssetSearch = std::move(folders); }
+void Resources::SetAssetSearch(std::vector<std::string> folders) {
+    gAssetSearch = std::move(folders);
+}
 void Resources::SetPictureDensity(int density) {
     if (density == gDensity) return;
     gDensity = density;
@@ -186,12 +199,13 @@ SpriteRef Resources::Load(const std::string& path) {
         return nullptr;
     }
     if (info.status != PngInfo::Status::Ok) {
-        ReportOnce(path, "Picture " + path + " cannot be used (" + info.why + "); showing a placeholder");
+        ReportOnce(path,
+                   "Picture " + path + " cannot be used (" + info.why + "); showing a placeholder");
         s = MakePlaceholder(*b, info.width, info.height, path);
     } else if (info.width > kMaxPictureSide || info.height > kMaxPictureSide) {
-        ReportOnce(path, "Picture " + path + " is " + std::to_string(info.width) + "x" + std::to_string(info.height) +
-                             " pixels, more than " + std::to_string(kMaxPictureSide) +
-                             " a side; showing a placeholder");
+        ReportOnce(path, "Picture " + path + " is " + std::to_string(info.width) + "x" +
+                             std::to_string(info.height) + " pixels, more than " +
+                             std::to_string(kMaxPictureSide) + " a side; showing a placeholder");
         s = MakePlaceholder(*b, info.width, info.height, path);
     } else {
         s = b->LoadPicture(file, path);
@@ -205,8 +219,9 @@ SpriteRef Resources::Load(const std::string& path) {
         auto copy = std::make_shared<Sprite>(*s);
         copy->border = ClampBorder(it->second, s->width, s->height);
         if (copy->border != it->second) {
-            ReportOnce(path + "#border", "Borders of " + path + " do not fit its " + std::to_string(s->width) + "x" +
-                                              std::to_string(s->height) + " pixels; clamped");
+            ReportOnce(path + "#border", "Borders of " + path + " do not fit its " +
+                                             std::to_string(s->width) + "x" +
+                                             std::to_string(s->height) + " pixels; clamped");
         }
         s = copy;
     }
@@ -224,7 +239,8 @@ std::vector<SpriteRef> Resources::LoadSheet(const std::string& path, int cols, i
     const int h = sheet->height / rows;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            out.push_back(b->Cut(sheet, c * w, r * h, w, h, path + "/" + std::to_string(r * cols + c)));
+            out.push_back(
+                b->Cut(sheet, c * w, r * h, w, h, path + "/" + std::to_string(r * cols + c)));
         }
     }
     gSheets[path] = out;
@@ -234,7 +250,9 @@ std::vector<SpriteRef> Resources::LoadSheet(const std::string& path, int cols, i
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& name) {
     std::string why;
     auto data = ReadFileBytes(gAssetDir + "/" + name + ".bytes", &why);
-    if (!data) ReportOnce(name, "Cannot read resource " + name + ": " + gAssetDir + "/" + name + ".bytes " + why);
+    if (!data)
+        ReportOnce(
+            name, "Cannot read resource " + name + ": " + gAssetDir + "/" + name + ".bytes " + why);
     return data;
 }
 
@@ -274,9 +292,13 @@ void Resources::UnloadUnusedAssets() {
     std::erase_if(gClips, [](const auto& kv) { return kv.second.use_count() <= 1; });
 }
 
-std::size_t Resources::cachedCount() { return gSprites.size() + gSheets.size() + gClips.size(); }
+std::size_t Resources::cachedCount() {
+    return gSprites.size() + gSheets.size() + gClips.size();
+}
 
-std::uint64_t Resources::generation() { return gGeneration; }
+std::uint64_t Resources::generation() {
+    return gGeneration;
+}
 
 void Resources::ClearCache() {
     ++gGeneration;

@@ -32,11 +32,13 @@ public:
     // A picture file (absolute path) or null when it cannot be decoded.
     virtual SpriteRef LoadPicture(const std::string& file, const std::string& resourcePath) = 0;
     // A picture cut out of a loaded one (a sheet cell).
-    virtual SpriteRef Cut(const SpriteRef& sheet, int x, int y, int w, int h, const std::string& resourcePath);
+    virtual SpriteRef Cut(const SpriteRef& sheet, int x, int y, int w, int h,
+                          const std::string& resourcePath);
     // A stand-in for a picture that exists but cannot be used, plainly
     // visible as one (the window draws a magenta checkerboard).
     virtual SpriteRef Placeholder(int width, int height, const std::string& resourcePath);
-    virtual AudioClipRef LoadClip(const std::string& file, const std::string& name, bool streamed) = 0;
+    virtual AudioClipRef LoadClip(const std::string& file, const std::string& name,
+                                  bool streamed) = 0;
 };
 
 // Finds resources by path in the asset folder and caches them while they are
@@ -67,7 +69,9 @@ public:
     // A sheet split into cols x rows pictures, row by row; empty when missing.
     static std::vector<SpriteRef> LoadSheet(const std::string& path, int cols, int rows);
     // A deck sheet: its 52 faces in card-id order.
-    static std::vector<SpriteRef> LoadDeck(const std::string& path) { return LoadSheet(path, 13, 4); }
+    static std::vector<SpriteRef> LoadDeck(const std::string& path) {
+        return LoadSheet(path, 13, 4);
+    }
     static std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& name);
     static AudioClipRef LoadClip(const std::string& name);
     static bool Exists(const std::string& picturePath);

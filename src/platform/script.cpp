@@ -12,7 +12,7 @@
 namespace eng {
 namespace {
 
-constexpr int kDragFrames = 12;  // moves between a drag's press and release
+constexpr int kDragFrames = 12;          // moves between a drag's press and release
 constexpr double kLongestNodeWait = 60;  // seconds before a wait-node gives up
 
 // A finite number: "nan" and "inf" parse, but a time or a point of them never comes.
@@ -50,10 +50,22 @@ bool ParseKeyName(std::string_view name, Key& out) {
         Key key;
     };
     static constexpr Entry kKeys[] = {
-        {"back", Key::Back},   {"escape", Key::Back},   {"enter", Key::Enter}, {"return", Key::Enter},
-        {"backspace", Key::Backspace}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
-        {"down", Key::Down},   {"space", Key::Space},   {"tab", Key::Tab},     {"f", Key::F},
-        {"c", Key::C},         {"r", Key::R},           {"h", Key::H},         {"p", Key::P},
+        {"back", Key::Back},
+        {"escape", Key::Back},
+        {"enter", Key::Enter},
+        {"return", Key::Enter},
+        {"backspace", Key::Backspace},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"up", Key::Up},
+        {"down", Key::Down},
+        {"space", Key::Space},
+        {"tab", Key::Tab},
+        {"f", Key::F},
+        {"c", Key::C},
+        {"r", Key::R},
+        {"h", Key::H},
+        {"p", Key::P},
     };
     for (const Entry& e : kKeys) {
         if (e.name == name) {
@@ -109,7 +121,8 @@ Script Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Drag;
             ok = ReadPoints(args, 4, c.from, c.to);
         } else if (verb == "tap-node" || verb == "wait-node") {
-            c.kind = verb == "tap-node" ? ScriptCommand::Kind::TapNode : ScriptCommand::Kind::WaitNode;
+            c.kind =
+                verb == "tap-node" ? ScriptCommand::Kind::TapNode : ScriptCommand::Kind::WaitNode;
             c.arg = rest;
             ok = !rest.empty() && rest.find(' ') == std::string::npos;
         } else if (verb == "key") {
@@ -152,7 +165,8 @@ Script Script::Load(const std::string& file) {
 
 double ScriptPlayer::nextAt() const {
     if (waitFor_ != nullptr) return 0;  // every frame until the node shows
-    return next_ < commands_.size() ? commands_[next_].at + shift_ : std::numeric_limits<double>::infinity();
+    return next_ < commands_.size() ? commands_[next_].at + shift_
+                                    : std::numeric_limits<double>::infinity();
 }
 
 void ScriptPlayer::Update(Engine& engine, double realTime) {
@@ -166,7 +180,8 @@ void ScriptPlayer::Update(Engine& engine, double realTime) {
         const bool shown = n != nullptr && n->activeInHierarchy();
         if (!shown && realTime - waitBegan_ < kLongestNodeWait) return;
         if (!shown) {
-            LogWarning("Script line " + std::to_string(waitFor_->line) + ": " + waitFor_->arg + " never showed");
+            LogWarning("Script line " + std::to_string(waitFor_->line) + ": " + waitFor_->arg +
+                       " never showed");
         }
         shift_ += realTime - waitBegan_;
         waitFor_ = nullptr;
@@ -198,7 +213,8 @@ void ScriptPlayer::Run(Engine& engine, const ScriptCommand& c) {
         case ScriptCommand::Kind::TapNode: {
             Node* n = engine.Find(c.arg);
             if (n == nullptr || !n->activeInHierarchy()) {
-                LogWarning("Script line " + std::to_string(c.line) + ": no visible node " + c.arg + ", tap skipped");
+                LogWarning("Script line " + std::to_string(c.line) + ": no visible node " + c.arg +
+                           ", tap skipped");
                 break;
             }
             const Vec2 p = n->WorldRect().Center();
@@ -223,8 +239,11 @@ void ScriptPlayer::Run(Engine& engine, const ScriptCommand& c) {
             engine.input().QueueText(c.arg);
             break;
         case ScriptCommand::Kind::Screenshot:
-            if (onScreenshot) onScreenshot(c.arg);
-            else LogWarning("Script line " + std::to_string(c.line) + ": no screenshots here, " + c.arg + " not written");
+            if (onScreenshot)
+                onScreenshot(c.arg);
+            else
+                LogWarning("Script line " + std::to_string(c.line) + ": no screenshots here, " +
+                           c.arg + " not written");
             break;
         case ScriptCommand::Kind::Quit:
             engine.RequestQuit();

@@ -19,7 +19,7 @@ struct ScriptCommand {
     double at = 0;  // real seconds since start
     Kind kind = Kind::Tap;
     Vec2 from;
-    Vec2 to;          // drags only
+    Vec2 to;  // drags only
     Key key = Key::Other;
     std::string arg;  // node path, typed text or screenshot file
     int line = 0;
@@ -57,7 +57,9 @@ public:
 
     void Update(Engine& engine, double realTime);
     // Every command was run and every touch finished.
-    bool finished() const { return next_ >= commands_.size() && steps_.empty() && waitFor_ == nullptr; }
+    bool finished() const {
+        return next_ >= commands_.size() && steps_.empty() && waitFor_ == nullptr;
+    }
     // A touch is under way: frames must keep coming.
     bool touching() const { return !steps_.empty(); }
     // Real time of the next command, or infinity.

@@ -71,7 +71,9 @@ void WaitUntil::await_suspend(Sequence::Handle h) const {
     r.wait = {WaitCondition::Kind::Until, 0, Time::frameCount(), predicate, wake == Wake::ByEvents};
 }
 
-SequenceScheduler::~SequenceScheduler() { StopEverything(); }
+SequenceScheduler::~SequenceScheduler() {
+    StopEverything();
+}
 
 SequenceHandle SequenceScheduler::Start(Component* owner, Sequence seq) {
     Sequence::Handle h = seq.release();
@@ -138,9 +140,9 @@ bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
 }
 
 std::size_t SequenceScheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const auto& r) {
-        return !r->cancelled && !r->finished;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(records_.begin(), records_.end(),
+                      [](const auto& r) { return !r->cancelled && !r->finished; }));
 }
 
 void SequenceScheduler::Tick() {

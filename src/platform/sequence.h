@@ -3,8 +3,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -32,7 +32,7 @@ public:
     };
 
     struct promise_type {
-        SequenceRecord* record = nullptr;  // the chain this frame belongs to
+        SequenceRecord* record = nullptr;      // the chain this frame belongs to
         std::coroutine_handle<> continuation;  // the sequence awaiting this one
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
@@ -73,8 +73,8 @@ struct SequenceHandle {
 struct WaitCondition {
     enum class Kind { None, GameTime, RealTime, Frame, Until };
     Kind kind = Kind::None;
-    double until = 0;   // clock value at which a time wait ends
-    long frame = 0;     // frame in which a frame wait began
+    double until = 0;  // clock value at which a time wait ends
+    long frame = 0;    // frame in which a frame wait began
     std::function<bool()> predicate;
     bool wokenByEvents = false;  // a condition wait that need not keep frames coming
 };
@@ -124,7 +124,8 @@ struct WaitUntil {
     enum class Wake { EveryFrame, ByEvents };
     std::function<bool()> predicate;
     Wake wake;
-    explicit WaitUntil(std::function<bool()> p, Wake w = Wake::EveryFrame) : predicate(std::move(p)), wake(w) {}
+    explicit WaitUntil(std::function<bool()> p, Wake w = Wake::EveryFrame)
+        : predicate(std::move(p)), wake(w) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}

@@ -61,23 +61,32 @@ bool IsCorruption(int rc) {
 
 SaveTrouble Classify(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_FULL: return SaveTrouble::DiskFull;
+        case SQLITE_FULL:
+            return SaveTrouble::DiskFull;
         case SQLITE_READONLY:
         case SQLITE_PERM:
-        case SQLITE_AUTH: return SaveTrouble::ReadOnly;
+        case SQLITE_AUTH:
+            return SaveTrouble::ReadOnly;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return SaveTrouble::InUse;
-        default: return SaveTrouble::IoError;
+        case SQLITE_LOCKED:
+            return SaveTrouble::InUse;
+        default:
+            return SaveTrouble::IoError;
     }
 }
 
 const char* Describe(SaveTrouble t) {
     switch (t) {
-        case SaveTrouble::None: return "none";
-        case SaveTrouble::DiskFull: return "the disk is full";
-        case SaveTrouble::ReadOnly: return "the file or its folder is read-only";
-        case SaveTrouble::InUse: return "another program holds the file locked";
-        case SaveTrouble::IoError: return "the file cannot be written";
+        case SaveTrouble::None:
+            return "none";
+        case SaveTrouble::DiskFull:
+            return "the disk is full";
+        case SaveTrouble::ReadOnly:
+            return "the file or its folder is read-only";
+        case SaveTrouble::InUse:
+            return "another program holds the file locked";
+        case SaveTrouble::IoError:
+            return "the file cannot be written";
     }
     return "?";
 }
@@ -136,7 +145,8 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
         if (const char* t = std::getenv("ACEHIGH_STORE_TRACE")) options_.tracePath = t;
     }
     if (!options_.tracePath.empty()) {
-        traceFd_ = ::open(options_.tracePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        traceFd_ =
+            ::open(options_.tracePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     }
 
     Verdict v = Open(Access::ReadWrite, true);
@@ -144,22 +154,25 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
         Close();
         values_.clear();
         MoveAside(v.what);
-        v = movedAside_.empty() ? Verdict{false, false, SaveTrouble::IoError, "the damaged file stays in the way"}
-                                : Open(Access::ReadWrite, true);
+        v = movedAside_.empty()
+                ? Verdict{false, false, SaveTrouble::IoError, "the damaged file stays in the way"}
+                : Open(Access::ReadWrite, true);
         if (v.corrupt) v = {false, false, SaveTrouble::IoError, v.what};
         if (!v.ok) {
             // Nothing of the old file can be read, and no new file can be made.
             Close();
             values_.clear();
             trouble_ = v.trouble;
-            Log("Settings store: cannot start a new " + path_ + " (" + v.what + "); keeping settings in memory");
+            Log("Settings store: cannot start a new " + path_ + " (" + v.what +
+                "); keeping settings in memory");
             return;
         }
     }
     if (v.ok) {
         trouble_ = v.trouble;
         if (trouble_ != SaveTrouble::None) {
-            Log(std::string("Settings store: ") + path_ + " opened read-only: " + Describe(trouble_));
+            Log(std::string("Settings store: ") + path_ +
+                " opened read-only: " + Describe(trouble_));
         }
         return;
     }
@@ -173,7 +186,8 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     // Without locks, and only where no one else can be writing.
     if (exists && !r.ok && r.trouble == SaveTrouble::ReadOnly) r = Open(Access::Immutable, true);
     if (r.ok) {
-        Log("Settings store: cannot write " + path_ + " (" + why + "); read it read-only, will retry writing");
+        Log("Settings store: cannot write " + path_ + " (" + why +
+            "); read it read-only, will retry writing");
         return;
     }
     Close();
@@ -181,13 +195,15 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     if (exists) {
         // Its values are unknown: writing defaults over them would lose them.
         detached_ = true;
-        Log("Settings store: cannot read " + path_ + " (" + why + "); this session keeps its settings in memory");
+        Log("Settings store: cannot read " + path_ + " (" + why +
+            "); this session keeps its settings in memory");
     } else {
         Log("Settings store: cannot create " + path_ + " (" + why + "); will retry writing");
     }
 }
 
-SqliteStore::~SqliteStore() {
+// Only std::bad_alloc can leave Flush, and then the process ends anyway.
+SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape)
     Flush(true);
     Close();
     if (traceFd_ >= 0) ::close(traceFd_);
@@ -203,14 +219,16 @@ SqliteStore::Verdict SqliteStore::Fail(int rc, const std::string& what) {
 
 SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     Close();
-    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                            : SQLITE_OPEN_READONLY;
     std::string name = path_;
     if (access == Access::Immutable) {
         // A read-only folder cannot hold the WAL index; this reads the file alone.
         name = UriPath(path_) + "?immutable=1";
         flags |= SQLITE_OPEN_URI;
     }
-    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags,
+                             options_.vfs.empty() ? nullptr : options_.vfs.c_str());
     if (rc != SQLITE_OK) return Fail(rc, "opening");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
@@ -224,8 +242,9 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
-    const bool healthy = rc == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
-                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    const bool healthy =
+        rc == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return Fail(rc, "checking");
     if (!healthy) return {false, true, SaveTrouble::IoError, "the integrity check failed"};
@@ -250,14 +269,17 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
 
 SqliteStore::Verdict SqliteStore::CheckSchema(Access access) {
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table';", -1, &q, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table';", -1, &q,
+                                nullptr);
     bool ours = false;
     bool others = false;
     while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
         const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
         const std::string table = n != nullptr ? n : "";
-        if (table == "prefs") ours = true;
-        else if (table.rfind("sqlite_", 0) != 0) others = true;
+        if (table == "prefs")
+            ours = true;
+        else if (table.rfind("sqlite_", 0) != 0)
+            others = true;
         rc = SQLITE_OK;
     }
     sqlite3_finalize(q);
@@ -265,12 +287,15 @@ SqliteStore::Verdict SqliteStore::CheckSchema(Access access) {
     if (ours) {
         // key (the primary key), kind and value.
         int columns = 0;
-        rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs');", -1, &q, nullptr);
+        rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs');", -1, &q,
+                                nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
             const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
             const std::string col = n != nullptr ? n : "";
             const int pk = sqlite3_column_int(q, 1);
-            if ((col == "key" && pk == 1) || (col == "kind" && pk == 0) || (col == "value" && pk == 0)) ++columns;
+            if ((col == "key" && pk == 1) || (col == "kind" && pk == 0) ||
+                (col == "value" && pk == 0))
+                ++columns;
             rc = SQLITE_OK;
         }
         sqlite3_finalize(q);
@@ -280,8 +305,9 @@ SqliteStore::Verdict SqliteStore::CheckSchema(Access access) {
     }
     if (others) return {false, true, SaveTrouble::IoError, "it holds another program's tables"};
     if (access != Access::ReadWrite) return {true, false, SaveTrouble::None, {}};
-    rc = sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(
+        db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
+        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "creating the table");
     return {true, false, SaveTrouble::None, {}};
 }
@@ -312,7 +338,8 @@ SqliteStore::Verdict SqliteStore::Load() {
             }
         } else if (kind == kString && type == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-            values_[key] = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 2)));
+            values_[key] = std::string(text != nullptr ? text : "",
+                                       static_cast<std::size_t>(sqlite3_column_bytes(q, 2)));
             continue;
         }
         Log("Settings store: stored " + key + " is not a value of its kind; reading it as absent");
@@ -341,15 +368,19 @@ void SqliteStore::MoveAside(const std::string& why) {
     // Several bad files within one second each keep their own copy.
     for (int n = 1; n < 1000 && movedAside_.empty(); ++n) {
         const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        if (RenameNoReplace(path_, target)) movedAside_ = target;
-        else if (errno != EEXIST && !std::filesystem::exists(target)) break;
+        if (RenameNoReplace(path_, target))
+            movedAside_ = target;
+        else if (errno != EEXIST && !std::filesystem::exists(target))
+            break;
     }
     if (movedAside_.empty()) {
-        Log("Settings store: " + path_ + " is unreadable (" + why + ") and could not be moved aside");
+        Log("Settings store: " + path_ + " is unreadable (" + why +
+            ") and could not be moved aside");
         return;
     }
     // A journal left beside a broken file belongs to it, not to the new one.
-    if (!RenameNoReplace(path_ + "-wal", movedAside_ + "-wal")) std::remove((path_ + "-wal").c_str());
+    if (!RenameNoReplace(path_ + "-wal", movedAside_ + "-wal"))
+        std::remove((path_ + "-wal").c_str());
     std::remove((path_ + "-shm").c_str());
     Log("Settings store: " + path_ + " is unreadable (" + why + "); moved it to " + movedAside_ +
         " and started with defaults");
@@ -398,8 +429,11 @@ void SqliteStore::Trace(const std::string& text) {
 
 void SqliteStore::ReportTrouble(SaveTrouble trouble, const std::string& what) {
     if (trouble == trouble_) return;
-    if (trouble == SaveTrouble::None) Log("Settings store: saving to " + path_ + " works again");
-    else Log(std::string("Settings store: cannot save to ") + path_ + ": " + Describe(trouble) + " (" + what + "); will retry");
+    if (trouble == SaveTrouble::None)
+        Log("Settings store: saving to " + path_ + " works again");
+    else
+        Log(std::string("Settings store: cannot save to ") + path_ + ": " + Describe(trouble) +
+            " (" + what + "); will retry");
     trouble_ = trouble;
 }
 
@@ -490,7 +524,8 @@ bool SqliteStore::Write() {
             } else {
                 const std::string& str = std::get<std::string>(v);
                 sqlite3_bind_int(s, 2, kString);
-                sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()),
+                                  SQLITE_TRANSIENT);
             }
         }
         ok = sqlite3_step(s) == SQLITE_DONE;
@@ -501,7 +536,8 @@ bool SqliteStore::Write() {
         // Keep the error of the failing step for the caller.
         const int rc = sqlite3_extended_errcode(db_);
         const std::string msg = sqlite3_errmsg(db_);
-        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        if (sqlite3_get_autocommit(db_) == 0)
+            sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
         Trace("rollback " + std::to_string(n) + "\n");
         lastError_ = rc;
         lastMessage_ = msg;

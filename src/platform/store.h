@@ -51,7 +51,9 @@ public:
     std::string GetString(const std::string& key, const std::string& def) override;
     void SetInt(const std::string& key, int value) override { values_[key] = value; }
     void SetFloat(const std::string& key, float value) override { values_[key] = value; }
-    void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override {
+        values_[key] = value;
+    }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void DeleteAll() override { values_.clear(); }
 
@@ -94,7 +96,7 @@ struct SqliteStoreOptions {
 class SqliteStore : public SettingsStore {
 public:
     explicit SqliteStore(std::string path, SqliteStoreOptions options = {});
-    ~SqliteStore() override;
+    ~SqliteStore() override;  // NOLINT(bugprone-exception-escape): see the definition
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 

@@ -6,9 +6,9 @@ namespace eng {
 // time multiplied by the time scale; a pause is a scale of 0.
 class Time {
 public:
-    static float deltaTime() { return delta_; }          // game time of this frame
+    static float deltaTime() { return delta_; }              // game time of this frame
     static float unscaledDeltaTime() { return realDelta_; }  // real time of this frame
-    static double time() { return time_; }               // game time since start
+    static double time() { return time_; }                   // game time since start
     static double realtimeSinceStartup() { return realTime_; }
     static long frameCount() { return frame_; }
     static float timeScale() { return scale_; }

@@ -14,9 +14,8 @@ void Dirty() {
 }
 
 std::size_t Utf8Length(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Keeps the first n characters (not bytes) of a UTF-8 string.
@@ -62,7 +61,8 @@ float GroupAlpha(const Node& node) {
 
 bool GroupsInteractable(const Node& node) {
     for (const Node* n = &node; n != nullptr; n = n->parent()) {
-        if (auto* g = n->GetComponent<CanvasGroup>(); g != nullptr && !g->interactable) return false;
+        if (auto* g = n->GetComponent<CanvasGroup>(); g != nullptr && !g->interactable)
+            return false;
     }
     return true;
 }
@@ -76,14 +76,18 @@ Color Button::tint() const {
     return pressed_ ? colors.pressed : colors.normal;
 }
 
-bool Button::AcceptsPointer() const { return interactable && GroupsInteractable(node()); }
+bool Button::AcceptsPointer() const {
+    return interactable && GroupsInteractable(node());
+}
 
 void Button::OnPointerUp(Vec2, bool over) {
     pressed_ = false;
     if (over && AcceptsPointer() && isActiveAndEnabled()) onClick.Invoke();
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f; }
+float Slider::normalizedValue() const {
+    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f;
+}
 
 void Slider::SetMinValue(float v) {
     min_ = wholeNumbers ? std::round(v) : v;
@@ -95,9 +99,15 @@ void Slider::SetMaxValue(float v) {
     Set(value_, true);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
-void Slider::SetNormalizedValue(float t) { Set(min_ + (max_ - min_) * Clamp01(t), true); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
+void Slider::SetNormalizedValue(float t) {
+    Set(min_ + (max_ - min_) * Clamp01(t), true);
+}
 
 void Slider::Set(float v, bool notify) {
     // Like the engines it imitates, the minimum wins when the range is inverted.
@@ -109,7 +119,9 @@ void Slider::Set(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-bool Slider::AcceptsPointer() const { return interactable && GroupsInteractable(node()); }
+bool Slider::AcceptsPointer() const {
+    return interactable && GroupsInteractable(node());
+}
 
 void Slider::SetFromPointer(Vec2 p) {
     const Rect r = node().WorldRect();
@@ -179,7 +191,9 @@ void InputField::OnDisable() {
     if (isFocused()) EndEdit();
 }
 
-bool InputField::AcceptsPointer() const { return interactable && GroupsInteractable(node()); }
+bool InputField::AcceptsPointer() const {
+    return interactable && GroupsInteractable(node());
+}
 
 void InputField::OnPointerUp(Vec2, bool over) {
     if (!over) return;
@@ -192,7 +206,9 @@ void InputField::Refresh() {
     if (placeholder != nullptr) placeholder->SetActive(text_.empty());
 }
 
-void ScrollRect::Awake() { node().clipChildren = true; }
+void ScrollRect::Awake() {
+    node().clipChildren = true;
+}
 
 namespace {
 
@@ -238,15 +254,21 @@ void ScrollRect::OnPointerDown(Vec2 p) {
 void ScrollRect::OnDrag(Vec2 p) {
     if (content == nullptr) return;
     const Vec2 scale = node().WorldScale();
-    if (vertical) content->anchoredPosition.y = contentStart_.y + (p.y - dragStart_.y) / (scale.y != 0 ? scale.y : 1);
-    if (horizontal) content->anchoredPosition.x = contentStart_.x + (p.x - dragStart_.x) / (scale.x != 0 ? scale.x : 1);
+    if (vertical)
+        content->anchoredPosition.y =
+            contentStart_.y + (p.y - dragStart_.y) / (scale.y != 0 ? scale.y : 1);
+    if (horizontal)
+        content->anchoredPosition.x =
+            contentStart_.x + (p.x - dragStart_.x) / (scale.x != 0 ? scale.x : 1);
     Clamp();
 }
 
 void ScrollRect::OnWheel(float dy) {
     if (content == nullptr) return;
-    if (vertical) content->anchoredPosition.y += dy * wheelStep;
-    else if (horizontal) content->anchoredPosition.x += dy * wheelStep;
+    if (vertical)
+        content->anchoredPosition.y += dy * wheelStep;
+    else if (horizontal)
+        content->anchoredPosition.x += dy * wheelStep;
     Clamp();
 }
 
@@ -264,7 +286,8 @@ void Animator::AddState(State s) {
 }
 
 bool Animator::HasState(const std::string& name) const {
-    return std::any_of(states_.begin(), states_.end(), [&](const State& s) { return s.name == name; });
+    return std::any_of(states_.begin(), states_.end(),
+                       [&](const State& s) { return s.name == name; });
 }
 
 void Animator::Play(const std::string& name) {
@@ -275,7 +298,9 @@ void Animator::Play(const std::string& name) {
     Apply();
 }
 
-void Animator::Stop() { playing_ = false; }
+void Animator::Stop() {
+    playing_ = false;
+}
 
 void Animator::Update() {
     if (!playing_) return;
@@ -302,7 +327,8 @@ float Sample(const std::vector<Animator::Key>& keys, float t) {
 }  // namespace
 
 void Animator::Apply() {
-    auto it = std::find_if(states_.begin(), states_.end(), [&](const State& s) { return s.name == current_; });
+    auto it = std::find_if(states_.begin(), states_.end(),
+                           [&](const State& s) { return s.name == current_; });
     if (it == states_.end()) return;
     const State& s = *it;
     float t = t_;
@@ -317,20 +343,35 @@ void Animator::Apply() {
         if (target == nullptr) continue;
         const float v = Sample(tr.keys, t);
         switch (tr.property) {
-            case Property::Scale: target->localScale = {v, v, 1}; break;
-            case Property::ScaleX: target->localScale.x = v; break;
-            case Property::ScaleY: target->localScale.y = v; break;
-            case Property::PosX: target->anchoredPosition.x = v; break;
-            case Property::PosY: target->anchoredPosition.y = v; break;
-            case Property::Alpha:
-                if (auto* g = target->GetComponent<CanvasGroup>()) g->alpha = v;
-                else if (auto* gr = target->GetComponent<Graphic>()) gr->color.a = v;
+            case Property::Scale:
+                target->localScale = {v, v, 1};
                 break;
-            case Property::Active: target->SetActive(v >= 0.5f); break;
+            case Property::ScaleX:
+                target->localScale.x = v;
+                break;
+            case Property::ScaleY:
+                target->localScale.y = v;
+                break;
+            case Property::PosX:
+                target->anchoredPosition.x = v;
+                break;
+            case Property::PosY:
+                target->anchoredPosition.y = v;
+                break;
+            case Property::Alpha:
+                if (auto* g = target->GetComponent<CanvasGroup>())
+                    g->alpha = v;
+                else if (auto* gr = target->GetComponent<Graphic>())
+                    gr->color.a = v;
+                break;
+            case Property::Active:
+                target->SetActive(v >= 0.5f);
+                break;
             case Property::Frame:
-                if (auto* img = target->GetComponent<Image>(); img != nullptr && !tr.frames.empty()) {
-                    const auto idx = static_cast<std::size_t>(std::clamp(static_cast<int>(v), 0,
-                                                                         static_cast<int>(tr.frames.size()) - 1));
+                if (auto* img = target->GetComponent<Image>();
+                    img != nullptr && !tr.frames.empty()) {
+                    const auto idx = static_cast<std::size_t>(
+                        std::clamp(static_cast<int>(v), 0, static_cast<int>(tr.frames.size()) - 1));
                     img->sprite = tr.frames[idx];
                 }
                 break;

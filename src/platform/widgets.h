@@ -32,14 +32,14 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string t);
     const std::vector<TextRun>& runs() const { return runs_; }
-    std::string plainText() const;  // the text without markup
+    std::string plainText() const;              // the text without markup
     int revision() const { return revision_; }  // changes with every new text
 
     int fontSize = 28;
     bool bold = false;
     Align alignment = Align::Center;
-    bool wrap = false;          // break lines to the rect's width
-    int minFontSize = 0;        // >0: shrink down to this size to fit the rect
+    bool wrap = false;    // break lines to the rect's width
+    int minFontSize = 0;  // >0: shrink down to this size to fit the rect
     bool richText = true;
     Color outline = Color::Clear();  // an outline/shadow colour; clear = none
 
@@ -59,8 +59,8 @@ public:
     SpriteRef sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;        // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
-    float fillAmount = 1;      // 0..1, used when Filled
+    int fillOrigin = 0;    // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
+    float fillAmount = 1;  // 0..1, used when Filled
     bool preserveAspect = false;
 
     void SetSprite(SpriteRef s) { sprite = std::move(s); }
@@ -151,12 +151,12 @@ public:
     Node* placeholder = nullptr;  // shown while the text is empty
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t);   // fires onValueChanged when it changes
+    void SetText(std::string t);  // fires onValueChanged when it changes
     bool isFocused() const;
     // Typing as the keyboard does it.
     void Insert(const std::string& utf8);
     void Backspace();
-    void EndEdit();                // fires onEndEdit and drops the focus
+    void EndEdit();  // fires onEndEdit and drops the focus
 
     void Awake() override { Refresh(); }
     void Update() override;

@@ -15,24 +15,32 @@ namespace {
 
 using AM = AchievementManager;
 
-std::string Key(int id) { return "Achievement" + std::to_string(id); }
+std::string Key(int id) {
+    return "Achievement" + std::to_string(id);
+}
 
-std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 // The stored counter an achievement's bar shows, or -1 for goals without one
 // (streaks, stacks, stakes and knock-outs count within a match only).
 int ProgressSource(int id) {
     if (id >= AM::Achi_Fold0 && id < AM::Achi_Fold0 + 3) return StatManager::GetNumFolds();
     if (id >= AM::Achi_Raise0 && id < AM::Achi_Raise0 + 3) return StatManager::GetNumBets();
-    if (id >= AM::Achi_WinAllIn0 && id < AM::Achi_WinAllIn0 + 2) return StatManager::GetNumAllInWins();
-    if (id >= AM::Achi_PlayHands0 && id < AM::Achi_PlayHands0 + 5) return StatManager::GetHandsPlayed();
+    if (id >= AM::Achi_WinAllIn0 && id < AM::Achi_WinAllIn0 + 2)
+        return StatManager::GetNumAllInWins();
+    if (id >= AM::Achi_PlayHands0 && id < AM::Achi_PlayHands0 + 5)
+        return StatManager::GetHandsPlayed();
     if (id >= AM::Achi_WinHands0 && id < AM::Achi_WinHands0 + 5) return StatManager::GetHandsWon();
-    if (id >= AM::Achi_ReachLevel0 && id < AM::Achi_ReachLevel0 + 5) return Avatar::GetPlayerLevel();
+    if (id >= AM::Achi_ReachLevel0 && id < AM::Achi_ReachLevel0 + 5)
+        return Avatar::GetPlayerLevel();
     return -1;
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+    for (std::size_t at = s.find(from); at != std::string::npos;
+         at = s.find(from, at + to.size())) {
         s.replace(at, from.size(), to);
     }
 }
@@ -64,16 +72,21 @@ void AchievementManager::CompleteAchievement(int id, int exp) {
         Avatar::SetPlayerGold(eng::SaturatingAdd(Avatar::GetPlayerGold(), GetAchiReward(id)));
         eng::Prefs::SetInt(Key(id), 1);
         eng::Log("Achievement " + std::to_string(id) + " complete at " +
-                 std::to_string(static_cast<long long>(eng::Time::realtimeSinceStartup())) + " s: +" +
-                 std::to_string(GetAchiReward(id)) + " gold, " + std::to_string(Avatar::GetPlayerGold()) +
-                 " gold, level " + std::to_string(Avatar::GetPlayerLevel()));
+                 std::to_string(static_cast<long long>(eng::Time::realtimeSinceStartup())) +
+                 " s: +" + std::to_string(GetAchiReward(id)) + " gold, " +
+                 std::to_string(Avatar::GetPlayerGold()) + " gold, level " +
+                 std::to_string(Avatar::GetPlayerLevel()));
     }
     instance->queue_.push_back(id);
 }
 
-bool AchievementManager::IsCompleted(int id) { return eng::Prefs::GetInt(Key(id), 0) == 1; }
+bool AchievementManager::IsCompleted(int id) {
+    return eng::Prefs::GetInt(Key(id), 0) == 1;
+}
 
-std::string AchievementManager::GetAchiHeader(int id) { return T("TID_ACHI_HEADER_" + std::to_string(id)); }
+std::string AchievementManager::GetAchiHeader(int id) {
+    return T("TID_ACHI_HEADER_" + std::to_string(id));
+}
 
 std::string AchievementManager::GetAchiText(int id) {
     if (instance == nullptr || !instance->HasEntry(id)) return "";
@@ -96,7 +109,9 @@ float AchievementManager::GetAchiProgress(int id) {
     return std::clamp(static_cast<float>(value) / static_cast<float>(goal), 0.f, 1.f);
 }
 
-int AchievementManager::GetAchiCount(int id) { return ProgressSource(id); }
+int AchievementManager::GetAchiCount(int id) {
+    return ProgressSource(id);
+}
 
 int AchievementManager::GetAchiGoal(int id) {
     if (instance == nullptr || !instance->HasEntry(id)) return 0;
@@ -106,7 +121,8 @@ int AchievementManager::GetAchiGoal(int id) {
 eng::SpriteRef AchievementManager::GetAchiSprite(int id) {
     if (instance == nullptr || id < 0) return nullptr;
     const auto& list = IsCompleted(id) ? instance->achiSprites : instance->achiEmptySprites;
-    return static_cast<std::size_t>(id) < list.size() ? list[static_cast<std::size_t>(id)] : nullptr;
+    return static_cast<std::size_t>(id) < list.size() ? list[static_cast<std::size_t>(id)]
+                                                      : nullptr;
 }
 
 void AchievementManager::Awake() {
@@ -143,7 +159,9 @@ void AchievementManager::ShowAchi(int id) {
     const bool won = id == Achi_WinRepetable;
     if (achiImage != nullptr) {
         const bool hasIcon = !won && static_cast<std::size_t>(id) < achiSprites.size();
-        achiImage->SetSprite(won ? winAchiSprite : hasIcon ? achiSprites[static_cast<std::size_t>(id)] : nullptr);
+        achiImage->SetSprite(won       ? winAchiSprite
+                             : hasIcon ? achiSprites[static_cast<std::size_t>(id)]
+                                       : nullptr);
     }
     if (achiText != nullptr) achiText->SetText(won ? T("TID_ACHI_HEADER_WIN") : GetAchiHeader(id));
     if (captionText != nullptr) {

@@ -37,11 +37,12 @@ public:
     // The popup, on the manager's node.
     eng::CanvasGroup* cg = nullptr;
     eng::Text* achiText = nullptr;
-    eng::Text* captionText = nullptr;  // "Achievement unlocked!" above the title; hidden for a won hand
+    eng::Text* captionText =
+        nullptr;  // "Achievement unlocked!" above the title; hidden for a won hand
     eng::Image* achiImage = nullptr;
     eng::Text* rewardText = nullptr;
     eng::Text* expText = nullptr;
-    eng::Node* rewardCoin = nullptr;   // the coin beside the gold, hidden with it
+    eng::Node* rewardCoin = nullptr;  // the coin beside the gold, hidden with it
 
     std::vector<eng::SpriteRef> achiSprites;       // icon of each id when complete
     std::vector<eng::SpriteRef> achiEmptySprites;  // icon of each id while incomplete

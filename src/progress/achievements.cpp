@@ -7,8 +7,9 @@
 
 using AM = AchievementManager;
 
-void AchiItem::Init(const std::string& headerText, const std::string& descText, eng::SpriteRef iconSprite,
-                    int rewardGold, float progress, eng::Color rewardColor, eng::SpriteRef coinSprite) {
+void AchiItem::Init(const std::string& headerText, const std::string& descText,
+                    eng::SpriteRef iconSprite, int rewardGold, float progress,
+                    eng::Color rewardColor, eng::SpriteRef coinSprite) {
     if (header != nullptr) header->SetText(headerText);
     if (desc != nullptr) desc->SetText(descText);
     if (reward != nullptr) {
@@ -33,16 +34,19 @@ void Achievements::OnEnable() {
             // (a store from another version, a counter mended on reading).
             const int count = p >= 1 && AM::GetAchiCount(id) >= 0 ? goal : AM::GetAchiCount(id);
             row.count->node().SetActive(count >= 0 && goal > 0);
-            row.count->SetText(std::to_string(std::min(count, goal)) + " / " + std::to_string(goal));
+            row.count->SetText(std::to_string(std::min(count, goal)) + " / " +
+                               std::to_string(goal));
         }
         row.Init(AM::GetAchiHeader(id), AM::GetAchiText(id), AM::GetAchiSprite(id),
-                                                 AM::GetAchiReward(id), p, textColors[b], coinSprites[b]);
+                 AM::GetAchiReward(id), p, textColors[b], coinSprites[b]);
     }
     if (summary != nullptr) {
         std::string text = LanguagePack::GetTranslatedString("TID_ACHI_COMPLETED", "default");
-        for (const auto& [from, to] : {std::pair<std::string, std::string>{"{0}", std::to_string(completed)},
-                                       {"{1}", std::to_string(AM::AchiCount)}}) {
-            if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"{0}", std::to_string(completed)},
+              {"{1}", std::to_string(AM::AchiCount)}}) {
+            if (const auto at = text.find(from); at != std::string::npos)
+                text.replace(at, from.size(), to);
         }
         summary->SetText(text);
     }

@@ -16,11 +16,11 @@ public:
     eng::Text* reward = nullptr;
     eng::Image* icon = nullptr;
     eng::Image* coin = nullptr;
-    eng::Image* bar = nullptr;  // filled to the progress
+    eng::Image* bar = nullptr;   // filled to the progress
     eng::Text* count = nullptr;  // "297 / 300" above the bar, for goals with a lasting counter
 
-    void Init(const std::string& headerText, const std::string& descText, eng::SpriteRef iconSprite, int rewardGold,
-              float progress, eng::Color rewardColor, eng::SpriteRef coinSprite);
+    void Init(const std::string& headerText, const std::string& descText, eng::SpriteRef iconSprite,
+              int rewardGold, float progress, eng::Color rewardColor, eng::SpriteRef coinSprite);
 };
 
 // The achievements screen: all forty rows, filled each time it opens and

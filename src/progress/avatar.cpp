@@ -8,34 +8,49 @@
 
 using eng::Prefs;
 
-std::string Avatar::GetPlayerName() { return Prefs::GetString("PlayerName", "Player"); }
+std::string Avatar::GetPlayerName() {
+    return Prefs::GetString("PlayerName", "Player");
+}
 void Avatar::SetPlayerName(const std::string& val) {
     Prefs::SetString("PlayerName", val);
     if (instance != nullptr) instance->ShowName(val);
 }
 
-int Avatar::GetPlayerGold() { return StoredAmount("TotalGold"); }
+int Avatar::GetPlayerGold() {
+    return StoredAmount("TotalGold");
+}
 void Avatar::SetPlayerGold(int val) {
     Prefs::SetInt("TotalGold", val);
-    if (instance != nullptr && instance->gold != nullptr) instance->gold->SetText(std::to_string(val));
+    if (instance != nullptr && instance->gold != nullptr)
+        instance->gold->SetText(std::to_string(val));
 }
 
-int Avatar::GetPlayerLevel() { return StoredAmount("TotalLevel"); }
+int Avatar::GetPlayerLevel() {
+    return StoredAmount("TotalLevel");
+}
 void Avatar::SetPlayerLevel(int val) {
     Prefs::SetInt("TotalLevel", val);
     AchievementManager::CheckRange(AchievementManager::Achi_ReachLevel0,
                                    AchievementManager::Achi_ReachLevel0 + 4, val);
-    if (instance != nullptr && instance->level != nullptr) instance->level->SetText(std::to_string(val));
+    if (instance != nullptr && instance->level != nullptr)
+        instance->level->SetText(std::to_string(val));
 }
 
-int Avatar::GetAvatar() { return StoredItem("AvatarSkin", static_cast<int>(economy::kAvatarsCost.size())); }
+int Avatar::GetAvatar() {
+    return StoredItem("AvatarSkin", static_cast<int>(economy::kAvatarsCost.size()));
+}
 void Avatar::SetAvatar(int val) {
     Prefs::SetInt("AvatarSkin", val);
-    if (instance != nullptr && instance->avatar != nullptr) instance->avatar->SetSprite(GetAvatarSprite());
+    if (instance != nullptr && instance->avatar != nullptr)
+        instance->avatar->SetSprite(GetAvatarSprite());
 }
 
-eng::SpriteRef Avatar::GetAvatarSprite() { return GetAvatarSprite(GetAvatar()); }
-eng::SpriteRef Avatar::GetAvatarSprite(int id) { return LoadNumberedPicture("Avatars/", id); }
+eng::SpriteRef Avatar::GetAvatarSprite() {
+    return GetAvatarSprite(GetAvatar());
+}
+eng::SpriteRef Avatar::GetAvatarSprite(int id) {
+    return LoadNumberedPicture("Avatars/", id);
+}
 
 void Avatar::SetActive(bool val) {
     if (instance != nullptr) instance->node().SetActive(val);

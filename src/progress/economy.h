@@ -14,38 +14,31 @@ namespace economy {
 // game (six seats of 10,000 chips) never holds more than 60,000 chips, so the
 // two largest stacks, like the stake achievements, ask for custom games.
 inline constexpr std::array<int, 40> kAchiVal = {
-    25, 250, 750,                 // folds
+    25,  250,  750,               // folds
     100, 1200, 4500,              // chips put into the pot
-    1, 1,                         // every stake level played / won
-    1, 35,                        // hands won all-in
-    10, 100, 350, 800, 1700,      // hands played
-    2, 3, 4, 5, 6,                // hands won in a row in one match
-    20, 35, 55, 100, 250,         // biggest stack, thousands of chips
-    10, 75, 250, 550, 1100,       // hands won
-    25, 200, 700, 1250, 2200,     // level
-    1, 2, 3, 4, 5,                // bots knocked out in one match
+    1,   1,                       // every stake level played / won
+    1,   35,                      // hands won all-in
+    10,  100,  350,  800,  1700,  // hands played
+    2,   3,    4,    5,    6,     // hands won in a row in one match
+    20,  35,   55,   100,  250,   // biggest stack, thousands of chips
+    10,  75,   250,  550,  1100,  // hands won
+    25,  200,  700,  1250, 2200,  // level
+    1,   2,    3,    4,    5,     // bots knocked out in one match
 };
 
 // Gold paid by each achievement id 0..39, growing with the play a goal
 // takes: 25,950 in all, 22,150 of it within reach of default games, which is
 // more than the whole shop costs (19,450).
 inline constexpr std::array<int, 40> kAchiReward = {
-    75, 375, 1000,
-    75, 450, 1575,
-    500, 1000,
-    100, 1725,
-    50, 150, 425, 900, 1850,
-    100, 125, 150, 325, 550,
-    125, 175, 400, 800, 1500,
-    75, 200, 550, 1125, 2200,
-    75, 250, 750, 1300, 2250,
-    175, 175, 200, 725, 1400,
+    75,   375,  1000, 75,  450, 1575, 500,  1000, 100, 1725, 50,   150,  425, 900,
+    1850, 100,  125,  150, 325, 550,  125,  175,  400, 800,  1500, 75,   200, 550,
+    1125, 2200, 75,   250, 750, 1300, 2250, 175,  175, 200,  725,  1400,
 };
 
 // Level each of the 24 avatars needs; avatar 0 is everyone's. A won hand
 // gives 1 to 5 experience, about 50 an hour in default games.
 inline constexpr std::array<int, 24> kAvatarsCost = {
-    0,   10,  25,  45,  70,  100, 140, 185, 240,  300,  370,  450,
+    0,   10,  25,  45,  70,   100,  140,  185,  240,  300,  370,  450,
     540, 640, 750, 870, 1000, 1150, 1300, 1475, 1650, 1850, 2050, 2300,
 };
 

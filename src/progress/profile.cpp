@@ -34,15 +34,17 @@ void Profile::OnEnable() {
     const std::vector<int> ids = StatManager::GetBestHandCards();
     for (std::size_t i = 0; i < bestCards.size(); ++i) {
         if (bestCards[i] == nullptr) continue;
-        bestCards[i]->SetSprite(i < ids.size() ? SkinManager::GetCardSprite(ids[i]) : SkinManager::GetBackSprite());
+        bestCards[i]->SetSprite(i < ids.size() ? SkinManager::GetCardSprite(ids[i])
+                                               : SkinManager::GetBackSprite());
     }
     if (bestText != nullptr) {
         // Translated here: the menu may come before any table has set up the hand names.
         const std::string name =
             ids.empty() ? "?"
-                        : LanguagePack::GetTranslatedString(HandRank::GetRankStringID(StatManager::GetBestHandRank()),
-                                                            "default");
-        bestText->SetText(LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" + name + "</i>");
+                        : LanguagePack::GetTranslatedString(
+                              HandRank::GetRankStringID(StatManager::GetBestHandRank()), "default");
+        bestText->SetText(LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" +
+                          name + "</i>");
     }
     Refresh();
 }

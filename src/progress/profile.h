@@ -17,11 +17,11 @@ public:
     // Longest name the field takes, in characters.
     static constexpr int kNameLimit = 16;
 
-    std::vector<ShopItem*> avatars;            // visible slots, left to right
+    std::vector<ShopItem*> avatars;             // visible slots, left to right
     std::vector<eng::SpriteRef> avatarsSprite;  // entry k is avatar k
     std::vector<int> avatarsCost;               // level avatar k needs
     eng::InputField* nameInput = nullptr;
-    std::vector<eng::Image*> bestCards;         // five
+    std::vector<eng::Image*> bestCards;  // five
     eng::Text* bestText = nullptr;
 
     void ClickAvatar(int val);

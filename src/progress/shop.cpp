@@ -11,23 +11,31 @@ using eng::Prefs;
 
 namespace {
 
-int Count(const std::vector<eng::SpriteRef>& sprites) { return static_cast<int>(sprites.size()); }
+int Count(const std::vector<eng::SpriteRef>& sprites) {
+    return static_cast<int>(sprites.size());
+}
 
-int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
+int Wrap(int value, int count) {
+    return count > 0 ? ((value % count) + count) % count : 0;
+}
 
 // The chosen item sits in the middle slot.
 int CentredOffset(int chosen, int count, std::size_t slots) {
     return Wrap(chosen + count - static_cast<int>(slots / 2), count);
 }
 
-bool Flag(const char* prefix, int k) { return k == 0 || Prefs::GetInt(prefix + std::to_string(k), 0) == 1; }
-
-int Price(const std::vector<int>& costs, int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < costs.size() ? costs[static_cast<std::size_t>(k)] : 0;
+bool Flag(const char* prefix, int k) {
+    return k == 0 || Prefs::GetInt(prefix + std::to_string(k), 0) == 1;
 }
 
-void FillStrip(const std::vector<ShopItem*>& slots, int offset, const std::vector<eng::SpriteRef>& sprites,
-               const std::vector<int>& costs, bool (*owned)(int), int chosen) {
+int Price(const std::vector<int>& costs, int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < costs.size() ? costs[static_cast<std::size_t>(k)]
+                                                                : 0;
+}
+
+void FillStrip(const std::vector<ShopItem*>& slots, int offset,
+               const std::vector<eng::SpriteRef>& sprites, const std::vector<int>& costs,
+               bool (*owned)(int), int chosen) {
     const int count = Count(sprites);
     if (count == 0) return;
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -54,7 +62,9 @@ void ShopItem::SetCost(int val) {
     if (val != 0 && costText != nullptr) costText->SetText(std::to_string(val));
 }
 
-int Shop::GetTable() { return StoredItem("TableSet", static_cast<int>(economy::kTablesCost.size())); }
+int Shop::GetTable() {
+    return StoredItem("TableSet", static_cast<int>(economy::kTablesCost.size()));
+}
 
 void Shop::SetTable(int val) {
     Prefs::SetInt("TableSet", val);
@@ -65,12 +75,24 @@ void Shop::SetTable(int val) {
     SkinManager::SetTable((val + val / kBG + kCloths) % kCloths);
 }
 
-bool Shop::DeckUnlocked(int val) { return Flag("UnlockedDeck", val); }
-bool Shop::BackUnlocked(int val) { return Flag("UnlockedBack", val); }
-bool Shop::TableUnlocked(int val) { return Flag("UnlockedTable", val); }
-void Shop::UnlockDeck(int val) { Prefs::SetInt("UnlockedDeck" + std::to_string(val), 1); }
-void Shop::UnlockBack(int val) { Prefs::SetInt("UnlockedBack" + std::to_string(val), 1); }
-void Shop::UnlockTable(int val) { Prefs::SetInt("UnlockedTable" + std::to_string(val), 1); }
+bool Shop::DeckUnlocked(int val) {
+    return Flag("UnlockedDeck", val);
+}
+bool Shop::BackUnlocked(int val) {
+    return Flag("UnlockedBack", val);
+}
+bool Shop::TableUnlocked(int val) {
+    return Flag("UnlockedTable", val);
+}
+void Shop::UnlockDeck(int val) {
+    Prefs::SetInt("UnlockedDeck" + std::to_string(val), 1);
+}
+void Shop::UnlockBack(int val) {
+    Prefs::SetInt("UnlockedBack" + std::to_string(val), 1);
+}
+void Shop::UnlockTable(int val) {
+    Prefs::SetInt("UnlockedTable" + std::to_string(val), 1);
+}
 
 void Shop::OnEnable() {
     decksOffset_ = CentredOffset(SkinManager::GetDeck(), Count(decksSprite), decks.size());
@@ -119,9 +141,27 @@ void Shop::ClickTable(int val) {
     Refresh();
 }
 
-void Shop::NextDeck() { decksOffset_ = Wrap(decksOffset_ + 1, Count(decksSprite)); Refresh(); }
-void Shop::NextBack() { backsOffset_ = Wrap(backsOffset_ + 1, Count(backsSprite)); Refresh(); }
-void Shop::NextTable() { tablesOffset_ = Wrap(tablesOffset_ + 1, Count(tablesSprite)); Refresh(); }
-void Shop::PrevDeck() { decksOffset_ = Wrap(decksOffset_ - 1, Count(decksSprite)); Refresh(); }
-void Shop::PrevBack() { backsOffset_ = Wrap(backsOffset_ - 1, Count(backsSprite)); Refresh(); }
-void Shop::PrevTable() { tablesOffset_ = Wrap(tablesOffset_ - 1, Count(tablesSprite)); Refresh(); }
+void Shop::NextDeck() {
+    decksOffset_ = Wrap(decksOffset_ + 1, Count(decksSprite));
+    Refresh();
+}
+void Shop::NextBack() {
+    backsOffset_ = Wrap(backsOffset_ + 1, Count(backsSprite));
+    Refresh();
+}
+void Shop::NextTable() {
+    tablesOffset_ = Wrap(tablesOffset_ + 1, Count(tablesSprite));
+    Refresh();
+}
+void Shop::PrevDeck() {
+    decksOffset_ = Wrap(decksOffset_ - 1, Count(decksSprite));
+    Refresh();
+}
+void Shop::PrevBack() {
+    backsOffset_ = Wrap(backsOffset_ - 1, Count(backsSprite));
+    Refresh();
+}
+void Shop::PrevTable() {
+    tablesOffset_ = Wrap(tablesOffset_ - 1, Count(tablesSprite));
+    Refresh();
+}

@@ -37,23 +37,42 @@ const std::vector<eng::SpriteRef>& Faces() {
     const int deck = SkinManager::GetDeck();
     if (cache.deck != deck) {
         cache.deck = deck;
-        cache.faces = eng::Resources::LoadDeck("Deck/" + std::to_string(ExistingPictureIndex("Deck/", deck)));
+        cache.faces =
+            eng::Resources::LoadDeck("Deck/" + std::to_string(ExistingPictureIndex("Deck/", deck)));
     }
     return cache.faces;
 }
 
 }  // namespace
 
-int SkinManager::GetDeck() { return StoredItem("DeckSkin", static_cast<int>(economy::kDecksCost.size())); }
-void SkinManager::SetDeck(int val) { Prefs::SetInt("DeckSkin", val); }
-int SkinManager::GetBack() { return StoredItem("BackSkin", static_cast<int>(economy::kBacksCost.size())); }
-void SkinManager::SetBack(int val) { Prefs::SetInt("BackSkin", val); }
-int SkinManager::GetTable() { return StoredItem("TableSkin", kCloths); }
-void SkinManager::SetTable(int val) { Prefs::SetInt("TableSkin", val); }
-int SkinManager::GetBG() { return StoredItem("BGSkin", kBackgrounds); }
-void SkinManager::SetBG(int val) { Prefs::SetInt("BGSkin", val); }
+int SkinManager::GetDeck() {
+    return StoredItem("DeckSkin", static_cast<int>(economy::kDecksCost.size()));
+}
+void SkinManager::SetDeck(int val) {
+    Prefs::SetInt("DeckSkin", val);
+}
+int SkinManager::GetBack() {
+    return StoredItem("BackSkin", static_cast<int>(economy::kBacksCost.size()));
+}
+void SkinManager::SetBack(int val) {
+    Prefs::SetInt("BackSkin", val);
+}
+int SkinManager::GetTable() {
+    return StoredItem("TableSkin", kCloths);
+}
+void SkinManager::SetTable(int val) {
+    Prefs::SetInt("TableSkin", val);
+}
+int SkinManager::GetBG() {
+    return StoredItem("BGSkin", kBackgrounds);
+}
+void SkinManager::SetBG(int val) {
+    Prefs::SetInt("BGSkin", val);
+}
 
-eng::SpriteRef SkinManager::GetCardSprite(int rank, int suit) { return GetCardSprite(rank + 13 * suit); }
+eng::SpriteRef SkinManager::GetCardSprite(int rank, int suit) {
+    return GetCardSprite(rank + 13 * suit);
+}
 
 eng::SpriteRef SkinManager::GetCardSprite(int id) {
     const auto& faces = Faces();

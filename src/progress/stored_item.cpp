@@ -12,7 +12,8 @@ namespace {
 void LogOnce(const std::string& key, int stored, int used) {
     static std::set<std::pair<std::string, int>> logged;
     if (!logged.emplace(key, stored).second) return;
-    eng::Log("Stored " + key + " " + std::to_string(stored) + " is out of range; using " + std::to_string(used));
+    eng::Log("Stored " + key + " " + std::to_string(stored) + " is out of range; using " +
+             std::to_string(used));
 }
 
 }  // namespace

@@ -77,14 +77,18 @@ std::vector<Page> ReadPages(const std::string& assetDir) {
         byFolder[folder].push_back(path);
     }
     std::vector<Page> pages;
-    auto addGrid = [&](const std::string& title, const std::vector<std::string>& items, int cols, int rows) {
+    auto addGrid = [&](const std::string& title, const std::vector<std::string>& items, int cols,
+                       int rows) {
         const std::size_t per = static_cast<std::size_t>(cols * rows);
         const std::size_t count = (items.size() + per - 1) / per;
         for (std::size_t p = 0; p < count; ++p) {
             Page page;
-            page.title = title + (count > 1 ? " (" + std::to_string(p + 1) + "/" + std::to_string(count) + ")" : "");
-            page.items.assign(items.begin() + static_cast<std::ptrdiff_t>(p * per),
-                              items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), (p + 1) * per)));
+            page.title =
+                title +
+                (count > 1 ? " (" + std::to_string(p + 1) + "/" + std::to_string(count) + ")" : "");
+            page.items.assign(
+                items.begin() + static_cast<std::ptrdiff_t>(p * per),
+                items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), (p + 1) * per)));
             page.cols = cols;
             page.rows = rows;
             pages.push_back(std::move(page));
@@ -97,7 +101,8 @@ std::vector<Page> ReadPages(const std::string& assetDir) {
             for (const std::string& sheet : it->second) {
                 Page page;
                 page.kind = Page::Kind::Deck;
-                page.title = f.title + std::string(" ") + sheet.substr(sheet.find('/') + 1) + ", 52 faces";
+                page.title =
+                    f.title + std::string(" ") + sheet.substr(sheet.find('/') + 1) + ", 52 faces";
                 page.items = {sheet};
                 page.cols = f.cols;
                 page.rows = f.rows;
@@ -138,7 +143,8 @@ std::vector<Page> ReadPages(const std::string& assetDir) {
     return pages;
 }
 
-eng::Text* AddLabel(Node& n, const std::string& text, int size, Color color, Align align = Align::Center) {
+eng::Text* AddLabel(Node& n, const std::string& text, int size, Color color,
+                    Align align = Align::Center) {
     auto* t = n.AddComponent<eng::Text>(text, size);
     t->color = color;
     t->alignment = align;
@@ -162,7 +168,8 @@ Node* AddCell(Node& parent, const std::string& name, int c, int r, int cols, int
     return n;
 }
 
-Node* AddButton(Node& parent, const std::string& name, const std::string& caption, const char* sprite) {
+Node* AddButton(Node& parent, const std::string& name, const std::string& caption,
+                const char* sprite) {
     Node* n = parent.CreateChild(name);
     auto* img = n->AddComponent<eng::Image>();
     img->sprite = eng::Resources::Load(sprite);
@@ -192,7 +199,8 @@ public:
     void Update() override {
         if (collect_) {
             collect_ = false;
-            eng::GC::Collect();  // the last page's pictures were freed at the end of the previous frame
+            eng::GC::Collect();  // the last page's pictures were freed at the end of the previous
+                                 // frame
         }
         if (eng::Input::GetKeyDown(eng::Key::Right)) Next();
         if (eng::Input::GetKeyDown(eng::Key::Left)) Previous();
@@ -200,7 +208,9 @@ public:
     }
 
     void Next() { ShowPage((current_ + 1) % static_cast<int>(pages.size())); }
-    void Previous() { ShowPage((current_ + static_cast<int>(pages.size()) - 1) % static_cast<int>(pages.size())); }
+    void Previous() {
+        ShowPage((current_ + static_cast<int>(pages.size()) - 1) % static_cast<int>(pages.size()));
+    }
 
     void ShowPage(int index) {
         current_ = index;
@@ -212,12 +222,21 @@ public:
         root->Stretch();
         status = nullptr;
         switch (page.kind) {
-            case Page::Kind::Deck: BuildDeck(*root, page); break;
-            case Page::Kind::Grid: BuildGrid(*root, page, false); break;
-            case Page::Kind::Sliced: BuildGrid(*root, page, true); break;
-            case Page::Kind::Sounds: BuildSounds(*root); break;
+            case Page::Kind::Deck:
+                BuildDeck(*root, page);
+                break;
+            case Page::Kind::Grid:
+                BuildGrid(*root, page, false);
+                break;
+            case Page::Kind::Sliced:
+                BuildGrid(*root, page, true);
+                break;
+            case Page::Kind::Sounds:
+                BuildSounds(*root);
+                break;
             case Page::Kind::Empty:
-                AddLabel(*root, "No pictures found: pictures/index.txt is missing from the assets.", 26, kLabel);
+                AddLabel(*root, "No pictures found: pictures/index.txt is missing from the assets.",
+                         26, kLabel);
                 break;
         }
         collect_ = true;
@@ -251,8 +270,10 @@ private:
             pic->Stretch(sliced ? 16 : 6, sliced ? 10 : 6, sliced ? 16 : 6, 22);
             auto* img = pic->AddComponent<eng::Image>();
             img->sprite = eng::Resources::Load(path);
-            if (sliced) img->type = eng::Image::Type::Sliced;
-            else img->preserveAspect = true;
+            if (sliced)
+                img->type = eng::Image::Type::Sliced;
+            else
+                img->preserveAspect = true;
             if (!img->sprite) img->color = Color::Hex(0x5a2030ff);
             Node* caption = cell->CreateChild("Caption");
             caption->Place({0, 1}, {0, 1}, {0, -2}, {0, 20});
@@ -274,7 +295,8 @@ private:
     void BuildSounds(Node& root) {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(eng::Resources::assetDir() + "/sounds", ec)) {
+        for (const auto& e :
+             std::filesystem::directory_iterator(eng::Resources::assetDir() + "/sounds", ec)) {
             if (e.path().extension() == ".wav") names.push_back(e.path().stem().string());
         }
         std::sort(names.begin(), names.end());
@@ -284,7 +306,8 @@ private:
         while (std::getline(list, line)) {
             std::istringstream in(line);
             std::string number, title;
-            if (in >> number && std::getline(in >> std::ws, title)) tracks.emplace_back(number, title);
+            if (in >> number && std::getline(in >> std::ws, title))
+                tracks.emplace_back(number, title);
         }
 
         Node* sfxHead = root.CreateChild("SoundsHeader");
@@ -297,7 +320,8 @@ private:
         const int cols = 5;
         const int rows = std::max(1, static_cast<int>((names.size() + cols - 1) / cols));
         for (std::size_t i = 0; i < names.size(); ++i) {
-            Node* cell = AddCell(*sfx, names[i], static_cast<int>(i) % cols, static_cast<int>(i) / cols, cols, rows, 6);
+            Node* cell = AddCell(*sfx, names[i], static_cast<int>(i) % cols,
+                                 static_cast<int>(i) / cols, cols, rows, 6);
             std::string caption = names[i];
             caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
             Node* b = AddButton(*cell, "Button", caption, "UI/button_blue");
@@ -315,7 +339,8 @@ private:
         musicHead->pivot = {0, 0};
         musicHead->sizeDelta = {-16, 36};
         musicHead->anchoredPosition = {8, 6};
-        AddLabel(*musicHead, "Music: touch to play, again to stop", 24, kGold, Align::Left)->bold = true;
+        AddLabel(*musicHead, "Music: touch to play, again to stop", 24, kGold, Align::Left)->bold =
+            true;
         Node* tracksNode = root.CreateChild("Music");
         tracksNode->SetAnchors({0, 0.5f}, {1, 0.88f});
         tracksNode->sizeDelta = {0, -48};
@@ -324,18 +349,21 @@ private:
         const int trows = std::max(1, static_cast<int>((tracks.size() + tcols - 1) / tcols));
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             const auto& [number, title] = tracks[i];
-            Node* cell = AddCell(*tracksNode, "Track" + number, static_cast<int>(i) % tcols, static_cast<int>(i) / tcols,
-                                 tcols, trows, 6);
+            Node* cell = AddCell(*tracksNode, "Track" + number, static_cast<int>(i) % tcols,
+                                 static_cast<int>(i) / tcols, tcols, trows, 6);
             Node* b = AddButton(*cell, "Button", "\u266a  " + title, "UI/button_gold");
             b->Stretch();
-            b->GetComponent<eng::Button>()->onClick.AddListener([this, number = number, title = title] { ToggleTrack(number, title); });
+            b->GetComponent<eng::Button>()->onClick.AddListener(
+                [this, number = number, title = title] { ToggleTrack(number, title); });
         }
         Node* st = root.CreateChild("Status");
         st->SetAnchors({0, 0.9f}, {1, 1});
         st->sizeDelta = {-16, 0};
         status = AddLabel(*st, "", 22, kLabel);
-        if (tracks.empty() && names.empty()) status->SetText("No sounds found in the assets.");
-        else ShowStatus();
+        if (tracks.empty() && names.empty())
+            status->SetText("No sounds found in the assets.");
+        else
+            ShowStatus();
     }
 
     void ToggleTrack(const std::string& number, const std::string& title) {
@@ -354,8 +382,10 @@ private:
 
     void ShowStatus() {
         if (status == nullptr) return;
-        std::string text = playing_.empty() ? "No music" : "Music: <color=#e8b84aff>" + playingTitle_ + "</color>";
-        if (!lastSound_.empty()) text += "     Last sound: <color=#e8b84aff>" + lastSound_ + "</color>";
+        std::string text =
+            playing_.empty() ? "No music" : "Music: <color=#e8b84aff>" + playingTitle_ + "</color>";
+        if (!lastSound_.empty())
+            text += "     Last sound: <color=#e8b84aff>" + lastSound_ + "</color>";
         status->SetText(text);
     }
 
@@ -384,7 +414,8 @@ void BuildGallery(Node& sceneRoot) {
 
     Node* title = bar->CreateChild("Title");
     title->Place({0, 0.5f}, {0, 0.5f}, {28, 0}, {300, 50});
-    auto* titleText = AddLabel(*title, "Ace High <color=#e8b84aff>Gallery</color>", 30, Color::White(), Align::Left);
+    auto* titleText = AddLabel(*title, "Ace High <color=#e8b84aff>Gallery</color>", 30,
+                               Color::White(), Align::Left);
     titleText->bold = true;
 
     Node* pageLabel = bar->CreateChild("PageLabel");
@@ -414,4 +445,6 @@ void BuildGallery(Node& sceneRoot) {
 
 }  // namespace
 
-void RegisterGalleryScene(eng::Engine& engine) { engine.RegisterScene("gallery", BuildGallery); }
+void RegisterGalleryScene(eng::Engine& engine) {
+    engine.RegisterScene("gallery", BuildGallery);
+}

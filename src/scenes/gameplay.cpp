@@ -46,8 +46,10 @@ const eng::Color kGold = eng::Color::Hex(0xffd766ff);
 // the rest of the nine share the spacing of a full table.
 Vec2 SeatCentre(int seat, int inPlay) {
     const int count = seat < inPlay ? inPlay : GameManager::kSeatCount;
-    const float angle = (90.f + 360.f * static_cast<float>(seat) / static_cast<float>(count)) * 3.14159265f / 180.f;
-    return {kSeatCentre.x + kSeatRadius.x * std::cos(angle), kSeatCentre.y + kSeatRadius.y * std::sin(angle)};
+    const float angle =
+        (90.f + 360.f * static_cast<float>(seat) / static_cast<float>(count)) * 3.14159265f / 180.f;
+    return {kSeatCentre.x + kSeatRadius.x * std::cos(angle),
+            kSeatCentre.y + kSeatRadius.y * std::sin(angle)};
 }
 
 eng::Node* Box(eng::Node& parent, const std::string& name, Vec2 centre, Vec2 size) {
@@ -100,12 +102,24 @@ eng::Animator* MakeWinOverlay(eng::Node& seat, Vec2 at, float avatarSize, eng::I
     overlay->SetActive(false);
 
     eng::Animator::State open{"win_open", 2.f, false, {}};
-    open.tracks.push_back({"Overlay", eng::Animator::Property::Active, {{0, 1}, {1.95f, 1}, {2.f, 0}}, {}});
-    open.tracks.push_back({"Overlay/Rays", eng::Animator::Property::Scale, {{0, 0.2f}, {0.3f, 1.1f}, {2.f, 1.f}}, {}});
-    open.tracks.push_back({"Overlay/Rays", eng::Animator::Property::Alpha, {{0, 0}, {0.2f, 1}, {1.6f, 1}, {2.f, 0}}, {}});
-    open.tracks.push_back({"Overlay/Avatar", eng::Animator::Property::Scale, {{0, 1}, {0.25f, 1.3f}, {0.5f, 1.15f}}, {}});
-    eng::Animator::Track spin{"Overlay/Rays", eng::Animator::Property::Frame, {{0, 0}, {2.f, 12.f}}, {}};
-    for (int i = 0; i < 6; ++i) spin.frames.push_back(eng::Resources::Load("UI/win_" + std::to_string(i)));
+    open.tracks.push_back(
+        {"Overlay", eng::Animator::Property::Active, {{0, 1}, {1.95f, 1}, {2.f, 0}}, {}});
+    open.tracks.push_back({"Overlay/Rays",
+                           eng::Animator::Property::Scale,
+                           {{0, 0.2f}, {0.3f, 1.1f}, {2.f, 1.f}},
+                           {}});
+    open.tracks.push_back({"Overlay/Rays",
+                           eng::Animator::Property::Alpha,
+                           {{0, 0}, {0.2f, 1}, {1.6f, 1}, {2.f, 0}},
+                           {}});
+    open.tracks.push_back({"Overlay/Avatar",
+                           eng::Animator::Property::Scale,
+                           {{0, 1}, {0.25f, 1.3f}, {0.5f, 1.15f}},
+                           {}});
+    eng::Animator::Track spin{
+        "Overlay/Rays", eng::Animator::Property::Frame, {{0, 0}, {2.f, 12.f}}, {}};
+    for (int i = 0; i < 6; ++i)
+        spin.frames.push_back(eng::Resources::Load("UI/win_" + std::to_string(i)));
     // Two turns through the six pictures.
     for (int i = 0; i < 6; ++i) spin.frames.push_back(spin.frames[static_cast<std::size_t>(i)]);
     open.tracks.push_back(std::move(spin));
@@ -153,7 +167,8 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s) {
         p->cards.push_back(MakeCard(*cards, std::to_string(c), at, cardSize, s.flip));
     }
 
-    eng::Node* plate = Box(*node, "Nameplate", {0, human ? 70.f : 44.f}, {human ? 260.f : 190.f, 52});
+    eng::Node* plate =
+        Box(*node, "Nameplate", {0, human ? 70.f : 44.f}, {human ? 260.f : 190.f, 52});
     Picture(*plate, "UI/nameplate")->preserveAspect = false;
     eng::Node* name = Box(*plate, "Name", {0, -12}, {human ? 240.f : 176.f, 24});
     p->nameText.push_back(Label(*name, human ? 22 : 19));
@@ -227,7 +242,8 @@ void BuildGameplayScene(eng::Node& root) {
     auto* skins = root.AddComponent<SkinManager>();
     skins->BG = bgImage;
     skins->Table = clothImage;
-    for (int i = 0; i < 8; ++i) skins->Chips.push_back(eng::Resources::Load("Chips/" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        skins->Chips.push_back(eng::Resources::Load("Chips/" + std::to_string(i)));
 
     auto* gm = stage->AddComponent<GameManager>();
     gm->cardSound = s.card;
@@ -238,7 +254,8 @@ void BuildGameplayScene(eng::Node& root) {
     eng::Node* board = place("Board", {kCentre.x, kCentre.y + 55}, {5 * 84, 110});
     for (int i = 0; i < 5; ++i) {
         gm->communityCards[i] =
-            MakeCard(*board, std::to_string(i), {84.f * (static_cast<float>(i) - 2.f), 0}, kBoardCard, s.flip);
+            MakeCard(*board, std::to_string(i), {84.f * (static_cast<float>(i) - 2.f), 0},
+                     kBoardCard, s.flip);
     }
 
     eng::Node* pot = place("Pot", {kCentre.x, kCentre.y - 48}, {200, 52});
@@ -252,7 +269,8 @@ void BuildGameplayScene(eng::Node& root) {
 
     eng::Node* seats = place("Seats", {kStage.x / 2, kStage.y / 2}, kStage);
     const int inPlay = std::clamp(GameManager::GetNumPlayers(), 2, GameManager::kSeatCount);
-    for (int i = 0; i < GameManager::kSeatCount; ++i) gm->players.push_back(MakeSeat(*seats, i, inPlay, s));
+    for (int i = 0; i < GameManager::kSeatCount; ++i)
+        gm->players.push_back(MakeSeat(*seats, i, inPlay, s));
 
     // Everything the player touches lives on the table panel; while another
     // panel takes its place the table stands still (game time stops).
@@ -286,16 +304,19 @@ void BuildGameplayScene(eng::Node& root) {
     auto* pausePanel = pause->GetComponent<GenericPanel>();
     auto* helpPanel = help->node().GetComponent<GenericPanel>();
     auto* historyPanel = history->node().GetComponent<GenericPanel>();
-    hud.child("PauseButton")->GetComponent<eng::Button>()->onClick.AddListener(
-        [tablePanel, pausePanel] { tablePanel->SwitchToPanel(pausePanel); });
-    hud.child("HelpButton")->GetComponent<eng::Button>()->onClick.AddListener(
-        [tablePanel, helpPanel] { tablePanel->SwitchToPanel(helpPanel); });
+    hud.child("PauseButton")
+        ->GetComponent<eng::Button>()
+        ->onClick.AddListener([tablePanel, pausePanel] { tablePanel->SwitchToPanel(pausePanel); });
+    hud.child("HelpButton")
+        ->GetComponent<eng::Button>()
+        ->onClick.AddListener([tablePanel, helpPanel] { tablePanel->SwitchToPanel(helpPanel); });
     hint->AddComponent<eng::Button>()->onClick.AddListener([tablePanel, historyPanel] {
         MenuRoot::Click();
         tablePanel->SwitchToPanel(historyPanel);
     });
     // The back key (and losing focus) on the table pauses.
-    tablePanel->BackEvent.AddListener([tablePanel, pausePanel] { tablePanel->SwitchToPanel(pausePanel); });
+    tablePanel->BackEvent.AddListener(
+        [tablePanel, pausePanel] { tablePanel->SwitchToPanel(pausePanel); });
 
     // First in the tree: the table panel must be current before the table's
     // start-up asks for the first tutorial page in the same frame.
@@ -303,4 +324,6 @@ void BuildGameplayScene(eng::Node& root) {
     ui::FadeOverlay(root);
 }
 
-void RegisterGameplayScene(eng::Engine& engine) { engine.RegisterScene("Gameplay", BuildGameplayScene); }
+void RegisterGameplayScene(eng::Engine& engine) {
+    engine.RegisterScene("Gameplay", BuildGameplayScene);
+}

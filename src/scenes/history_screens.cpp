@@ -24,12 +24,15 @@
 namespace ui {
 namespace {
 
-std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 // A translated text with "{0}" and "{1}" filled in.
 std::string Fill(const std::string& id, const std::string& a0, const std::string& a1 = {}) {
     std::string text = LanguagePack::Format(T(id), a0);
-    for (std::size_t at = text.find("{1}"); at != std::string::npos; at = text.find("{1}", at + a1.size())) {
+    for (std::size_t at = text.find("{1}"); at != std::string::npos;
+         at = text.find("{1}", at + a1.size())) {
         text.replace(at, 3, a1);
     }
     return text;
@@ -37,13 +40,17 @@ std::string Fill(const std::string& id, const std::string& a0, const std::string
 
 std::string Percent(long long part, long long whole) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+    std::snprintf(buf, sizeof buf, "%.1f%%",
+                  whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
     return buf;
 }
 
-eng::SpriteRef CardSprite(int id) { return id < 0 ? nullptr : SkinManager::GetCardSprite(id % 13, id / 13); }
+eng::SpriteRef CardSprite(int id) {
+    return id < 0 ? nullptr : SkinManager::GetCardSprite(id % 13, id / 13);
+}
 
-eng::Image* CardImage(eng::Node& parent, const std::string& name, eng::Vec2 size, float x, float y) {
+eng::Image* CardImage(eng::Node& parent, const std::string& name, eng::Vec2 size, float x,
+                      float y) {
     eng::Node* n = parent.CreateChild(name);
     n->sizeDelta = size;
     At(n, x, y);
@@ -84,8 +91,10 @@ constexpr eng::Vec2 kTableRadius{362, 212};
 
 // The k-th of n seats round the oval: the first at the bottom, then clockwise.
 eng::Vec2 SeatPlace(int k, int n) {
-    const float angle = 3.14159265f / 2 + static_cast<float>(k) * 2 * 3.14159265f / static_cast<float>(std::max(n, 1));
-    return {kTableCentre.x + kTableRadius.x * std::cos(angle), kTableCentre.y + kTableRadius.y * std::sin(angle)};
+    const float angle = 3.14159265f / 2 + static_cast<float>(k) * 2 * 3.14159265f /
+                                              static_cast<float>(std::max(n, 1));
+    return {kTableCentre.x + kTableRadius.x * std::cos(angle),
+            kTableCentre.y + kTableRadius.y * std::sin(angle)};
 }
 
 constexpr int kStreets = 4;
@@ -154,7 +163,8 @@ public:
         if (empty != nullptr) empty->node().SetActive(!any);
         if (!any) return;
         if (felt != nullptr && !felt->sprite) {
-            felt->SetSprite(eng::Resources::Load("Table/" + std::to_string(SkinManager::GetTable())));
+            felt->SetSprite(
+                eng::Resources::Load("Table/" + std::to_string(SkinManager::GetTable())));
             if (felt->sprite) felt->color = eng::Color::White();
         }
         replay_ = std::make_unique<HandReplay>(*hand_);
@@ -220,7 +230,8 @@ private:
     void SetPlaying(bool on) {
         playing_ = on;
         timer_ = 0;
-        if (playLabel != nullptr) playLabel->SetText(T(on ? "TID_REPLAY_PAUSE" : "TID_REPLAY_PLAY"));
+        if (playLabel != nullptr)
+            playLabel->SetText(T(on ? "TID_REPLAY_PAUSE" : "TID_REPLAY_PLAY"));
     }
 
     void Go(int step) {
@@ -258,14 +269,18 @@ private:
                 odds_.back().seats.push_back(static_cast<int>(i));
                 holes.push_back(h.seats[i].cards);
             }
-            const std::vector<int> known(h.board.begin(), h.board.begin() + std::min<int>(st.boardShown, static_cast<int>(h.board.size())));
+            const std::vector<int> known(
+                h.board.begin(),
+                h.board.begin() + std::min<int>(st.boardShown, static_cast<int>(h.board.size())));
             // One hand left wins every board: nothing to count.
-            if (holes.size() > 1) odds_.back().job = std::make_unique<equity::Job>(holes, known, dead);
+            if (holes.size() > 1)
+                odds_.back().job = std::make_unique<equity::Job>(holes, known, dead);
         }
     }
 
     void CountSlice() {
-        if (std::all_of(odds_.begin(), odds_.end(), [](const StreetOdds& o) { return o.Done(); })) return;
+        if (std::all_of(odds_.begin(), odds_.end(), [](const StreetOdds& o) { return o.Done(); }))
+            return;
         const auto start = std::chrono::steady_clock::now();
         bool counted = false;
         // The street on show first, then the others in order.
@@ -300,7 +315,8 @@ private:
     void ShowOdds() {
         if (!replay_) return;
         const HandReplay::State st = replay_->At(step_);
-        const StreetOdds& o = odds_[static_cast<std::size_t>(std::clamp(st.street, 0, kStreets - 1))];
+        const StreetOdds& o =
+            odds_[static_cast<std::size_t>(std::clamp(st.street, 0, kStreets - 1))];
         for (std::size_t i = 0; i < hand_->seats.size(); ++i) {
             SeatView& v = seats[static_cast<std::size_t>(hand_->seats[i].seat)];
             std::string text;
@@ -317,8 +333,10 @@ private:
             v.odds->SetText(text);
         }
         const float progress = OddsProgress();
-        status->SetText(progress < 1.f ? Fill("TID_REPLAY_COUNTING", std::to_string(static_cast<int>(progress * 100)) + "%")
-                                       : T("TID_REPLAY_ODDS"));
+        status->SetText(progress < 1.f
+                            ? Fill("TID_REPLAY_COUNTING",
+                                   std::to_string(static_cast<int>(progress * 100)) + "%")
+                            : T("TID_REPLAY_ODDS"));
     }
 
     std::string Describe(const HandReplay::State& st) const {
@@ -346,8 +364,10 @@ private:
         const int toCall = highest - before.seats[i].bet;
         const int total = st.seats[i].bet;
         // The blinds are the hand's first two bets.
-        if (step_ <= 2 && e.street == 0) return Fill("TID_REPLAY_BLIND", name, std::to_string(e.amount));
-        if (st.seats[i].chips == 0 && e.amount > 0) return Fill("TID_REPLAY_ALLIN", name, std::to_string(total));
+        if (step_ <= 2 && e.street == 0)
+            return Fill("TID_REPLAY_BLIND", name, std::to_string(e.amount));
+        if (st.seats[i].chips == 0 && e.amount > 0)
+            return Fill("TID_REPLAY_ALLIN", name, std::to_string(total));
         if (e.amount == 0) return Fill("TID_REPLAY_CHECKS", name);
         if (e.amount <= toCall) return Fill("TID_REPLAY_CALLS", name, std::to_string(e.amount));
         if (highest == 0) return Fill("TID_REPLAY_BETS", name, std::to_string(e.amount));
@@ -370,13 +390,16 @@ private:
             // The seats of the hand spread evenly round the table, in seat order.
             const eng::Vec2 at = SeatPlace(static_cast<int>(i), static_cast<int>(h.seats.size()));
             At(v.plate, at.x, at.y);
-            At(v.betPill, kTableCentre.x + (at.x - kTableCentre.x) * 0.57f, kTableCentre.y + (at.y - kTableCentre.y) * 0.57f);
+            At(v.betPill, kTableCentre.x + (at.x - kTableCentre.x) * 0.57f,
+               kTableCentre.y + (at.y - kTableCentre.y) * 0.57f);
             v.name->SetText(rec.name);
             v.chips->SetText(std::to_string(s.chips));
             // Folded cards left the table; the switch shows them all at the end.
             const bool faceUp = revealed_ || (s.shown && !s.folded);
             for (int k = 0; k < 2; ++k) {
-                ShowCard(v.cards[k], revealed_ || !s.folded ? rec.cards[static_cast<std::size_t>(k)] : -1, faceUp);
+                ShowCard(v.cards[k],
+                         revealed_ || !s.folded ? rec.cards[static_cast<std::size_t>(k)] : -1,
+                         faceUp);
             }
             v.group->alpha = s.folded ? 0.45f : 1.f;
             const int shown = st.finished ? s.won : s.bet;
@@ -394,7 +417,8 @@ private:
         pot->node().SetActive(!st.finished);
         caption->SetText(Describe(st));
         street->SetText(T("TID_REPLAY_STREET_" + std::to_string(st.street)));
-        stepText->SetText(Fill("TID_REPLAY_STEP", std::to_string(step_) + "/" + std::to_string(replay_->steps())));
+        stepText->SetText(Fill("TID_REPLAY_STEP",
+                               std::to_string(step_) + "/" + std::to_string(replay_->steps())));
         speedText->SetText(Fill("TID_REPLAY_SPEED", std::to_string(kSpeeds[speed_]) + "x"));
         // The switch works once the last action is played.
         const bool atEnd = step_ >= replay_->steps();
@@ -413,7 +437,6 @@ private:
     bool revealed_ = false;
     float timer_ = 0;
 };
-
 
 GenericPanel* BuildReplayPanel(eng::Node& parent) {
     GenericPanel* panel = ScreenPanel(parent, "Replay");
@@ -438,7 +461,9 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
     eng::Node* middle = table->CreateChild("Middle");
     middle->sizeDelta = {420, 200};
     At(middle, centre.x, centre.y);
-    for (int c = 0; c < 5; ++c) view->board[c] = CardImage(*middle, "Card" + std::to_string(c), {52, 72}, -116.f + 58.f * static_cast<float>(c), -8);
+    for (int c = 0; c < 5; ++c)
+        view->board[c] = CardImage(*middle, "Card" + std::to_string(c), {52, 72},
+                                   -116.f + 58.f * static_cast<float>(c), -8);
     view->pot = PlainLabel(*middle, "Pot", "", kBodyFont, {260, 40});
     view->pot->bold = true;
     view->pot->color = kTitleColor;
@@ -455,7 +480,9 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
         v.name->minFontSize = kSmallFont;
         v.name->richText = false;
         At(&v.name->node(), 0, -40);
-        for (int k = 0; k < 2; ++k) v.cards[k] = CardImage(*v.plate, "Card" + std::to_string(k), {38, 52}, -68.f + 42.f * static_cast<float>(k), 2);
+        for (int k = 0; k < 2; ++k)
+            v.cards[k] = CardImage(*v.plate, "Card" + std::to_string(k), {38, 52},
+                                   -68.f + 42.f * static_cast<float>(k), 2);
         v.chips = PlainLabel(*v.plate, "Chips", "", kSmallFont, {92, 32});
         v.chips->alignment = eng::Align::Right;
         v.chips->minFontSize = 16;  // stacks of eight digits and more
@@ -495,13 +522,20 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
     view->status->minFontSize = 16;
     view->status->color = kTitleColor;
     At(&view->status->node(), 0, -198);
-    Picker(*controls, "Action", "TID_REPLAY_ACTION", -126, [view] { view->StepAction(-1); }, [view] { view->StepAction(1); });
-    Picker(*controls, "StreetStep", "TID_REPLAY_STREET", -38, [view] { view->StepStreet(-1); }, [view] { view->StepStreet(1); });
-    TextButton(*controls, "Play", "TID_REPLAY_PLAY", ButtonStyle::Green, {kControlsWidth, kButtonHeight}, [view] { view->TogglePlay(); });
+    Picker(
+        *controls, "Action", "TID_REPLAY_ACTION", -126, [view] { view->StepAction(-1); },
+        [view] { view->StepAction(1); });
+    Picker(
+        *controls, "StreetStep", "TID_REPLAY_STREET", -38, [view] { view->StepStreet(-1); },
+        [view] { view->StepStreet(1); });
+    TextButton(*controls, "Play", "TID_REPLAY_PLAY", ButtonStyle::Green,
+               {kControlsWidth, kButtonHeight}, [view] { view->TogglePlay(); });
     At(controls->child("Play"), 0, 48);
     view->playLabel = controls->child("Play")->child("Label")->GetComponent<eng::Text>();
-    view->speedText = Picker(*controls, "Speed", "", 134, [view] { view->Speed(-1); }, [view] { view->Speed(1); });
-    view->reveal = Switch(*controls, "Reveal", "TID_REPLAY_REVEAL", kControlsWidth, [view] { view->ToggleReveal(); });
+    view->speedText = Picker(
+        *controls, "Speed", "", 134, [view] { view->Speed(-1); }, [view] { view->Speed(1); });
+    view->reveal = Switch(*controls, "Reveal", "TID_REPLAY_REVEAL", kControlsWidth,
+                          [view] { view->ToggleReveal(); });
     view->reveal.row->AddComponent<eng::CanvasGroup>();
     view->reveal.row->sizeDelta.y = 90;
     eng::Text* revealLabel = view->reveal.row->child("Label")->GetComponent<eng::Text>();
@@ -555,7 +589,9 @@ public:
     }
 
 private:
-    int PageCount() const { return std::max(1, (static_cast<int>(hands_.size()) + kRowsPerPage - 1) / kRowsPerPage); }
+    int PageCount() const {
+        return std::max(1, (static_cast<int>(hands_.size()) + kRowsPerPage - 1) / kRowsPerPage);
+    }
 
     void Show() {
         empty->node().SetActive(hands_.empty());
@@ -571,14 +607,21 @@ private:
             bool folded = false;
             for (const HandRecord::Event& e : h.events) folded |= e.seat == 0 && e.fold;
             v.number->SetText(Fill("TID_HISTORY_HAND", std::to_string(h.number)));
-            for (int k = 0; k < 2; ++k) ShowCard(v.hole[k], me != nullptr ? me->cards[static_cast<std::size_t>(k)] : -1, true);
+            for (int k = 0; k < 2; ++k)
+                ShowCard(v.hole[k], me != nullptr ? me->cards[static_cast<std::size_t>(k)] : -1,
+                         true);
             for (int c = 0; c < 5; ++c) {
-                ShowCard(v.board[c], c < static_cast<int>(h.board.size()) ? h.board[static_cast<std::size_t>(c)] : -1, true);
+                ShowCard(v.board[c],
+                         c < static_cast<int>(h.board.size()) ? h.board[static_cast<std::size_t>(c)]
+                                                              : -1,
+                         true);
             }
             const int delta = me != nullptr ? me->endChips - me->startChips : 0;
             v.result->SetText((delta > 0 ? "+" : "") + std::to_string(delta));
             v.result->color = delta > 0 ? kTitleColor : kTextColor;
-            v.outcome->SetText(T(folded ? "TID_HISTORY_FOLDED" : delta > 0 ? "TID_HISTORY_WON" : "TID_HISTORY_LOST"));
+            v.outcome->SetText(T(folded      ? "TID_HISTORY_FOLDED"
+                                 : delta > 0 ? "TID_HISTORY_WON"
+                                             : "TID_HISTORY_LOST"));
         }
     }
 
@@ -611,8 +654,12 @@ GenericPanel* BuildHistoryPanel(eng::Node& parent) {
         v.number->alignment = eng::Align::Left;
         v.number->minFontSize = kSmallFont;
         At(&v.number->node(), left + 24 + 85, 0);
-        for (int k = 0; k < 2; ++k) v.hole[k] = CardImage(*v.row, "Hole" + std::to_string(k), {46, 64}, left + 230 + 50.f * static_cast<float>(k), 0);
-        for (int c = 0; c < 5; ++c) v.board[c] = CardImage(*v.row, "Board" + std::to_string(c), {46, 64}, left + 360 + 50.f * static_cast<float>(c), 0);
+        for (int k = 0; k < 2; ++k)
+            v.hole[k] = CardImage(*v.row, "Hole" + std::to_string(k), {46, 64},
+                                  left + 230 + 50.f * static_cast<float>(k), 0);
+        for (int c = 0; c < 5; ++c)
+            v.board[c] = CardImage(*v.row, "Board" + std::to_string(c), {46, 64},
+                                   left + 360 + 50.f * static_cast<float>(c), 0);
         v.result = PlainLabel(*v.row, "Result", "", kBodyFont, {180, 56});
         v.result->bold = true;
         v.result->alignment = eng::Align::Right;

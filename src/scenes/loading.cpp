@@ -16,4 +16,6 @@ void BuildLoading(eng::Node& root) {
 
 }  // namespace
 
-void RegisterLoadingScene(eng::Engine& engine) { engine.RegisterScene("Loading", BuildLoading); }
+void RegisterLoadingScene(eng::Engine& engine) {
+    engine.RegisterScene("Loading", BuildLoading);
+}

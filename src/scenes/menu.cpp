@@ -55,8 +55,8 @@ public:
 };
 
 // A square tile with an icon over its name.
-eng::Button* Tile(eng::Node& parent, const std::string& name, const std::string& icon, const std::string& tid,
-                  float x, std::function<void()> onClick) {
+eng::Button* Tile(eng::Node& parent, const std::string& name, const std::string& icon,
+                  const std::string& tid, float x, std::function<void()> onClick) {
     eng::Node* n = parent.CreateChild(name);
     n->sizeDelta = {184, 128};
     ui::At(n, x, 0);
@@ -132,7 +132,8 @@ void BuildMenu(eng::Node& root) {
     GenericPanel* shop = ui::BuildShopPanel(*screens);
     GenericPanel* profile = ui::BuildProfilePanel(*screens);
     GenericPanel* achievements = ui::BuildAchievementsPanel(*screens);
-    GenericPanel* statistics = ui::BuildStatisticsPanel(*screens)->node().GetComponent<GenericPanel>();
+    GenericPanel* statistics =
+        ui::BuildStatisticsPanel(*screens)->node().GetComponent<GenericPanel>();
     GenericPanel* help = ui::BuildMenuHelpPanel(*screens);
     GenericPanel* history = ui::BuildHistoryPanel(*screens);
     Settings* settingsScreen = ui::BuildSettingsPanel(*screens, nullptr);
@@ -152,19 +153,24 @@ void BuildMenu(eng::Node& root) {
     ui::AddPicture(*logo, "UI/logo")->preserveAspect = true;
 
     if (canContinue) {
-        ui::TextButton(screen, "Continue", "TID_CONTINUE", ui::ButtonStyle::Green, {440, 96}, [main] { main->Continue(); });
+        ui::TextButton(screen, "Continue", "TID_CONTINUE", ui::ButtonStyle::Green, {440, 96},
+                       [main] { main->Continue(); });
         ui::At(screen.child("Continue"), 0, -112);
         screen.child("Continue")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
-        ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Blue, {380, ui::kButtonHeight}, [main] { main->Play(); });
+        ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Blue, {380, ui::kButtonHeight},
+                       [main] { main->Play(); });
         ui::At(screen.child("Play"), 0, -8);
     } else {
-        ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Green, {440, 104}, [main] { main->Play(); });
+        ui::TextButton(screen, "Play", "TID_PLAY", ui::ButtonStyle::Green, {440, 104},
+                       [main] { main->Play(); });
         ui::At(screen.child("Play"), 0, -30);
         screen.child("Play")->child("Label")->GetComponent<eng::Text>()->fontSize = 40;
     }
-    auto open = [mainPanel](GenericPanel* panel) { return [mainPanel, panel] { mainPanel->SwitchToPanel(panel); }; };
-    ui::TextButton(screen, "CustomGame", "TID_CUSTOMGAME", ui::ButtonStyle::Gold, {380, ui::kButtonHeight},
-                   open(advanced));
+    auto open = [mainPanel](GenericPanel* panel) {
+        return [mainPanel, panel] { mainPanel->SwitchToPanel(panel); };
+    };
+    ui::TextButton(screen, "CustomGame", "TID_CUSTOMGAME", ui::ButtonStyle::Gold,
+                   {380, ui::kButtonHeight}, open(advanced));
     ui::At(screen.child("CustomGame"), 0, canContinue ? 88 : 82);
 
     eng::Node* tiles = screen.CreateChild("Tiles");
@@ -184,14 +190,15 @@ void BuildMenu(eng::Node& root) {
         {"Help", "UI/icon_help", "TID_HELP", help},
     };
     for (std::size_t i = 0; i < std::size(tileList); ++i) {
-        Tile(*tiles, tileList[i].name, tileList[i].icon, tileList[i].tid, -500.f + 200.f * static_cast<float>(i),
-             open(tileList[i].panel));
+        Tile(*tiles, tileList[i].name, tileList[i].icon, tileList[i].tid,
+             -500.f + 200.f * static_cast<float>(i), open(tileList[i].panel));
     }
 
     ui::TextButton(screen, "Quit", "TID_QUIT", ui::ButtonStyle::Gray, {200, ui::kButtonHeight},
                    [main] { main->QuitGame(); });
     screen.child("Quit")->Place({1, 0}, {1, 0}, {-24, 20}, {200, ui::kButtonHeight});
-    ui::TextButton(screen, "History", "TID_HISTORY", ui::ButtonStyle::Blue, {300, ui::kButtonHeight}, open(history));
+    ui::TextButton(screen, "History", "TID_HISTORY", ui::ButtonStyle::Blue,
+                   {300, ui::kButtonHeight}, open(history));
     screen.child("History")->Place({1, 0}, {1, 0}, {-240, 20}, {300, ui::kButtonHeight});
     // The back key on the main screen asks before the game closes.
     mainPanel->BackEvent.AddListener([main] { main->QuitGame(); });
@@ -207,8 +214,9 @@ void BuildMenu(eng::Node& root) {
 }  // namespace
 
 const std::vector<std::string>& MenuPanelNames() {
-    static const std::vector<std::string> names = {"Main",       "Advanced", "Shop",     "Profile", "Achievements",
-                                                   "Statistics", "Settings", "Help",     "History", "Replay"};
+    static const std::vector<std::string> names = {
+        "Main",       "Advanced", "Shop", "Profile", "Achievements",
+        "Statistics", "Settings", "Help", "History", "Replay"};
     return names;
 }
 
@@ -219,4 +227,6 @@ bool OpenMenuOnPanel(const std::string& name) {
     return true;
 }
 
-void RegisterMenuScene(eng::Engine& engine) { engine.RegisterScene("Menu", BuildMenu); }
+void RegisterMenuScene(eng::Engine& engine) {
+    engine.RegisterScene("Menu", BuildMenu);
+}

@@ -28,7 +28,9 @@ constexpr float kOptionsWidth = kMenuBodyWidth - kCaptionWidth - 20;
 constexpr float kOptionGap = 10;
 
 // The y of row i of n rows centred in a screen's body.
-float RowY(int i, int n) { return kRowStep * (static_cast<float>(i) - static_cast<float>(n - 1) / 2.f); }
+float RowY(int i, int n) {
+    return kRowStep * (static_cast<float>(i) - static_cast<float>(n - 1) / 2.f);
+}
 
 // Spreads a screen's rows over a taller canvas (4:3) instead of leaving a band
 // empty above and below them: the step between rows grows with the height
@@ -61,7 +63,9 @@ public:
     eng::Text* label = nullptr;
 
     void OnEnable() override {
-        if (label != nullptr) label->SetText(LanguagePack::Format(LanguagePack::GetTranslatedString(stringID, "default"), arg));
+        if (label != nullptr)
+            label->SetText(
+                LanguagePack::Format(LanguagePack::GetTranslatedString(stringID, "default"), arg));
     }
 };
 
@@ -82,9 +86,11 @@ eng::Text* Caption(eng::Node& row, const std::string& tid, float width = kCaptio
 // An option of a group: a dark tile, the highlight that marks the selected
 // option (the button's graphic) and a label. The handler gets its index.
 eng::Node* Option(eng::Node& group, int index, int count, std::function<void(int)> onChoose) {
-    const float width = (kOptionsWidth - kOptionGap * static_cast<float>(count - 1)) / static_cast<float>(count);
+    const float width =
+        (kOptionsWidth - kOptionGap * static_cast<float>(count - 1)) / static_cast<float>(count);
     eng::Node* n = group.CreateChild(std::to_string(index));
-    n->Place({0, 0.5f}, {0, 0.5f}, {(width + kOptionGap) * static_cast<float>(index), 0}, {width, kRowHeight});
+    n->Place({0, 0.5f}, {0, 0.5f}, {(width + kOptionGap) * static_cast<float>(index), 0},
+             {width, kRowHeight});
     eng::Node* base = n->CreateChild("Base");
     base->Stretch();
     AddPicture(*base, "UI/tab", eng::Color::Hex(0x1c2a48ff))->raycastTarget = true;
@@ -100,28 +106,32 @@ eng::Node* Option(eng::Node& group, int index, int count, std::function<void(int
     return n;
 }
 
-eng::Text* OptionText(eng::Node& option, const std::string& name, const std::string& tid, eng::Vec2 size) {
-    eng::Text* t = tid.empty() ? PlainLabel(option, name, "", kBodyFont, size) : Label(option, name, tid, kBodyFont, size);
+eng::Text* OptionText(eng::Node& option, const std::string& name, const std::string& tid,
+                      eng::Vec2 size) {
+    eng::Text* t = tid.empty() ? PlainLabel(option, name, "", kBodyFont, size)
+                               : Label(option, name, tid, kBodyFont, size);
     t->bold = true;
     t->minFontSize = 16;  // "No limit" in seven narrow time options
     return t;
 }
 
 // A group row: its caption, then count options labelled by label(option, i).
-eng::Node* Group(eng::Node& body, const std::string& name, const std::string& tid, float y, int count,
-                 std::function<void(int)> onChoose, const std::function<void(eng::Node&, int, float)>& label) {
+eng::Node* Group(eng::Node& body, const std::string& name, const std::string& tid, float y,
+                 int count, const std::function<void(int)>& onChoose,
+                 const std::function<void(eng::Node&, int, float)>& label) {
     eng::Node* row = Row(body, name, y);
     Caption(*row, tid);
     eng::Node* options = row->CreateChild("Options");
     options->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {kOptionsWidth, kRowHeight});
-    const float width = (kOptionsWidth - kOptionGap * static_cast<float>(count - 1)) / static_cast<float>(count);
+    const float width =
+        (kOptionsWidth - kOptionGap * static_cast<float>(count - 1)) / static_cast<float>(count);
     for (int i = 0; i < count; ++i) label(*Option(*options, i, count, onChoose), i, width - 12);
     return options;
 }
 
 template <class SliderComponent>
-SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::string& tid, float y, float min,
-                           float max) {
+SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::string& tid,
+                           float y, float min, float max) {
     eng::Node* row = Row(body, name, y);
     Caption(*row, tid);
     auto* c = row->AddComponent<SliderComponent>();
@@ -139,10 +149,13 @@ SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::
 }
 
 // A caption and a value on a soft plate, for the statistics.
-eng::Node* StatRow(eng::Node& column, const std::string& name, const std::string& tid, float y, eng::Text** value) {
+eng::Node* StatRow(eng::Node& column, const std::string& name, const std::string& tid, float y,
+                   eng::Text** value) {
     eng::Node* row = Row(column, name, y, column.sizeDelta.x);
-    AddPicture(*row, "UI/bet_pill", eng::Color::Hex(0x00000040))->color = eng::Color::Hex(0xffffff26);
-    eng::Text* caption = Label(*row, "Caption", tid, kBodyFont, {column.sizeDelta.x - 250, kRowHeight - 4});
+    AddPicture(*row, "UI/bet_pill", eng::Color::Hex(0x00000040))->color =
+        eng::Color::Hex(0xffffff26);
+    eng::Text* caption =
+        Label(*row, "Caption", tid, kBodyFont, {column.sizeDelta.x - 250, kRowHeight - 4});
     caption->alignment = eng::Align::Left;
     caption->node().Place({0, 0.5f}, {0, 0.5f}, {24, 0}, caption->node().sizeDelta);
     if (value != nullptr) {
@@ -176,57 +189,69 @@ Advanced* BuildAdvancedPanel(eng::Node& parent) {
     eng::Node& n = panel->node();
     eng::Node* body = MenuScreen(n, "TID_CUSTOMGAME");
     auto* adv = n.AddComponent<Advanced>();
-    TextButton(n, "Play", "TID_PLAY", ButtonStyle::Green, {260, kButtonHeight}, [adv] { adv->Play(); });
+    TextButton(n, "Play", "TID_PLAY", ButtonStyle::Green, {260, kButtonHeight},
+               [adv] { adv->Play(); });
     n.child("Play")->Place({1, 0}, {1, 0}, {-12, 6}, {260, kButtonHeight});
 
     constexpr int kRows = 8;
-    adv->numPlayers = Group(*body, "Players", "TID_NUMPLAYERS", RowY(0, kRows), 8,
-                            [adv](int i) { adv->SetNumPlayers(i); }, [](eng::Node& option, int i, float width) {
-                                OptionText(option, "Label", "", {width, kRowHeight - 8})->SetText(std::to_string(i + 2));
-                            });
-    adv->stakes = Group(*body, "Stakes", "TID_STARTINGCHIPS", RowY(1, kRows), 5, [adv](int i) { adv->SetStakes(i); },
-                        [](eng::Node& option, int i, float width) {
-                            eng::Node* coin = option.CreateChild("Coin");
-                            coin->Place({0, 0.5f}, {0, 0.5f}, {14, 0}, {34, 34});
-                            AddPicture(*coin, "UI/coin")->preserveAspect = true;
-                            OptionText(option, "Label", "", {width - 40, kRowHeight - 8})
-                                ->SetText(std::to_string(Advanced::kStakes[i].startingChips));
-                            At(option.child("Label"), 20, 0);
-                        });
-    adv->blinds = Group(*body, "Blinds", "TID_BIGBLIND", RowY(2, kRows), 3, [adv](int i) { adv->SetBlinds(i); },
-                        [adv](eng::Node& option, int i, float width) {
-                            eng::Text* name = OptionText(option, "Name", "TID_BLINDS_" + std::to_string(i),
-                                                         {width * 0.55f, kRowHeight - 8});
-                            name->alignment = eng::Align::Left;
-                            name->node().Place({0, 0.5f}, {0, 0.5f}, {16, 0}, name->node().sizeDelta);
-                            eng::Text* amount = OptionText(option, "Amount", "", {width * 0.4f, kRowHeight - 8});
-                            amount->alignment = eng::Align::Right;
-                            amount->color = kTitleColor;
-                            amount->node().Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, amount->node().sizeDelta);
-                            adv->blindsText.push_back(amount);
-                        });
-    adv->openTable = Group(*body, "OpenTable", "TID_TABLETYPE", RowY(3, kRows), 2,
-                           [adv](int i) { adv->SetOpenTable(i); }, [](eng::Node& option, int i, float width) {
-                               OptionText(option, "Label", i == 0 ? "TID_OPENTABLE" : "TID_CLOSEDTABLE",
-                                          {width, kRowHeight - 8});
-                           });
-    adv->timeLimit = Group(*body, "TimeLimit", "TID_TIMELIMIT", RowY(4, kRows), 7,
-                           [adv](int i) { adv->SetTimeLimit(i); }, [](eng::Node& option, int i, float width) {
-                               if (i == 0) {
-                                   OptionText(option, "Label", "TID_TIME_NOLIMIT", {width, kRowHeight - 8});
-                                   return;
-                               }
-                               eng::Text* t = OptionText(option, "Label", "", {width, kRowHeight - 8});
-                               auto* f = option.child("Label")->AddComponent<FormattedLabel>();
-                               f->stringID = "TID_TIME_SECONDS";
-                               f->arg = std::to_string(i * 5);
-                               f->label = t;
-                           });
-    adv->potLimit = Group(*body, "PotLimit", "TID_BETLIMIT", RowY(5, kRows), 2, [adv](int i) { adv->SetPotLimit(i); },
-                          [](eng::Node& option, int i, float width) {
-                              OptionText(option, "Label", i == 0 ? "TID_POTLIMIT" : "TID_NOLIMIT",
-                                         {width, kRowHeight - 8});
-                          });
+    adv->numPlayers = Group(
+        *body, "Players", "TID_NUMPLAYERS", RowY(0, kRows), 8,
+        [adv](int i) { adv->SetNumPlayers(i); },
+        [](eng::Node& option, int i, float width) {
+            OptionText(option, "Label", "", {width, kRowHeight - 8})
+                ->SetText(std::to_string(i + 2));
+        });
+    adv->stakes = Group(
+        *body, "Stakes", "TID_STARTINGCHIPS", RowY(1, kRows), 5,
+        [adv](int i) { adv->SetStakes(i); },
+        [](eng::Node& option, int i, float width) {
+            eng::Node* coin = option.CreateChild("Coin");
+            coin->Place({0, 0.5f}, {0, 0.5f}, {14, 0}, {34, 34});
+            AddPicture(*coin, "UI/coin")->preserveAspect = true;
+            OptionText(option, "Label", "", {width - 40, kRowHeight - 8})
+                ->SetText(std::to_string(Advanced::kStakes[i].startingChips));
+            At(option.child("Label"), 20, 0);
+        });
+    adv->blinds = Group(
+        *body, "Blinds", "TID_BIGBLIND", RowY(2, kRows), 3, [adv](int i) { adv->SetBlinds(i); },
+        [adv](eng::Node& option, int i, float width) {
+            eng::Text* name = OptionText(option, "Name", "TID_BLINDS_" + std::to_string(i),
+                                         {width * 0.55f, kRowHeight - 8});
+            name->alignment = eng::Align::Left;
+            name->node().Place({0, 0.5f}, {0, 0.5f}, {16, 0}, name->node().sizeDelta);
+            eng::Text* amount = OptionText(option, "Amount", "", {width * 0.4f, kRowHeight - 8});
+            amount->alignment = eng::Align::Right;
+            amount->color = kTitleColor;
+            amount->node().Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, amount->node().sizeDelta);
+            adv->blindsText.push_back(amount);
+        });
+    adv->openTable = Group(
+        *body, "OpenTable", "TID_TABLETYPE", RowY(3, kRows), 2,
+        [adv](int i) { adv->SetOpenTable(i); },
+        [](eng::Node& option, int i, float width) {
+            OptionText(option, "Label", i == 0 ? "TID_OPENTABLE" : "TID_CLOSEDTABLE",
+                       {width, kRowHeight - 8});
+        });
+    adv->timeLimit = Group(
+        *body, "TimeLimit", "TID_TIMELIMIT", RowY(4, kRows), 7,
+        [adv](int i) { adv->SetTimeLimit(i); },
+        [](eng::Node& option, int i, float width) {
+            if (i == 0) {
+                OptionText(option, "Label", "TID_TIME_NOLIMIT", {width, kRowHeight - 8});
+                return;
+            }
+            eng::Text* t = OptionText(option, "Label", "", {width, kRowHeight - 8});
+            auto* f = option.child("Label")->AddComponent<FormattedLabel>();
+            f->stringID = "TID_TIME_SECONDS";
+            f->arg = std::to_string(i * 5);
+            f->label = t;
+        });
+    adv->potLimit = Group(
+        *body, "PotLimit", "TID_BETLIMIT", RowY(5, kRows), 2, [adv](int i) { adv->SetPotLimit(i); },
+        [](eng::Node& option, int i, float width) {
+            OptionText(option, "Label", i == 0 ? "TID_POTLIMIT" : "TID_NOLIMIT",
+                       {width, kRowHeight - 8});
+        });
     BotSlider<AIBluffSlider>(*body, "Bluff", "TID_AIBLUFF", RowY(6, kRows), 0, 2000);
     BotSlider<AILevelSlider>(*body, "Aggro", "TID_AIAGGRO", RowY(7, kRows), 2000, 4000);
     auto* spread = body->AddComponent<SpreadRows>();
@@ -249,16 +274,19 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
     right->sizeDelta = {kColumn, kRowStep * kRows};
     At(right, kColumn / 2 + 15, 0);
 
-    const char* captions[8] = {"TID_STAT_HIGHESTCHIPS",    "TID_STAT_HIGHESTWON", "TID_STAT_SHOWDOWNSPLAYED",
-                               "TID_STAT_SHOWDOWNSWON",    "TID_STAT_FOLDS",      "TID_STAT_ALLINS",
+    const char* captions[8] = {"TID_STAT_HIGHESTCHIPS",    "TID_STAT_HIGHESTWON",
+                               "TID_STAT_SHOWDOWNSPLAYED", "TID_STAT_SHOWDOWNSWON",
+                               "TID_STAT_FOLDS",           "TID_STAT_ALLINS",
                                "TID_STAT_TIMELONGEST",     "TID_STAT_TIMETOTAL"};
     for (int i = 0; i < 8; ++i) {
-        StatRow(*left, std::to_string(i), captions[i], RowY(i, kRows), &stats->stats[static_cast<std::size_t>(i)]);
+        StatRow(*left, std::to_string(i), captions[i], RowY(i, kRows),
+                &stats->stats[static_cast<std::size_t>(i)]);
     }
-    const char* more[5] = {"TID_STAT_HANDSPLAYED", "TID_STAT_HANDSWON", "TID_STAT_WINRATIO", "TID_STAT_BETS",
-                           "TID_STAT_ALLINWINS"};
+    const char* more[5] = {"TID_STAT_HANDSPLAYED", "TID_STAT_HANDSWON", "TID_STAT_WINRATIO",
+                           "TID_STAT_BETS", "TID_STAT_ALLINWINS"};
     for (int i = 0; i < 5; ++i) {
-        StatRow(*right, std::to_string(i), more[i], RowY(i, kRows), &stats->more[static_cast<std::size_t>(i)]);
+        StatRow(*right, std::to_string(i), more[i], RowY(i, kRows),
+                &stats->more[static_cast<std::size_t>(i)]);
     }
 
     // The best hand: its five cards after the caption, its name at the right end.
@@ -272,7 +300,8 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
         stats->bestCards[static_cast<std::size_t>(i)] = card->AddComponent<eng::Image>();
         stats->bestCards[static_cast<std::size_t>(i)]->preserveAspect = true;
     }
-    eng::Text* bestName = PlainLabel(*best, "Name", "-", kSmallFont, {kColumn - 230 - 206 - 36, kRowHeight - 4});
+    eng::Text* bestName =
+        PlainLabel(*best, "Name", "-", kSmallFont, {kColumn - 230 - 206 - 36, kRowHeight - 4});
     bestName->bold = true;
     bestName->wrap = true;
     bestName->minFontSize = 16;
@@ -283,18 +312,21 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
 
     const char* stakeRows[2] = {"TID_STAT_STAKESPLAYED", "TID_STAT_STAKESWON"};
     for (int r = 0; r < 2; ++r) {
-        eng::Node* row = StatRow(*right, r == 0 ? "StakesPlayed" : "StakesWon", stakeRows[r], RowY(6 + r, kRows), nullptr);
+        eng::Node* row = StatRow(*right, r == 0 ? "StakesPlayed" : "StakesWon", stakeRows[r],
+                                 RowY(6 + r, kRows), nullptr);
         auto& marks = r == 0 ? stats->stakesPlayed : stats->stakesWon;
         row->child("Caption")->sizeDelta.x = kColumn - 24 - (5 * 44 + 4 * 4) - 48;
         RowPictures(*row, "Marks", {44, 44}, 4, [&marks](eng::Node& mark, int i) {
-            marks[static_cast<std::size_t>(i)] = AddPicture(mark, "Chips/" + std::to_string(i), kTitleColor);
+            marks[static_cast<std::size_t>(i)] =
+                AddPicture(mark, "Chips/" + std::to_string(i), kTitleColor);
             marks[static_cast<std::size_t>(i)]->preserveAspect = true;
         });
     }
     for (eng::Node* column : {left, right}) {
         auto* spread = column->AddComponent<SpreadRows>();
         spread->area = body;
-        for (std::size_t i = 0; i < column->childCount(); ++i) spread->rows.push_back(column->child(i));
+        for (std::size_t i = 0; i < column->childCount(); ++i)
+            spread->rows.push_back(column->child(i));
     }
     return stats;
 }
@@ -306,7 +338,8 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     auto* settings = n.AddComponent<Settings>();
     settings->popup = popup;
     settings->OnOffSprites = SwitchSprites();
-    for (int i = 0; i < 8; ++i) settings->Flags.push_back(eng::Resources::Load("Flags/" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        settings->Flags.push_back(eng::Resources::Load("Flags/" + std::to_string(i)));
 
     // Two plates: the switches on the left, language and music on the right.
     constexpr float kColumn = 520;
@@ -317,10 +350,14 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
         eng::Node* plate = Frame(*body, x < 0 ? "SwitchPlate" : "LanguagePlate", {kPlate, 320});
         At(plate, x, -60);
     }
-    SwitchRow music = Switch(*body, "Music", "TID_MUSIC", kColumn, [settings] { settings->ToggleMusic(); });
-    SwitchRow sound = Switch(*body, "Sound", "TID_SOUND", kColumn, [settings] { settings->ToggleSound(); });
-    SwitchRow tutorial = Switch(*body, "Tutorial", "TID_TUTORIAL", kColumn, [settings] { settings->ToggleTutorial(); });
-    SwitchRow speed = Switch(*body, "GameSpeed", "TID_GAMESPEED", kColumn, [settings] { settings->ToggleSpeed(); });
+    SwitchRow music =
+        Switch(*body, "Music", "TID_MUSIC", kColumn, [settings] { settings->ToggleMusic(); });
+    SwitchRow sound =
+        Switch(*body, "Sound", "TID_SOUND", kColumn, [settings] { settings->ToggleSound(); });
+    SwitchRow tutorial = Switch(*body, "Tutorial", "TID_TUTORIAL", kColumn,
+                                [settings] { settings->ToggleTutorial(); });
+    SwitchRow speed = Switch(*body, "GameSpeed", "TID_GAMESPEED", kColumn,
+                             [settings] { settings->ToggleSpeed(); });
     At(music.row, leftX, -180);
     At(sound.row, leftX, -107);
     At(tutorial.row, leftX, -34);

@@ -35,10 +35,13 @@ const eng::Color kGoldColor = eng::Color::Hex(0xffd35cff);
 const eng::Color kDoneColor = eng::Color::Hex(0x7ee08aff);
 const eng::Color kSubtleColor = eng::Color::Hex(0xc9d3e6ff);
 
-std::string Numbered(const std::string& folder, int k) { return folder + std::to_string(k); }
+std::string Numbered(const std::string& folder, int k) {
+    return folder + std::to_string(k);
+}
 
 std::vector<eng::SpriteRef> Pictures(const std::string& folder, int count) {
     std::vector<eng::SpriteRef> out;
+    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int k = 0; k < count; ++k) out.push_back(eng::Resources::Load(Numbered(folder, k)));
     return out;
 }
@@ -104,7 +107,8 @@ eng::Text* PlateCaption(eng::Node& plate, const std::string& tid) {
 }
 
 // A coin and an amount, the amount left-aligned after the coin.
-eng::Text* CoinAmount(eng::Node& parent, const std::string& name, Vec2 at, int fontSize, eng::Image** coinOut = nullptr) {
+eng::Text* CoinAmount(eng::Node& parent, const std::string& name, Vec2 at, int fontSize,
+                      eng::Image** coinOut = nullptr) {
     eng::Node* n = Box(parent, name, at, {200, 48});
     eng::Node* coin = n->CreateChild("Coin");
     coin->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 40});
@@ -120,8 +124,8 @@ eng::Text* CoinAmount(eng::Node& parent, const std::string& name, Vec2 at, int f
 }
 
 // One slot of a strip: picture, grey price badge and check mark.
-ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& badgeIcon,
-               std::function<void()> onClick) {
+ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
+               const std::string& badgeIcon, std::function<void()> onClick) {
     eng::Node* n = Box(parent, name, at, {size.x + 16, size.y + 16});
     auto* frame = AddPicture(*n, "UI/nameplate", eng::Color::Hex(0x00000060));
     frame->raycastTarget = true;
@@ -165,7 +169,8 @@ std::vector<ShopItem*> Strip(eng::Node& plate, Vec2 slotSize, const std::string&
     std::vector<ShopItem*> slots;
     for (int i = 0; i < kSlots; ++i) {
         const float x = kStripX + kStripSpacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
-        slots.push_back(Slot(plate, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
+        slots.push_back(
+            Slot(plate, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
     }
     IconButton(plate, "Prev", "UI/arrow_left", std::move(prev));
     At(plate.child("Prev"), kStripX - kArrowX, 0);
@@ -176,7 +181,9 @@ std::vector<ShopItem*> Strip(eng::Node& plate, Vec2 slotSize, const std::string&
 
 // The height of a plate holding a strip of slots of this picture size: the
 // slot's frame, the check mark above it and the price badge below.
-float StripPlateHeight(Vec2 slotSize) { return slotSize.y + 16 + 2 * 14 + 12; }
+float StripPlateHeight(Vec2 slotSize) {
+    return slotSize.y + 16 + 2 * 14 + 12;
+}
 
 // Keeps the shop's gold counter in step with the profile gold.
 class GoldCounter : public eng::Component {
@@ -222,15 +229,17 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
         const char* name;
         const char* tid;
         Vec2 slot;
-    } rows[3] = {{"Decks", "TID_DECKS", {96, 134}}, {"Backs", "TID_CARDBACKS", {96, 134}}, {"Tables", "TID_TABLES", {128, 72}}};
+    } rows[3] = {{"Decks", "TID_DECKS", {96, 134}},
+                 {"Backs", "TID_CARDBACKS", {96, 134}},
+                 {"Tables", "TID_TABLES", {128, 72}}};
     std::vector<ShopItem*>* strips[3] = {&shop->decks, &shop->backs, &shop->tables};
     const std::function<void(int)> clicks[3] = {[shop](int i) { shop->ClickDeck(i); },
                                                 [shop](int i) { shop->ClickBack(i); },
                                                 [shop](int i) { shop->ClickTable(i); }};
-    const std::function<void()> prevs[3] = {[shop] { shop->PrevDeck(); }, [shop] { shop->PrevBack(); },
-                                            [shop] { shop->PrevTable(); }};
-    const std::function<void()> nexts[3] = {[shop] { shop->NextDeck(); }, [shop] { shop->NextBack(); },
-                                            [shop] { shop->NextTable(); }};
+    const std::function<void()> prevs[3] = {
+        [shop] { shop->PrevDeck(); }, [shop] { shop->PrevBack(); }, [shop] { shop->PrevTable(); }};
+    const std::function<void()> nexts[3] = {
+        [shop] { shop->NextDeck(); }, [shop] { shop->NextBack(); }, [shop] { shop->NextTable(); }};
     for (int r = 0; r < 3; ++r) {
         eng::Node* plate = Plate(*body, *stack, rows[r].name, StripPlateHeight(rows[r].slot));
         PlateCaption(*plate, rows[r].tid);
@@ -297,8 +306,9 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     constexpr Vec2 kAvatarSize{118, 118};
     eng::Node* avatars = Plate(*body, *stack, "Avatars", StripPlateHeight(kAvatarSize));
     PlateCaption(*avatars, "TID_AVATAR");
-    profile->avatars = Strip(*avatars, kAvatarSize, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
-                             [profile] { profile->PrevAvatar(); }, [profile] { profile->NextAvatar(); });
+    profile->avatars = Strip(
+        *avatars, kAvatarSize, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
+        [profile] { profile->PrevAvatar(); }, [profile] { profile->NextAvatar(); });
     profile->avatarsSprite = Pictures("Avatars/", static_cast<int>(economy::kAvatarsCost.size()));
     profile->avatarsCost = List(economy::kAvatarsCost);
 
@@ -318,7 +328,8 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     profile->bestText = PlainLabel(*best, "Name", "", kBodyFont, {kMenuBodyWidth - 48, 44});
     profile->bestText->bold = true;
     profile->bestText->color = kGoldColor;
-    profile->bestText->node().Place({0.5f, 1}, {0.5f, 1}, {0, -14}, profile->bestText->node().sizeDelta);
+    profile->bestText->node().Place({0.5f, 1}, {0.5f, 1}, {0, -14},
+                                    profile->bestText->node().sizeDelta);
     return panel;
 }
 
@@ -331,7 +342,8 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
     screen->summary = PlainLabel(*n.child("Bar"), "Summary", "", kBodyFont, {280, 44});
     screen->summary->alignment = eng::Align::Right;
     screen->summary->color = kSubtleColor;
-    screen->summary->node().Place({1, 0.5f}, {1, 0.5f}, {-24, 0}, screen->summary->node().sizeDelta);
+    screen->summary->node().Place({1, 0.5f}, {1, 0.5f}, {-24, 0},
+                                  screen->summary->node().sizeDelta);
     screen->textColors = {kTextColor, kGoldColor};
     const eng::SpriteRef coin = eng::Resources::Load("UI/coin");
     screen->coinSprites = {coin, coin};
@@ -366,7 +378,8 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
         row->pivot = {0.5f, 0};
         row->anchoredPosition = {0, kRowHeight * static_cast<float>(id) + 4};
         row->sizeDelta = {kRowWidth, kRowHeight - 8};
-        AddPicture(*row, "UI/nameplate", eng::Color::Hex(0x00000050))->color = eng::Color::Hex(0xffffff40);
+        AddPicture(*row, "UI/nameplate", eng::Color::Hex(0x00000050))->color =
+            eng::Color::Hex(0xffffff40);
         auto* item = row->AddComponent<AchiItem>();
 
         eng::Node* medal = row->CreateChild("Icon");

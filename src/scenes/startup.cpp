@@ -1,13 +1,13 @@
 #include "scenes/startup.h"
 
-#include "lang/splash.h"
 #include "platform/engine.h"
-#include "platform/store.h"
-#include "scenes/services.h"
 #include "platform/resources.h"
+#include "platform/store.h"
 #include "platform/widgets.h"
+#include "scenes/services.h"
 #include "scenes/ui_kit.h"
 #include "shell/logo.h"
+#include "shell/splash.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ void BuildStartup(eng::Node& root) {
     EnsureServices();
     eng::Node* bg = root.CreateChild("Background");
     bg->Stretch();
-    ui::AddPicture(*bg, "UI/white", eng::Color::Hex(0x0b1a2cff))->color = eng::Color::Hex(0x0b1a2cff);
+    ui::AddPicture(*bg, "UI/white", eng::Color::Hex(0x0b1a2cff))->color =
+        eng::Color::Hex(0x0b1a2cff);
 
     eng::Node* splash = root.CreateChild("Splash");
     splash->Stretch();
@@ -74,4 +75,6 @@ void BuildStartup(eng::Node& root) {
 
 }  // namespace
 
-void RegisterStartupScene(eng::Engine& engine) { engine.RegisterScene("Startup", BuildStartup); }
+void RegisterStartupScene(eng::Engine& engine) {
+    engine.RegisterScene("Startup", BuildStartup);
+}

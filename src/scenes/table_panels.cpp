@@ -38,7 +38,8 @@ void TopStrip(eng::Node& n, float y, float height, float margin = 0) {
     n.sizeDelta = {-2 * margin, height};
 }
 
-eng::Text* Paragraph(eng::Node& parent, const std::string& name, const std::string& tid, int fontSize) {
+eng::Text* Paragraph(eng::Node& parent, const std::string& name, const std::string& tid,
+                     int fontSize) {
     eng::Text* t = Label(parent, name, tid, fontSize, {kHelpWidth, 40});
     t->wrap = true;
     t->alignment = eng::Align::TopLeft;
@@ -68,7 +69,8 @@ public:
     void LateUpdate() override {
         long signature = 0;
         for (std::size_t i = 0; i < node().childCount(); ++i) {
-            if (auto* t = node().child(i)->GetComponent<eng::Text>()) signature += t->revision() * (long(i) + 1);
+            if (auto* t = node().child(i)->GetComponent<eng::Text>())
+                signature += t->revision() * (long(i) + 1);
         }
         if (signature != signature_) {
             signature_ = signature;
@@ -106,7 +108,8 @@ void BuildRankingPage(Help& help, eng::Node& content) {
     for (int row = 0; row < 10; ++row) {
         eng::Node* r = page->CreateChild(std::to_string(row));
         r->sizeDelta = {0, 104};
-        AddPicture(*r, "UI/bet_pill", eng::Color::Hex(0x00000040))->color = eng::Color::Hex(0xffffff30);
+        AddPicture(*r, "UI/bet_pill", eng::Color::Hex(0x00000040))->color =
+            eng::Color::Hex(0xffffff30);
         eng::Text* name = PlainLabel(*r, "Name", "", kBodyFont, {300, 48});
         name->bold = true;
         name->alignment = eng::Align::Left;
@@ -121,7 +124,8 @@ void BuildRankingPage(Help& help, eng::Node& content) {
             At(card, -120.f + 60.f * static_cast<float>(c), 0);
             card->AddComponent<eng::Image>()->preserveAspect = true;
         }
-        eng::Text* desc = Label(*r, "Description", "TID_RANKING_DESC_" + std::to_string(row), kSmallFont, {420, 100});
+        eng::Text* desc = Label(*r, "Description", "TID_RANKING_DESC_" + std::to_string(row),
+                                kSmallFont, {420, 100});
         desc->wrap = true;
         desc->alignment = eng::Align::Left;
         desc->minFontSize = 16;
@@ -148,7 +152,8 @@ void BuildActionsPage(Help& help, eng::Node& content) {
 void BuildRulesPage(Help& help, eng::Node& content) {
     eng::Node* page = HelpPage(content, "Rules");
     help.RulesPanel = page;
-    for (const char* topic : {"GOAL", "BLINDS", "DEAL", "ROUNDS", "SHOWDOWN", "SIDEPOTS", "LIMITS", "END"}) {
+    for (const char* topic :
+         {"GOAL", "BLINDS", "DEAL", "ROUNDS", "SHOWDOWN", "SIDEPOTS", "LIMITS", "END"}) {
         const std::string id = std::string("TID_RULES_") + topic;
         Heading(*page, std::string(topic) + "_TITLE", id + "_TITLE");
         Paragraph(*page, topic, id, kHelpTextFont);
@@ -252,8 +257,8 @@ Result* BuildResultPanel(eng::Node& parent) {
 
     eng::Node* box = Frame(n, "Stats", {680, 350});
     At(box, 0, 10);
-    const char* captions[5] = {"TID_STAT_SHOWDOWNSPLAYED", "TID_STAT_SHOWDOWNSWON", "TID_STAT_FOLDS",
-                               "TID_STAT_ALLINS", "TID_PLAYTIME"};
+    const char* captions[5] = {"TID_STAT_SHOWDOWNSPLAYED", "TID_STAT_SHOWDOWNSWON",
+                               "TID_STAT_FOLDS", "TID_STAT_ALLINS", "TID_PLAYTIME"};
     for (std::size_t i = 0; i < 5; ++i) {
         eng::Node* row = box->CreateChild("Row" + std::to_string(i));
         row->sizeDelta = {600, 56};
@@ -269,7 +274,8 @@ Result* BuildResultPanel(eng::Node& parent) {
         result->stats[i] = value;
     }
 
-    TextButton(n, "ToMenu", "TID_TOMENU", ButtonStyle::Gray, {320, kButtonHeight}, [result] { result->ToMenu(); });
+    TextButton(n, "ToMenu", "TID_TOMENU", ButtonStyle::Gray, {320, kButtonHeight},
+               [result] { result->ToMenu(); });
     At(n.child("ToMenu"), -190, 262);
     TextButton(n, "PlayAgain", "TID_PLAYAGAIN", ButtonStyle::Green, {320, kButtonHeight},
                [result] { result->Restart(); });
@@ -305,9 +311,12 @@ Help* BuildHelpPanel(eng::Node& parent) {
     At(&Title(*top, "Title", "TID_HELP")->node(), 0, 0);
     help->Top = top;
     eng::Node* bottom = Bar(n, "Bottom", false, 100);
-    help->RankingButton = Tab(*bottom, "RankingButton", "TID_HELP_RANKINGS", -330, [help] { help->ShowRanking(); });
-    help->ActionsButton = Tab(*bottom, "ActionsButton", "TID_HELP_ACTIONS", 0, [help] { help->ShowActions(); });
-    help->RulesButton = Tab(*bottom, "RulesButton", "TID_HELP_RULES", 330, [help] { help->ShowRules(); });
+    help->RankingButton =
+        Tab(*bottom, "RankingButton", "TID_HELP_RANKINGS", -330, [help] { help->ShowRanking(); });
+    help->ActionsButton =
+        Tab(*bottom, "ActionsButton", "TID_HELP_ACTIONS", 0, [help] { help->ShowActions(); });
+    help->RulesButton =
+        Tab(*bottom, "RulesButton", "TID_HELP_RULES", 330, [help] { help->ShowRules(); });
     help->Bottom = bottom;
 
     IconButton(n, "Back", "UI/icon_back", GoBack, false);
@@ -370,11 +379,13 @@ HUD* BuildActionControls(eng::Node& tablePanel) {
         t->wrap = true;
         return t;
     };
-    eng::Button* fold = TextButton(*controls, "Fold", "TID_FOLD", ButtonStyle::Red, size, [hud] { hud->FoldButton(); });
+    eng::Button* fold = TextButton(*controls, "Fold", "TID_FOLD", ButtonStyle::Red, size,
+                                   [hud] { hud->FoldButton(); });
     fold->node().child("Label")->GetComponent<eng::Text>()->minFontSize = 18;
     corner(fold->node(), 12 + 2 * (size.x + 12));
     hud->FoldObj = &fold->node();
-    eng::Button* call = TextButton(*controls, "Call", "", ButtonStyle::Green, size, [hud] { hud->CallButton(); });
+    eng::Button* call =
+        TextButton(*controls, "Call", "", ButtonStyle::Green, size, [hud] { hud->CallButton(); });
     corner(call->node(), 12 + size.x + 12);
     hud->CallText = amountLabel(call);
 
@@ -419,8 +430,10 @@ Tutorial* BuildTutorialPanel(eng::Node& parent, GenericPanel* helpPanel) {
         // The intro pages sit in the middle of the empty table; the others high
         // on the screen, where the board and the human's cards stay in sight.
         eng::Node* box = Frame(*page, "Frame", {900, 340}, "UI/popup");
-        if (i > Tutorial::tutIntro3) box->Place({0.5f, 0}, {0.5f, 0}, {0, 6}, box->sizeDelta);
-        else At(box, 0, -40);
+        if (i > Tutorial::tutIntro3)
+            box->Place({0.5f, 0}, {0.5f, 0}, {0, 6}, box->sizeDelta);
+        else
+            At(box, 0, -40);
         eng::Text* title = Title(*box, "Title", "TID_TUT_TITLE_" + id);
         title->fontSize = 40;
         title->node().sizeDelta = {840, 56};
@@ -431,16 +444,18 @@ Tutorial* BuildTutorialPanel(eng::Node& parent, GenericPanel* helpPanel) {
         text->minFontSize = 18;
         At(&text->node(), 0, -12);
         const eng::Vec2 size{230, kButtonHeight};
-        TextButton(*box, "SKIP", "TID_SKIP", ButtonStyle::Gray, size, press([](Tutorial& t) { t.SKIPButton(); }));
+        TextButton(*box, "SKIP", "TID_SKIP", ButtonStyle::Gray, size,
+                   press([](Tutorial& t) { t.SKIPButton(); }));
         At(box->child("SKIP"), -290, 114);
         box->child("SKIP")->SetActive(i != Tutorial::tutEnd2);
-        TextButton(*box, "HELP", "TID_HELP", ButtonStyle::Blue, size, press([](Tutorial& t) { t.HELPButton(); }));
+        TextButton(*box, "HELP", "TID_HELP", ButtonStyle::Blue, size,
+                   press([](Tutorial& t) { t.HELPButton(); }));
         At(box->child("HELP"), 0, 114);
         // OK closes the page as its back action does, then makes the page's move.
         TextButton(*box, "OK", "TID_OK", ButtonStyle::Green, size, press([](Tutorial& t) {
-                       t.panel->Back();
-                       t.OKButton();
-                   }));
+            t.panel->Back();
+            t.OKButton();
+        }));
         At(box->child("OK"), 290, 114);
     }
     return tutorial;

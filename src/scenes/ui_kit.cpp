@@ -13,11 +13,16 @@ namespace {
 
 const char* ButtonPicture(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Green: return "UI/button_green";
-        case ButtonStyle::Blue: return "UI/button_blue";
-        case ButtonStyle::Red: return "UI/button_red";
-        case ButtonStyle::Gray: return "UI/button_gray";
-        case ButtonStyle::Gold: return "UI/button_gold";
+        case ButtonStyle::Green:
+            return "UI/button_green";
+        case ButtonStyle::Blue:
+            return "UI/button_blue";
+        case ButtonStyle::Red:
+            return "UI/button_red";
+        case ButtonStyle::Gray:
+            return "UI/button_gray";
+        case ButtonStyle::Gold:
+            return "UI/button_gold";
     }
     return "UI/button_gray";
 }
@@ -25,11 +30,16 @@ const char* ButtonPicture(ButtonStyle style) {
 // The colour a button shows when its picture is missing.
 eng::Color ButtonFallback(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Green: return eng::Color::Hex(0x2e9e4fff);
-        case ButtonStyle::Blue: return eng::Color::Hex(0x2f6fc4ff);
-        case ButtonStyle::Red: return eng::Color::Hex(0xc0392bff);
-        case ButtonStyle::Gray: return eng::Color::Hex(0x6b7280ff);
-        case ButtonStyle::Gold: return eng::Color::Hex(0xd4a017ff);
+        case ButtonStyle::Green:
+            return eng::Color::Hex(0x2e9e4fff);
+        case ButtonStyle::Blue:
+            return eng::Color::Hex(0x2f6fc4ff);
+        case ButtonStyle::Red:
+            return eng::Color::Hex(0xc0392bff);
+        case ButtonStyle::Gray:
+            return eng::Color::Hex(0x6b7280ff);
+        case ButtonStyle::Gold:
+            return eng::Color::Hex(0xd4a017ff);
     }
     return eng::Color::Hex(0x6b7280ff);
 }
@@ -96,21 +106,23 @@ eng::Image* Dimmer(eng::Node& parent) {
     return img;
 }
 
-eng::Node* Frame(eng::Node& parent, const std::string& name, eng::Vec2 size, const std::string& picture) {
+eng::Node* Frame(eng::Node& parent, const std::string& name, eng::Vec2 size,
+                 const std::string& picture) {
     eng::Node* n = parent.CreateChild(name);
     n->sizeDelta = size;
     AddPicture(*n, picture, eng::Color::Hex(0x1c2a48f0))->raycastTarget = true;
     return n;
 }
 
-eng::Text* Label(eng::Node& parent, const std::string& name, const std::string& tid, int fontSize, eng::Vec2 size) {
+eng::Text* Label(eng::Node& parent, const std::string& name, const std::string& tid, int fontSize,
+                 eng::Vec2 size) {
     eng::Text* t = TextNode(parent, name, fontSize, size);
     SetLabelText::Add(t->node(), tid);
     return t;
 }
 
-eng::Text* PlainLabel(eng::Node& parent, const std::string& name, const std::string& text, int fontSize,
-                      eng::Vec2 size) {
+eng::Text* PlainLabel(eng::Node& parent, const std::string& name, const std::string& text,
+                      int fontSize, eng::Vec2 size) {
     eng::Text* t = TextNode(parent, name, fontSize, size);
     t->SetText(text);
     return t;
@@ -123,8 +135,9 @@ eng::Text* Title(eng::Node& parent, const std::string& name, const std::string& 
     return t;
 }
 
-eng::Button* TextButton(eng::Node& parent, const std::string& name, const std::string& tid, ButtonStyle style,
-                        eng::Vec2 size, std::function<void()> onClick, bool clickSound) {
+eng::Button* TextButton(eng::Node& parent, const std::string& name, const std::string& tid,
+                        ButtonStyle style, eng::Vec2 size, std::function<void()> onClick,
+                        bool clickSound) {
     eng::Node* n = parent.CreateChild(name);
     n->sizeDelta = {size.x, std::max(size.y, kButtonHeight)};
     AddPicture(*n, ButtonPicture(style), ButtonFallback(style))->raycastTarget = true;
@@ -153,7 +166,8 @@ SwitchRow Switch(eng::Node& parent, const std::string& name, const std::string& 
     r.row->sizeDelta = {width, 64};
     // The caption, the state in words (the picture carries none) and the switch.
     constexpr float kStateWidth = 150;
-    eng::Text* label = Label(*r.row, "Label", tid, kBodyFont, {width - kSwitchSize.x - kStateWidth - 24, 56});
+    eng::Text* label =
+        Label(*r.row, "Label", tid, kBodyFont, {width - kSwitchSize.x - kStateWidth - 24, 56});
     label->alignment = eng::Align::Left;
     label->node().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, label->node().sizeDelta);
     eng::Text* state = PlainLabel(*r.row, "State", "", kSmallFont, {kStateWidth, 56});
@@ -169,8 +183,8 @@ SwitchRow Switch(eng::Node& parent, const std::string& name, const std::string& 
     return r;
 }
 
-eng::Slider* SliderControl(eng::Node& parent, const std::string& name, eng::Vec2 size, float min, float max,
-                           float value) {
+eng::Slider* SliderControl(eng::Node& parent, const std::string& name, eng::Vec2 size, float min,
+                           float max, float value) {
     eng::Node* n = parent.CreateChild(name);
     n->sizeDelta = {size.x, std::max(size.y, 56.f)};
     eng::Node* track = n->CreateChild("Track");
@@ -236,7 +250,8 @@ Popup* BuildPopup(eng::Node& parent) {
     p->Label = question;
     TextButton(*box, "Yes", "TID_YES", ButtonStyle::Green, {280, kButtonHeight}, [p] { p->Yes(); });
     At(box->child("Yes"), -170, 120);
-    TextButton(*box, "No", "TID_NO", ButtonStyle::Red, {280, kButtonHeight}, [p] { p->No(); }, false);
+    TextButton(
+        *box, "No", "TID_NO", ButtonStyle::Red, {280, kButtonHeight}, [p] { p->No(); }, false);
     At(box->child("No"), 170, 120);
     n->SetActive(false);
     return p;
@@ -252,9 +267,12 @@ eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup) {
     auto* pause = n.AddComponent<Pause>();
     pause->OnOffSprites = SwitchSprites();
     const float rowWidth = 520;
-    SwitchRow music = Switch(*box, "Music", "TID_MUSIC", rowWidth, [pause] { pause->ToggleMusic(); });
-    SwitchRow sound = Switch(*box, "Sound", "TID_SOUND", rowWidth, [pause] { pause->ToggleSound(); });
-    SwitchRow cheer = Switch(*box, "WinCheer", "TID_WINCHEER", rowWidth, [pause] { pause->ToggleWinCheer(); });
+    SwitchRow music =
+        Switch(*box, "Music", "TID_MUSIC", rowWidth, [pause] { pause->ToggleMusic(); });
+    SwitchRow sound =
+        Switch(*box, "Sound", "TID_SOUND", rowWidth, [pause] { pause->ToggleSound(); });
+    SwitchRow cheer =
+        Switch(*box, "WinCheer", "TID_WINCHEER", rowWidth, [pause] { pause->ToggleWinCheer(); });
     At(music.row, 0, -165);
     At(sound.row, 0, -90);
     At(cheer.row, 0, -15);
@@ -262,13 +280,18 @@ eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup) {
     pause->SoundToggle = sound.toggle;
     pause->WinCheerToggle = cheer.toggle;
 
-    TextButton(*box, "Resume", "TID_RESUME", ButtonStyle::Green, {440, kButtonHeight}, [] {
-        if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
-    }, false);
+    TextButton(
+        *box, "Resume", "TID_RESUME", ButtonStyle::Green, {440, kButtonHeight},
+        [] {
+            if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
+        },
+        false);
     At(box->child("Resume"), 0, 100);
-    TextButton(*box, "Restart", "TID_RESTART", ButtonStyle::Blue, {300, kButtonHeight}, [pause] { pause->Restart(); });
+    TextButton(*box, "Restart", "TID_RESTART", ButtonStyle::Blue, {300, kButtonHeight},
+               [pause] { pause->Restart(); });
     At(box->child("Restart"), -160, 215);
-    TextButton(*box, "ToMenu", "TID_TOMENU", ButtonStyle::Red, {300, kButtonHeight}, [pause] { pause->ToMenu(); });
+    TextButton(*box, "ToMenu", "TID_TOMENU", ButtonStyle::Red, {300, kButtonHeight},
+               [pause] { pause->ToMenu(); });
     At(box->child("ToMenu"), 160, 215);
 
     pause->popup = popup != nullptr ? popup : BuildPopup(parent);
@@ -286,9 +309,12 @@ eng::Node* MenuScreen(eng::Node& panel, const std::string& titleId) {
     bar->SetAnchors({0, 0}, {1, 0});
     AddPicture(*bar, "UI/white", eng::Color::Black())->color = eng::Color::Hex(0x0c1424e6);
     At(&Title(*bar, "Title", titleId)->node(), 0, 0);
-    IconButton(panel, "Back", "UI/icon_back", [] {
-        if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
-    }, false);
+    IconButton(
+        panel, "Back", "UI/icon_back",
+        [] {
+            if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
+        },
+        false);
     panel.child("Back")->Place({0, 0}, {0, 0}, {12, 4}, kIconButtonSize);
 
     eng::Node* body = panel.CreateChild("Body");

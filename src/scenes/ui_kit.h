@@ -37,7 +37,8 @@ enum class ButtonStyle { Green, Blue, Red, Gray, Gold };
 
 // A picture on a node, sliced when the picture has borders. A missing
 // picture leaves a plain rectangle in the fallback colour.
-eng::Image* AddPicture(eng::Node& node, const std::string& picture, eng::Color fallback = eng::Color::White());
+eng::Image* AddPicture(eng::Node& node, const std::string& picture,
+                       eng::Color fallback = eng::Color::White());
 
 // Places a node at an offset from its parent's centre.
 eng::Node* At(eng::Node* node, float x, float y);
@@ -47,20 +48,22 @@ eng::Node* Background(eng::Node& parent, const std::string& picture = "BG/0");
 // A full-screen dark veil that also takes every touch meant for what is beneath.
 eng::Image* Dimmer(eng::Node& parent);
 // A centred 9-slice box.
-eng::Node* Frame(eng::Node& parent, const std::string& name, eng::Vec2 size, const std::string& picture = "UI/panel");
+eng::Node* Frame(eng::Node& parent, const std::string& name, eng::Vec2 size,
+                 const std::string& picture = "UI/panel");
 
 // A label showing the translation of a text ID each time it is shown.
-eng::Text* Label(eng::Node& parent, const std::string& name, const std::string& tid, int fontSize = kBodyFont,
-                 eng::Vec2 size = {600, 48});
+eng::Text* Label(eng::Node& parent, const std::string& name, const std::string& tid,
+                 int fontSize = kBodyFont, eng::Vec2 size = {600, 48});
 // A label whose text the code sets (names, numbers, questions).
-eng::Text* PlainLabel(eng::Node& parent, const std::string& name, const std::string& text, int fontSize = kBodyFont,
-                      eng::Vec2 size = {600, 48});
+eng::Text* PlainLabel(eng::Node& parent, const std::string& name, const std::string& text,
+                      int fontSize = kBodyFont, eng::Vec2 size = {600, 48});
 eng::Text* Title(eng::Node& parent, const std::string& name, const std::string& tid);
 
 // A button with a translated label. clickSound = false for actions that play
 // the click themselves (MenuRoot::Back, Popup::No).
-eng::Button* TextButton(eng::Node& parent, const std::string& name, const std::string& tid, ButtonStyle style,
-                        eng::Vec2 size, std::function<void()> onClick, bool clickSound = true);
+eng::Button* TextButton(eng::Node& parent, const std::string& name, const std::string& tid,
+                        ButtonStyle style, eng::Vec2 size, std::function<void()> onClick,
+                        bool clickSound = true);
 // A round button showing an icon ("UI/icon_pause").
 eng::Button* IconButton(eng::Node& parent, const std::string& name, const std::string& icon,
                         std::function<void()> onClick, bool clickSound = true);
@@ -77,8 +80,8 @@ SwitchRow Switch(eng::Node& parent, const std::string& name, const std::string& 
 std::array<eng::SpriteRef, 2> SwitchSprites();
 
 // A horizontal slider with a track, a fill and a handle.
-eng::Slider* SliderControl(eng::Node& parent, const std::string& name, eng::Vec2 size, float min, float max,
-                           float value);
+eng::Slider* SliderControl(eng::Node& parent, const std::string& name, eng::Vec2 size, float min,
+                           float max, float value);
 
 // A full-screen panel, hidden until something opens it.
 GenericPanel* ScreenPanel(eng::Node& parent, const std::string& name, bool overlay = false);

@@ -22,8 +22,10 @@ std::vector<std::pair<int, std::string>> ReadTrackList() {
     std::vector<std::pair<int, std::string>> tracks;
     std::ifstream f(eng::Resources::assetDir() + "/music/tracks.txt");
     if (!f) {
-        eng::Log("Missing music/tracks.txt; using " + std::to_string(kDefaultTrackCount) + " untitled tracks");
-        for (int i = 0; i < kDefaultTrackCount; ++i) tracks.emplace_back(i, "Track " + std::to_string(i));
+        eng::Log("Missing music/tracks.txt; using " + std::to_string(kDefaultTrackCount) +
+                 " untitled tracks");
+        for (int i = 0; i < kDefaultTrackCount; ++i)
+            tracks.emplace_back(i, "Track " + std::to_string(i));
         return tracks;
     }
     std::string line;
@@ -77,7 +79,8 @@ void AudioManager::PlayUI(const eng::AudioClipRef& clip) {
 
 void AudioManager::PlayMusic(int clipID) {
     if (instance == nullptr || instance->musicSource == nullptr) return;
-    assert(clipID >= 0 && clipID < static_cast<int>(instance->Clips.size()) && "music index out of range");
+    assert(clipID >= 0 && clipID < static_cast<int>(instance->Clips.size()) &&
+           "music index out of range");
     eng::AudioSource& source = *instance->musicSource;
     if (source.isPlaying()) source.Stop();
     source.clip = instance->Clips[static_cast<std::size_t>(clipID)].clip;
@@ -112,15 +115,19 @@ std::string AudioManager::GetTitle() {
     return instance->Clips[static_cast<std::size_t>(instance->current_)].title;
 }
 
-bool AudioManager::IsFirst() { return instance == nullptr || instance->current_ == 0; }
+bool AudioManager::IsFirst() {
+    return instance == nullptr || instance->current_ == 0;
+}
 
 bool AudioManager::IsLast() {
-    return instance == nullptr || instance->current_ + 1 == static_cast<int>(instance->Clips.size());
+    return instance == nullptr ||
+           instance->current_ + 1 == static_cast<int>(instance->Clips.size());
 }
 
 void AudioManager::SetMusicVolume(float val) {
     eng::Prefs::SetFloat(kMusicVolume, val);
-    if (instance != nullptr && instance->musicSource != nullptr) instance->musicSource->SetVolume(val);
+    if (instance != nullptr && instance->musicSource != nullptr)
+        instance->musicSource->SetVolume(val);
 }
 
 void AudioManager::SetSoundVolume(float val) {
@@ -131,9 +138,13 @@ void AudioManager::SetSoundVolume(float val) {
 }
 
 // The sliders store 0..1; anything else stored is held to that range.
-float AudioManager::GetMusicVolume() { return eng::Clamp01(eng::Prefs::GetFloat(kMusicVolume, 1)); }
+float AudioManager::GetMusicVolume() {
+    return eng::Clamp01(eng::Prefs::GetFloat(kMusicVolume, 1));
+}
 
-float AudioManager::GetSoundVolume() { return eng::Clamp01(eng::Prefs::GetFloat(kSoundVolume, 1)); }
+float AudioManager::GetSoundVolume() {
+    return eng::Clamp01(eng::Prefs::GetFloat(kSoundVolume, 1));
+}
 
 AudioManager* AddAudioManager(eng::Node& parent) {
     eng::Node* n = parent.CreateChild("AudioManager");
@@ -142,12 +153,15 @@ AudioManager* AddAudioManager(eng::Node& parent) {
     auto* ui = n->CreateChild("UI")->AddComponent<eng::AudioSource>();
     std::vector<MusicClip> clips;
     for (const auto& [index, title] : ReadTrackList()) {
-        if (index >= static_cast<int>(clips.size())) clips.resize(static_cast<std::size_t>(index) + 1);
-        clips[static_cast<std::size_t>(index)] = {title, eng::Resources::LoadClip("music/" + std::to_string(index))};
+        if (index >= static_cast<int>(clips.size()))
+            clips.resize(static_cast<std::size_t>(index) + 1);
+        clips[static_cast<std::size_t>(index)] = {
+            title, eng::Resources::LoadClip("music/" + std::to_string(index))};
     }
     // The menu music and at least one table track, so a random table track exists.
     if (clips.size() < 2) {
-        eng::Log("music/tracks.txt lists " + std::to_string(clips.size()) + " tracks; padding to two");
+        eng::Log("music/tracks.txt lists " + std::to_string(clips.size()) +
+                 " tracks; padding to two");
         clips.resize(2);
     }
     auto* manager = n->AddComponent<AudioManager>();

@@ -55,4 +55,6 @@ void FadeManager::LoadScene(const std::string& sceneName) {
     instance->cor = instance->StartSequence(instance->FadeOut(sceneName));
 }
 
-bool FadeManager::IsFading() { return instance != nullptr && static_cast<bool>(instance->cor); }
+bool FadeManager::IsFading() {
+    return instance != nullptr && static_cast<bool>(instance->cor);
+}

@@ -43,7 +43,9 @@ void GenericPanel::Open() {
     }
 }
 
-void GenericPanel::Close() { node().SetActive(false); }
+void GenericPanel::Close() {
+    node().SetActive(false);
+}
 
 void GenericPanel::SwitchToPanel(GenericPanel* Panel) {
     if (Panel == current_) return;

@@ -7,11 +7,14 @@
 #include "shell/popup.h"
 #include "table/game_manager.h"
 
-void Main::OnEnable() { Avatar::SetActive(true); }
+void Main::OnEnable() {
+    Avatar::SetActive(true);
+}
 
 void Main::QuitGame() {
     if (popup != nullptr) {
-        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_EXIT", "default"), eng::Application::Quit);
+        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_EXIT", "default"),
+                         eng::Application::Quit);
     }
 }
 

@@ -16,7 +16,9 @@ void MenuRoot::Back() {
     PlayClick();
 }
 
-void MenuRoot::PlayClick() { AudioManager::PlayUI(DefaultClip); }
+void MenuRoot::PlayClick() {
+    AudioManager::PlayUI(DefaultClip);
+}
 
 void MenuRoot::Click() {
     if (instance != nullptr) instance->PlayClick();

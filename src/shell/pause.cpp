@@ -6,17 +6,20 @@
 #include "shell/popup.h"
 #include "table/game_manager.h"
 
-void ShowSwitch(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index, const char* onId,
-                const char* offId) {
+void ShowSwitch(eng::Image* toggle, const std::array<eng::SpriteRef, 2>& sprites, int index,
+                const char* onId, const char* offId) {
     if (toggle == nullptr) return;
     toggle->SetSprite(sprites[static_cast<std::size_t>(index)]);
     eng::Node* row = toggle->node().parent();
     eng::Node* state = row != nullptr ? row->child("State") : nullptr;
     auto* word = state != nullptr ? state->GetComponent<eng::Text>() : nullptr;
-    if (word != nullptr) word->SetText(LanguagePack::GetTranslatedString(index == 1 ? onId : offId, "default"));
+    if (word != nullptr)
+        word->SetText(LanguagePack::GetTranslatedString(index == 1 ? onId : offId, "default"));
 }
 
-float ToggledVolume(float volume) { return volume > 0 ? 0.f : 1.f; }
+float ToggledVolume(float volume) {
+    return volume > 0 ? 0.f : 1.f;
+}
 
 int VolumeSwitchIndex(float volume) {
     // A stored 0.5 truncates to 0 and shows off; out-of-range values are clamped.
@@ -24,7 +27,9 @@ int VolumeSwitchIndex(float volume) {
     return i >= 1 ? 1 : 0;
 }
 
-bool Pause::IsWinCheer() { return GameManager::IsWinCheer(); }
+bool Pause::IsWinCheer() {
+    return GameManager::IsWinCheer();
+}
 
 void Pause::Refresh() {
     ShowSwitch(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
@@ -48,7 +53,8 @@ void Pause::ToggleWinCheer() {
 }
 
 void Pause::ToMenu() {
-    if (popup != nullptr) popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"), [] {
+    if (popup != nullptr)
+        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"), [] {
             // Leaving the table ends the match: nothing is left to continue.
             MatchSnapshot::Remove();
             Loading::LoadMenu();

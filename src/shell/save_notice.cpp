@@ -13,11 +13,15 @@ constexpr eng::Vec2 kBoxSize{860, 124};
 
 const char* ReasonId(eng::SaveTrouble t) {
     switch (t) {
-        case eng::SaveTrouble::DiskFull: return "TID_SAVE_FULL";
-        case eng::SaveTrouble::ReadOnly: return "TID_SAVE_READONLY";
-        case eng::SaveTrouble::InUse: return "TID_SAVE_INUSE";
+        case eng::SaveTrouble::DiskFull:
+            return "TID_SAVE_FULL";
+        case eng::SaveTrouble::ReadOnly:
+            return "TID_SAVE_READONLY";
+        case eng::SaveTrouble::InUse:
+            return "TID_SAVE_INUSE";
         case eng::SaveTrouble::IoError:
-        case eng::SaveTrouble::None: break;
+        case eng::SaveTrouble::None:
+            break;
     }
     return "TID_SAVE_IOERROR";
 }
@@ -40,7 +44,8 @@ void SaveNotice::OnDestroy() {
 }
 
 std::string SaveNotice::Message(eng::SaveTrouble trouble) {
-    if (trouble == eng::SaveTrouble::None) return LanguagePack::GetTranslatedString("TID_SAVE_RESUMED", "default");
+    if (trouble == eng::SaveTrouble::None)
+        return LanguagePack::GetTranslatedString("TID_SAVE_RESUMED", "default");
     return LanguagePack::GetTranslatedString("TID_SAVE_FAILED", "default") + " " +
            LanguagePack::GetTranslatedString(ReasonId(trouble), "default");
 }
@@ -87,7 +92,9 @@ void SaveNotice::Ensure() {
     auto* bg = boxNode->AddComponent<eng::Image>();
     bg->sprite = eng::Resources::Load("UI/hint_bar");
     bg->color = eng::Color::Hex(0x1c0d0bf0);
-    if (bg->sprite && bg->sprite->border[0] + bg->sprite->border[1] + bg->sprite->border[2] + bg->sprite->border[3] > 0) {
+    if (bg->sprite && bg->sprite->border[0] + bg->sprite->border[1] + bg->sprite->border[2] +
+                              bg->sprite->border[3] >
+                          0) {
         bg->type = eng::Image::Type::Sliced;
     }
 

@@ -19,7 +19,8 @@ void Settings::Refresh() {
     ShowSwitch(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
     ShowSwitch(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
     ShowSwitch(TutorialToggle, OnOffSprites, Tutorial::IsTutorialOn() ? 1 : 0);
-    ShowSwitch(SpeedToggle, OnOffSprites, GameManager::IsFastGame() ? 1 : 0, "TID_SPEED_FAST", "TID_SPEED_NORMAL");
+    ShowSwitch(SpeedToggle, OnOffSprites, GameManager::IsFastGame() ? 1 : 0, "TID_SPEED_FAST",
+               "TID_SPEED_NORMAL");
     const int language = LanguagePack::currentLanguageID();
     if (LanguageToggle != nullptr && language >= 0 && language < static_cast<int>(Flags.size())) {
         LanguageToggle->SetSprite(Flags[static_cast<std::size_t>(language)]);

@@ -7,15 +7,17 @@
 #include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/random.h"
-#include "progress/skin_manager.h"
 #include "platform/store.h"
+#include "progress/skin_manager.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "tableui/hud.h"
 
-void GameManager::BetAction(int val) { PutIn(val, std::nullopt); }
+void GameManager::BetAction(int val) {
+    PutIn(val, std::nullopt);
+}
 
 void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
     Player& p = seat(currPlayer);
@@ -31,9 +33,12 @@ void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
         }
     }
     Player::Move move = Player::Move::Check;
-    if (blind) move = *blind;
-    else if (val > 0 && p.currBet + val <= highest) move = Player::Move::Call;
-    else if (val > 0) move = highest == 0 ? Player::Move::Bet : Player::Move::RaiseTo;
+    if (blind)
+        move = *blind;
+    else if (val > 0 && p.currBet + val <= highest)
+        move = Player::Move::Call;
+    else if (val > 0)
+        move = highest == 0 ? Player::Move::Bet : Player::Move::RaiseTo;
     p.Bet(val, move);
 }
 
@@ -116,7 +121,8 @@ void GameManager::ShowPotLayers() {
     const auto T = [](const char* id) { return LanguagePack::GetTranslatedString(id, "default"); };
     std::string text = LanguagePack::Format(T("TID_MAINPOT"), "", std::to_string(layers[0]));
     for (std::size_t i = 1; i < layers.size(); ++i) {
-        text += "   " + LanguagePack::Format(T("TID_SIDEPOT"), std::to_string(i), std::to_string(layers[i]));
+        text += "   " + LanguagePack::Format(T("TID_SIDEPOT"), std::to_string(i),
+                                             std::to_string(layers[i]));
     }
     sidePotText->SetText(text);
 }
@@ -164,18 +170,20 @@ eng::Sequence GameManager::NextPlayerMove() {
             const Offer offer = TurnOffer(toCall, false);
             awaitedSeat_ = 0;
             if (HUD::instance != nullptr) {
-                HUD::instance->ShowButtons(toCall, offer.minBet, offer.maxBet, seat(0).currChips, seat(0).currBet);
+                HUD::instance->ShowButtons(toCall, offer.minBet, offer.maxBet, seat(0).currChips,
+                                           seat(0).currBet);
             }
             Hints::ShowHint(21);
             if (Tutorial::IsWinTutorial()) {
-                static constexpr int kPages[4] = {Tutorial::tutCall1, Tutorial::tutBet1, Tutorial::tutBet2,
-                                                  Tutorial::tutCall2};
+                static constexpr int kPages[4] = {Tutorial::tutCall1, Tutorial::tutBet1,
+                                                  Tutorial::tutBet2, Tutorial::tutCall2};
                 Tutorial::ShowTutorial(kPages[static_cast<int>(state)]);
             } else if (Tutorial::IsLoseTutorial()) {
                 Tutorial::ShowTutorial(Tutorial::tutFold);
             }
             // Only the action controls (input) or the turn timer end this wait.
-            co_await eng::WaitUntil([this] { return !players[0]->isReady(); }, eng::WaitUntil::Wake::ByEvents);
+            co_await eng::WaitUntil([this] { return !players[0]->isReady(); },
+                                    eng::WaitUntil::Wake::ByEvents);
             awaitedSeat_ = -1;
         } else {
             if (tutorialstate == 0) {
@@ -183,7 +191,8 @@ eng::Sequence GameManager::NextPlayerMove() {
                 tutorialstate = 1;
             }
             // A bot thinks 2-3 s, 0.5-1 s in a fast game (one draw either way).
-            co_await eng::Wait(IsFastGame() ? eng::Random::Range(0.5f, 1.f) : eng::Random::Range(2.f, 3.f));
+            co_await eng::Wait(IsFastGame() ? eng::Random::Range(0.5f, 1.f)
+                                            : eng::Random::Range(2.f, 3.f));
             const Offer offer = TurnOffer(toCall, true);
             awaitedSeat_ = currPlayer;
             MakeAIMove(toCall, offer.minBet, offer.maxBet);
@@ -192,7 +201,8 @@ eng::Sequence GameManager::NextPlayerMove() {
     }
 
     if (state == State::Blind) {
-        if (!seat(0).isFolding()) StatManager::SetHandsPlayed(eng::SaturatingAdd(StatManager::GetHandsPlayed(), 1));
+        if (!seat(0).isFolding())
+            StatManager::SetHandsPlayed(eng::SaturatingAdd(StatManager::GetHandsPlayed(), 1));
         Hints::ShowHint(10);
         co_await eng::Wait(Pace(1));
     }
@@ -205,7 +215,8 @@ eng::Sequence GameManager::NextPlayerMove() {
     if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
     ShowPotLayers();
     const int bigBlind = GetBigBlind();
-    if (potImage != nullptr) potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
+    if (potImage != nullptr)
+        potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
     if (potObj != nullptr) potObj->SetActive(true);
     co_await eng::Wait(Pace(1));
 
@@ -222,7 +233,9 @@ eng::Sequence GameManager::NextPlayerMove() {
 
     Hints::ShowHint(16);
     for (int i : remaining) {
-        if (i == 0) StatManager::SetShowdownsPlayed(eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
+        if (i == 0)
+            StatManager::SetShowdownsPlayed(
+                eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
         ShowCardsOf(i);
     }
     co_await eng::Wait(Pace(2));

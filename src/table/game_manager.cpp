@@ -25,7 +25,9 @@
 
 namespace {
 
-std::string TranslateRank(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string TranslateRank(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 // The tutorial's scripted cards as (rank, suit): the won hand's hole cards
 // (seat 0's two, then seat 2's) and its board by community view, and the
@@ -37,8 +39,9 @@ constexpr int kLoseHole[2][2] = {{0, 2}, {5, 3}};
 }  // namespace
 
 GameManager::GameManager()
-    : botNames{"Florian", "Jack", "Cleo",  "Siya", "Marc",    "Joe",   "Jane", "Sylvie", "Peter", "Mona",
-               "Paul",    "Anne", "Chris", "Lisa", "Chad",    "Ruth",  "Matthew", "Bethy", "King", "Queen"} {}
+    : botNames{"Florian", "Jack",  "Cleo",    "Siya",  "Marc", "Joe",   "Jane",
+               "Sylvie",  "Peter", "Mona",    "Paul",  "Anne", "Chris", "Lisa",
+               "Chad",    "Ruth",  "Matthew", "Bethy", "King", "Queen"} {}
 
 GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
@@ -54,7 +57,9 @@ void GameManager::Awake() {
     stat_AllIns = StatManager::GetNumAllIns();
 }
 
-void GameManager::Start() { Chain(StartUp()); }
+void GameManager::Start() {
+    Chain(StartUp());
+}
 
 void GameManager::ContinueMatch(const MatchSnapshot& snapshot) {
     isDefaultGame = snapshot.defaultGame;
@@ -122,7 +127,8 @@ void GameManager::Restore(const MatchSnapshot& s) {
     for (int i = 0; i < SeatCount(); ++i) {
         const MatchSnapshot::Seat& in = s.seats[static_cast<std::size_t>(i)];
         seatBots[static_cast<std::size_t>(i)] = in.bot;
-        seat(i).Init(in.inPlay, in.chips, in.name, Avatar::GetAvatarSprite(in.avatar), timeLimit, i == 0);
+        seat(i).Init(in.inPlay, in.chips, in.name, Avatar::GetAvatarSprite(in.avatar), timeLimit,
+                     i == 0);
         seat(i).SetDealer(false);
     }
     dealer = s.dealer;
@@ -179,7 +185,9 @@ int GameManager::GetReadyPlayers() const {
     return ready;
 }
 
-void GameManager::NextBot() { botID = (botID + 1) % static_cast<int>(bots.size()); }
+void GameManager::NextBot() {
+    botID = (botID + 1) % static_cast<int>(bots.size());
+}
 
 int GameManager::TableChips() const {
     long long chips = 0;
@@ -202,7 +210,9 @@ CardRef GameManager::NewCard(int rank, int suit) const {
         Card{rank, suit, SkinManager::GetCardSprite(rank, suit), SkinManager::GetBackSprite()});
 }
 
-CardRef GameManager::DrawCard() { return Deck.Draw(eng::Random::Range(0, Deck.drawable())); }
+CardRef GameManager::DrawCard() {
+    return Deck.Draw(eng::Random::Range(0, Deck.drawable()));
+}
 
 CardRef GameManager::ScriptedCard(int rank, int suit) {
     CardRef card = Deck.Take(rank, suit);
@@ -211,7 +221,8 @@ CardRef GameManager::ScriptedCard(int rank, int suit) {
 }
 
 void GameManager::RankHand(Player& p) {
-    ::RankHand<Player, CardObject>(handRank, static_cast<int>(state), p, communityCards, communityRank);
+    ::RankHand<Player, CardObject>(handRank, static_cast<int>(state), p, communityCards,
+                                   communityRank);
 }
 
 eng::Sequence GameManager::StartUp() {
@@ -221,7 +232,8 @@ eng::Sequence GameManager::StartUp() {
         MatchSnapshot::Remove();
         // Not from the game's random source, so seeded matches deal as before.
         matchId_ = static_cast<long long>(std::random_device{}() >> 1) << 31 ^
-                   static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+                   static_cast<long long>(
+                       std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
     }
     StatManager::SetStakesPlayed(Advanced::StakeLevel());
     const int ownAvatar = Avatar::GetAvatar();
@@ -239,7 +251,8 @@ eng::Sequence GameManager::StartUp() {
     } else {
         const int inPlay = std::min(GetNumPlayers(), n);
         const auto timeLimit = static_cast<float>(GetTimeLimit());
-        seat(0).Init(true, GetStartingChips(), Avatar::GetPlayerName(), Avatar::GetAvatarSprite(), timeLimit, true);
+        seat(0).Init(true, GetStartingChips(), Avatar::GetPlayerName(), Avatar::GetAvatarSprite(),
+                     timeLimit, true);
         for (int s = 1; s < n; ++s) {
             NextBot();
             const int id = bots[static_cast<std::size_t>(botID)];
@@ -342,16 +355,20 @@ eng::Sequence GameManager::DealCards() {
     // The random cards the script replaces are simply dropped.
     if (Tutorial::IsWinTutorial()) {
         for (int i = 0; i < 4; ++i) {
-            seat(i < 2 ? 0 : 2).cards[static_cast<std::size_t>(i % 2)]->SetCard(
-                ScriptedCard(kWinHole[i][0], kWinHole[i][1]));
+            seat(i < 2 ? 0 : 2)
+                .cards[static_cast<std::size_t>(i % 2)]
+                ->SetCard(ScriptedCard(kWinHole[i][0], kWinHole[i][1]));
         }
     } else if (Tutorial::IsLoseTutorial()) {
         for (int i = 0; i < 2; ++i) {
-            seat(0).cards[static_cast<std::size_t>(i)]->SetCard(ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
+            seat(0).cards[static_cast<std::size_t>(i)]->SetCard(
+                ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
         }
     }
     for (HandRecord::Seat& s : hand_.seats) {
-        for (int k = 0; k < 2; ++k) s.cards[static_cast<std::size_t>(k)] = seat(s.seat).cards[static_cast<std::size_t>(k)]->GetCard()->id();
+        for (int k = 0; k < 2; ++k)
+            s.cards[static_cast<std::size_t>(k)] =
+                seat(s.seat).cards[static_cast<std::size_t>(k)]->GetCard()->id();
     }
     if (observer != nullptr) observer->OnDealt(*this);
 
@@ -382,10 +399,17 @@ eng::Sequence GameManager::NextStage() {
     }
 
     switch (state) {
-        case State::Blind: co_await TurnStreet(State::Flop, 11, 0, 3); break;
-        case State::Flop: co_await TurnStreet(State::Turn, 13, 3, 1); break;
-        case State::Turn: co_await TurnStreet(State::River, 15, 4, 1); break;
-        case State::River: break;
+        case State::Blind:
+            co_await TurnStreet(State::Flop, 11, 0, 3);
+            break;
+        case State::Flop:
+            co_await TurnStreet(State::Turn, 13, 3, 1);
+            break;
+        case State::Turn:
+            co_await TurnStreet(State::River, 15, 4, 1);
+            break;
+        case State::River:
+            break;
     }
     Chain(NextPlayerMove());
 }
@@ -410,8 +434,8 @@ eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int c
     RecordEvent(-1, 0, false);
     if (next == State::River) {
         const auto& c = communityCards;
-        communityRank = handRank.GetRank(*c[0]->GetCard(), *c[1]->GetCard(), *c[2]->GetCard(), *c[3]->GetCard(),
-                                         *c[4]->GetCard());
+        communityRank = handRank.GetRank(*c[0]->GetCard(), *c[1]->GetCard(), *c[2]->GetCard(),
+                                         *c[3]->GetCard(), *c[4]->GetCard());
     }
     for (Player* p : players) {
         if (p->isActive() && !p->isFolding()) RankHand(*p);

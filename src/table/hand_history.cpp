@@ -91,7 +91,8 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
         if (e.seat >= 0 && h.Index(e.seat) < 0) r.Fail();  // a seat not dealt in
         h.events.push_back(e);
     }
-    for (std::size_t i = 0; i < n && !r.failed(); ++i) h.payouts.push_back(static_cast<int>(r.Int(0, GameManager::kMaxTableChips)));
+    for (std::size_t i = 0; i < n && !r.failed(); ++i)
+        h.payouts.push_back(static_cast<int>(r.Int(0, GameManager::kMaxTableChips)));
     if (!r.Finished()) return fail("a value is missing or out of range");
     long long bets = 0;
     for (const Seat& s : h.seats) {
@@ -102,7 +103,9 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
     return h;
 }
 
-std::string HandHistory::KeyOf(int number) { return "HandHistory" + std::to_string((number - 1) % kKept); }
+std::string HandHistory::KeyOf(int number) {
+    return "HandHistory" + std::to_string((number - 1) % kKept);
+}
 
 void HandHistory::Append(HandRecord& hand) {
     const int count = std::max(0, eng::Prefs::GetInt(kCountKey, 0));
@@ -131,7 +134,8 @@ std::vector<HandRecord> HandHistory::Load() {
 
 HandReplay::State HandReplay::At(int step) const {
     State st;
-    for (const HandRecord::Seat& s : hand_.seats) st.seats.push_back({s.startChips, 0, 0, false, false, 0});
+    for (const HandRecord::Seat& s : hand_.seats)
+        st.seats.push_back({s.startChips, 0, 0, false, false, 0});
     auto sweep = [&st] {
         for (SeatState& s : st.seats) {
             s.totalBet += s.bet;

@@ -13,13 +13,13 @@ struct HandRecord {
     static constexpr int kNoClass = 2147483647;
 
     struct Seat {
-        int seat = 0;           // index at the table
+        int seat = 0;  // index at the table
         std::string name;
-        int startChips = 0;     // before the blinds
-        int endChips = 0;       // once the pot was paid
+        int startChips = 0;                // before the blinds
+        int endChips = 0;                  // once the pot was paid
         std::array<int, 2> cards{-1, -1};  // card ids
-        int shownAfter = -1;    // the events before the cards were turned up; -1 never
-        int handClass = kNoClass;  // at the showdown; kNoClass otherwise
+        int shownAfter = -1;               // the events before the cards were turned up; -1 never
+        int handClass = kNoClass;          // at the showdown; kNoClass otherwise
     };
     // A blind, bet or fold of a seat (seat >= 0), or a street turned (seat -1).
     struct Event {
@@ -72,7 +72,7 @@ public:
         int totalBet = 0;  // in the pot from earlier streets
         bool folded = false;
         bool shown = false;  // its cards were face up at the table by now
-        int won = 0;       // at the end: what the pot paid it
+        int won = 0;         // at the end: what the pot paid it
     };
     struct State {
         std::vector<SeatState> seats;  // per entry of the record's seats

@@ -25,7 +25,13 @@ int MatchSnapshot::TableChips() const {
 std::string MatchSnapshot::Encode() const {
     RecordWriter w;
     w.Str(kMagic).Int(kVersion).Int(matchId);
-    w.Int(defaultGame).Int(numPlayers).Int(startingChips).Int(bigBlind).Int(timeLimit).Int(aiBluff).Int(aiAggro);
+    w.Int(defaultGame)
+        .Int(numPlayers)
+        .Int(startingChips)
+        .Int(bigBlind)
+        .Int(timeLimit)
+        .Int(aiBluff)
+        .Int(aiAggro);
     w.Int(openTable).Int(potLimit).Int(difficultyLevel).Int(blindsLevel);
     w.Int(static_cast<long long>(seats.size()));
     for (const Seat& s : seats) w.Int(s.inPlay).Str(s.name).Int(s.avatar).Int(s.chips).Int(s.bot);
@@ -35,7 +41,12 @@ std::string MatchSnapshot::Encode() const {
     w.Int(botID).Int(handsDealt);
     // The clock in whole milliseconds: exact in text, and ample.
     w.Int(static_cast<long long>(matchTime * 1000.f));
-    w.Int(statShowdownsPlayed).Int(statShowdownsWon).Int(statFolds).Int(statAllIns).Int(winStreak).Int(knockOuts);
+    w.Int(statShowdownsPlayed)
+        .Int(statShowdownsWon)
+        .Int(statFolds)
+        .Int(statAllIns)
+        .Int(winStreak)
+        .Int(knockOuts);
     return w.text();
 }
 
@@ -63,7 +74,8 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     s.potLimit = r.Int(0, 1) == 1;
     s.difficultyLevel = static_cast<int>(r.Int(0, 4));
     s.blindsLevel = static_cast<int>(r.Int(0, 2));
-    const auto seatCount = static_cast<std::size_t>(r.Int(GameManager::kSeatCount, GameManager::kSeatCount));
+    const auto seatCount =
+        static_cast<std::size_t>(r.Int(GameManager::kSeatCount, GameManager::kSeatCount));
     for (std::size_t i = 0; i < seatCount && !r.failed(); ++i) {
         Seat seat;
         seat.inPlay = r.Int(0, 1) == 1;
@@ -78,7 +90,8 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     s.smallBlindSeat = static_cast<int>(r.Int(-1, last));
     s.bigBlindSeat = static_cast<int>(r.Int(-1, last));
     const auto botCount = static_cast<std::size_t>(r.Int(1, kBotNames));
-    for (std::size_t i = 0; i < botCount && !r.failed(); ++i) s.bots.push_back(static_cast<int>(r.Int(0, kBotNames - 1)));
+    for (std::size_t i = 0; i < botCount && !r.failed(); ++i)
+        s.bots.push_back(static_cast<int>(r.Int(0, kBotNames - 1)));
     s.botID = static_cast<int>(r.Int(0, static_cast<long long>(botCount) - 1));
     s.handsDealt = static_cast<int>(r.Int(0, kIntMax));
     s.matchTime = static_cast<float>(r.Int(0, kIntMax)) / 1000.f;
@@ -96,10 +109,13 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     for (std::size_t i = 0; i < s.seats.size(); ++i) {
         const Seat& seat = s.seats[i];
         chips += seat.chips;
-        if (seat.inPlay != (seat.chips > 0)) return fail("seat " + std::to_string(i) + " is in play without chips");
-        if ((i == 0) != (seat.bot < 0)) return fail("seat " + std::to_string(i) + " has the wrong player");
+        if (seat.inPlay != (seat.chips > 0))
+            return fail("seat " + std::to_string(i) + " is in play without chips");
+        if ((i == 0) != (seat.bot < 0))
+            return fail("seat " + std::to_string(i) + " has the wrong player");
         if (i > 0 && seat.inPlay) ++bots;
-        if (static_cast<int>(i) >= s.numPlayers && seat.inPlay) return fail("a seat beyond the player count is in play");
+        if (static_cast<int>(i) >= s.numPlayers && seat.inPlay)
+            return fail("a seat beyond the player count is in play");
     }
     if (!s.seats[0].inPlay || bots == 0) return fail("the match is already over");
     if (chips > GameManager::kMaxTableChips) return fail("the table holds more chips than it can");
@@ -118,6 +134,10 @@ std::optional<MatchSnapshot> MatchSnapshot::Load() {
     return s;
 }
 
-void MatchSnapshot::Save() const { eng::Prefs::SetString(kKey, Encode()); }
+void MatchSnapshot::Save() const {
+    eng::Prefs::SetString(kKey, Encode());
+}
 
-void MatchSnapshot::Remove() { eng::Prefs::DeleteKey(kKey); }
+void MatchSnapshot::Remove() {
+    eng::Prefs::DeleteKey(kKey);
+}

@@ -17,7 +17,7 @@ struct MatchSnapshot {
         std::string name;
         int avatar = 0;  // the picture's number
         int chips = 0;
-        int bot = -1;    // the bot's identity (index of its name); -1 for the human
+        int bot = -1;  // the bot's identity (index of its name); -1 for the human
     };
 
     // Tells one match from the next (drawn outside the game's random source).

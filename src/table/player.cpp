@@ -7,9 +7,9 @@
 #include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/markup.h"
+#include "platform/store.h"
 #include "platform/time.h"
 #include "progress/skin_manager.h"
-#include "platform/store.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/game_manager.h"
@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 void Show(eng::Node* node, bool val) {
     if (node != nullptr) node->SetActive(val);
@@ -43,8 +45,8 @@ void Player::Awake() {
     if (betImage != nullptr) betPos = betImage->node().GetPosition();
 }
 
-void Player::Init(bool active, int startingChips, const std::string& newName, eng::SpriteRef avatarSprite,
-                  float newTimeLimit, bool human) {
+void Player::Init(bool active, int startingChips, const std::string& newName,
+                  const eng::SpriteRef& avatarSprite, float newTimeLimit, bool human) {
     isHuman = human;
     if (active) {
         name = newName;
@@ -61,7 +63,8 @@ void Player::Init(bool active, int startingChips, const std::string& newName, en
         }
         timeLimit = newTimeLimit;
         // The bar (with its frame) is there only when the match has a time limit.
-        if (timeBar != nullptr && timeBar->node().parent() != nullptr) timeBar->node().parent()->SetActive(timeLimit > 0);
+        if (timeBar != nullptr && timeBar->node().parent() != nullptr)
+            timeBar->node().parent()->SetActive(timeLimit > 0);
         SetLabel(chipsText, std::to_string(currChips));
         SetActive(true);
     } else {
@@ -88,7 +91,9 @@ void Player::Reset() {
     if (timeBar != nullptr) timeBar->SetFill(0);
 }
 
-void Player::SetDealer(bool val) { Show(dealerButton, val); }
+void Player::SetDealer(bool val) {
+    Show(dealerButton, val);
+}
 
 void Player::AddCard(CardRef card) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -110,7 +115,9 @@ void Player::SetActiveMark(bool val) {
     }
 }
 
-void Player::Bet(int val) { Bet(val, val < 1 ? Move::Check : Move::Bet); }
+void Player::Bet(int val) {
+    Bet(val, val < 1 ? Move::Check : Move::Bet);
+}
 
 void Player::Bet(int val, Move move) {
     SetActiveMark(false);
@@ -133,9 +140,12 @@ void Player::Bet(int val, Move move) {
             const char* line;
         };
         static constexpr Words kWords[] = {
-            {"TID_PILL_SMALLBLIND", "TID_LINE_SMALLBLIND"}, {"TID_PILL_BIGBLIND", "TID_LINE_BIGBLIND"},
-            {"TID_PILL_CHECK", "TID_LINE_CHECK"},           {"TID_PILL_CALL", "TID_LINE_CALL"},
-            {"TID_PILL_BET", "TID_LINE_BET"},               {"TID_PILL_RAISETO", "TID_LINE_RAISETO"},
+            {"TID_PILL_SMALLBLIND", "TID_LINE_SMALLBLIND"},
+            {"TID_PILL_BIGBLIND", "TID_LINE_BIGBLIND"},
+            {"TID_PILL_CHECK", "TID_LINE_CHECK"},
+            {"TID_PILL_CALL", "TID_LINE_CALL"},
+            {"TID_PILL_BET", "TID_LINE_BET"},
+            {"TID_PILL_RAISETO", "TID_LINE_RAISETO"},
         };
         const Words& words = kWords[static_cast<int>(move)];
         StartSequence(ShowAction(words.pill, T(words.line)));
@@ -178,7 +188,8 @@ void Player::PotToBet(int val) {
 }
 
 void Player::ReturnBet() {
-    if (isHuman && StatManager::GetHighestChipsWon() < currBet) StatManager::SetHighestChipsWon(currBet);
+    if (isHuman && StatManager::GetHighestChipsWon() < currBet)
+        StatManager::SetHighestChipsWon(currBet);
     currChips += currBet;
     currBet = 0;
     Show(betObj, false);
@@ -221,8 +232,8 @@ void Player::Update() {
         timeBar->SetFill(currTime / timeLimit);
         // The time-out answers only a turn the table is waiting on the player for.
         const GameManager* table = GameManager::instance;
-        if (currTime <= 0 && HUD::instance != nullptr && table != nullptr && table->awaitedSeat() == 0 &&
-            !GameManager::autoplay) {
+        if (currTime <= 0 && HUD::instance != nullptr && table != nullptr &&
+            table->awaitedSeat() == 0 && !GameManager::autoplay) {
             HUD::instance->FoldButton();
         }
     }
@@ -269,7 +280,9 @@ eng::Sequence Player::FlyChips(bool toPot) {
     }
 }
 
-eng::Sequence Player::PotToBetAnim() { co_await FlyChips(false); }
+eng::Sequence Player::PotToBetAnim() {
+    co_await FlyChips(false);
+}
 
 eng::Sequence Player::BetToPotAnim() {
     co_await FlyChips(true);

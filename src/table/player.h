@@ -39,22 +39,22 @@ public:
     eng::AudioClipRef allInSound, checkSound, betSound, foldSound;
 
     State state = State::Inactive;
-    int32_t currBet = 0;    // this betting round; during settlement also the winnings
-    int32_t totalBet = 0;   // swept into the pot this hand
+    int32_t currBet = 0;   // this betting round; during settlement also the winnings
+    int32_t totalBet = 0;  // swept into the pot this hand
     int32_t currChips = 0;
     int32_t currRank = 2147483647;
     eng::Node* betObj = nullptr;
     eng::Node* actionObj = nullptr;
-    float timeLimit = 0;    // 0 or less: no countdown
-    float currTime = -1;    // -1 while not counting
+    float timeLimit = 0;  // 0 or less: no countdown
+    float currTime = -1;  // -1 while not counting
     bool isHuman = false;
     std::array<CardObject*, 5> bestCards{};
     std::string name;
     std::vector<eng::Vec3> cardPos;
     eng::Vec3 betPos;
 
-    void Init(bool active, int startingChips, const std::string& newName, eng::SpriteRef avatarSprite,
-              float newTimeLimit, bool human);
+    void Init(bool active, int startingChips, const std::string& newName,
+              const eng::SpriteRef& avatarSprite, float newTimeLimit, bool human);
     void SetActive(bool val);
     void Reset();
     void SetDealer(bool val);

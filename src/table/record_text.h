@@ -65,7 +65,8 @@ public:
             const std::string hex = w.substr(i + 1, 2);
             char* end = nullptr;
             const long v = std::strtol(hex.c_str(), &end, 16);
-            if (end == nullptr || *end != '\0' || hex.find_first_of("+- ") != std::string::npos) return FailedStr();
+            if (end == nullptr || *end != '\0' || hex.find_first_of("+- ") != std::string::npos)
+                return FailedStr();
             out += static_cast<char>(v);
             i += 2;
         }

@@ -7,9 +7,9 @@
 #include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/markup.h"
+#include "platform/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
-#include "platform/store.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/game_manager.h"
@@ -20,7 +20,9 @@
 
 namespace {
 
-std::string T(const char* id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const char* id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 // "A, B and C": the names in order, the last two joined by the language's "and".
 std::string NameList(const std::vector<std::string>& names) {
@@ -41,11 +43,14 @@ std::string GameManager::Announcement(const std::vector<int>& list, const std::v
     for (int w : winners) even = even && paid(w) == paid(winners[0]);
     if (winners.size() > 1 && even) {
         std::vector<std::string> names;
+        names.reserve(winners.size());
         for (int w : winners) names.push_back(name(w));
-        lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names), std::to_string(paid(winners[0]))));
+        lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
+                                             std::to_string(paid(winners[0]))));
     } else {
         for (int w : winners) {
-            lines.push_back(LanguagePack::Format(T("TID_LINE_WINS"), name(w), std::to_string(paid(w))));
+            lines.push_back(
+                LanguagePack::Format(T("TID_LINE_WINS"), name(w), std::to_string(paid(w))));
         }
     }
     // The other contenders paid something took a side pot, or only their own
@@ -68,8 +73,10 @@ std::string GameManager::Announcement(const std::vector<int>& list, const std::v
 eng::Sequence GameManager::Resolve(std::vector<int> list) {
     using AM = AchievementManager;
     const int n = SeatCount();
-    if (Tutorial::IsTutorial()) playerWonRound = 0;
-    else playerWonRound = list[0] == 0 ? playerWonRound + 1 : 0;
+    if (Tutorial::IsTutorial())
+        playerWonRound = 0;
+    else
+        playerWonRound = list[0] == 0 ? playerWonRound + 1 : 0;
 
     std::vector<int> winners;
     for (int i : list) {
@@ -91,7 +98,8 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     if (playerWonRound > 0) {
         const int exp = state != State::River ? 1 : Advanced::StakeLevel() + 1;
         AM::CompleteAchievement(AM::Achi_WinRepetable, exp);
-        if (seat(0).isAllIn()) StatManager::SetNumAllInWins(eng::SaturatingAdd(StatManager::GetNumAllInWins(), 1));
+        if (seat(0).isAllIn())
+            StatManager::SetNumAllInWins(eng::SaturatingAdd(StatManager::GetNumAllInWins(), 1));
         AM::CheckRange(AM::Achi_WinStreak0, AM::Achi_WinStreak0 + 4, playerWonRound);
         StatManager::SetHandsWon(eng::SaturatingAdd(StatManager::GetHandsWon(), 1));
     }
@@ -137,8 +145,8 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         MatchSnapshot::Remove();
         if (observer != nullptr) observer->OnHandEnd(*this);
         if (HUD::instance != nullptr) {
-            HUD::instance->ShowResultScreen(gameOver == 2, stat_ShowdownPlayed, stat_ShowdownWon, stat_Folds,
-                                            stat_AllIns, totalTime);
+            HUD::instance->ShowResultScreen(gameOver == 2, stat_ShowdownPlayed, stat_ShowdownWon,
+                                            stat_Folds, stat_AllIns, totalTime);
         }
         co_return;
     }
@@ -151,15 +159,17 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         // A new bot's chips never take the table beyond what a bet can hold.
         const int chips = std::min(GetStartingChips(), kMaxTableChips - TableChips());
         if (chips < 1) continue;
-        seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)], Avatar::GetAvatarSprite(id),
-                     static_cast<float>(GetTimeLimit()), false);
+        seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)],
+                     Avatar::GetAvatarSprite(id), static_cast<float>(GetTimeLimit()), false);
         seatBots[static_cast<std::size_t>(i)] = id;
         if (observer != nullptr) observer->OnRefill(*this, i, chips);
     }
     if (observer != nullptr) observer->OnHandEnd(*this);
 
-    if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd1);
-    else if (Tutorial::IsTutorial()) Tutorial::ShowTutorial(Tutorial::tutEnd2);
+    if (Tutorial::IsWinTutorial())
+        Tutorial::ShowTutorial(Tutorial::tutEnd1);
+    else if (Tutorial::IsTutorial())
+        Tutorial::ShowTutorial(Tutorial::tutEnd2);
     Hints::ShowHint(18);
     co_await eng::Wait(Pace(1.5));
     Chain(DealCards());

@@ -4,8 +4,8 @@
 
 // One seat as the pot division sees it.
 struct PotShare {
-    int totalBet = 0;      // chips this seat put into the pot this hand
-    int rank = 0;          // hand value, lower is stronger; read for contenders only
+    int totalBet = 0;        // chips this seat put into the pot this hand
+    int rank = 0;            // hand value, lower is stronger; read for contenders only
     bool contender = false;  // still in the hand at the end
 };
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 void ToTop(eng::ScrollRect* scroll) {
     if (scroll != nullptr) scroll->SetVerticalNormalizedPosition(1);
@@ -35,7 +37,8 @@ void Help::OnEnable() {
     if (RankingPanel != nullptr) {
         for (int row = 0; row < 10; ++row) {
             for (int c = 0; c < 5; ++c) {
-                eng::Node* n = RankingPanel->Find(std::to_string(row) + "/Cards/" + std::to_string(c));
+                eng::Node* n =
+                    RankingPanel->Find(std::to_string(row) + "/Cards/" + std::to_string(c));
                 auto* img = n != nullptr ? n->GetComponent<eng::Image>() : nullptr;
                 if (img == nullptr) continue;
                 const ExampleCard& e = kExamples[row][c];
@@ -45,7 +48,8 @@ void Help::OnEnable() {
     }
     for (std::size_t i = 0; i < rankingLabels.size(); ++i) {
         if (rankingLabels[i] == nullptr) continue;
-        rankingLabels[i]->SetText(std::to_string(i + 1) + ". " + T("TID_RANKING_" + std::to_string(i)));
+        rankingLabels[i]->SetText(std::to_string(i + 1) + ". " +
+                                  T("TID_RANKING_" + std::to_string(i)));
     }
     if (CallText != nullptr) CallText->SetText(T("TID_CHECK") + " / " + T("TID_CALL"));
     if (BetText != nullptr) BetText->SetText(T("TID_BET") + " / " + T("TID_RAISE"));
@@ -72,9 +76,13 @@ void Help::ShowPage(eng::Node* page, eng::Button* tab) {
     }
 }
 
-void Help::ShowRanking() { ShowPage(RankingPanel, RankingButton); }
+void Help::ShowRanking() {
+    ShowPage(RankingPanel, RankingButton);
+}
 
-void Help::ShowActions() { ShowPage(ActionsPanel, ActionsButton); }
+void Help::ShowActions() {
+    ShowPage(ActionsPanel, ActionsButton);
+}
 
 void Help::ShowRules() {
     ShowPage(RulesPanel, RulesButton);
@@ -88,7 +96,9 @@ void Help::Hide(bool val) {
     }
 }
 
-void Help::HideHelp() { Hide(Top != nullptr && Top->activeSelf()); }
+void Help::HideHelp() {
+    Hide(Top != nullptr && Top->activeSelf());
+}
 
 void HelpMenu::LateUpdate() {
     if (!changed_) return;

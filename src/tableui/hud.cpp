@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string T(const char* id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const char* id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 void SetLabel(eng::Text* label, const std::string& text) {
     if (label != nullptr) label->SetText(text);
@@ -42,9 +44,13 @@ void HUD::Awake() {
     }
 }
 
-void HUD::OnEnable() { eng::Time::SetTimeScale(1); }
+void HUD::OnEnable() {
+    eng::Time::SetTimeScale(1);
+}
 
-void HUD::OnDisable() { eng::Time::SetTimeScale(0); }
+void HUD::OnDisable() {
+    eng::Time::SetTimeScale(0);
+}
 
 void HUD::OnApplicationFocus(bool focused) {
     if (!focused && panel_ != nullptr && GenericPanel::CurrentPanel() == panel_) panel_->Back();
@@ -104,8 +110,10 @@ void HUD::HideButtons() {
 void HUD::FoldButton() {
     HideButtons();
     if (GameManager::instance == nullptr) return;
-    if (callAmount_ != 0) GameManager::instance->FoldAction();
-    else GameManager::instance->BetAction(callAmount_);
+    if (callAmount_ != 0)
+        GameManager::instance->FoldAction();
+    else
+        GameManager::instance->BetAction(callAmount_);
 }
 
 void HUD::CallButton() {
@@ -134,17 +142,22 @@ void HUD::SliderSound() {
     sliderSoundTimer_ = 1;
 }
 
-void HUD::ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins, float time) {
+void HUD::ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins,
+                           float time) {
     HideButtons();
     if (ResultScreen != nullptr) {
         ResultScreen->Init(win, StatManager::GetShowdownsPlayed() - showdowns,
-                           StatManager::GetShowdownsWon() - showdownsWon, StatManager::GetNumFolds() - folds,
-                           StatManager::GetNumAllIns() - allins, time);
+                           StatManager::GetShowdownsWon() - showdownsWon,
+                           StatManager::GetNumFolds() - folds, StatManager::GetNumAllIns() - allins,
+                           time);
     }
-    auto* resultPanel = ResultScreen != nullptr ? ResultScreen->node().GetComponent<GenericPanel>() : nullptr;
+    auto* resultPanel =
+        ResultScreen != nullptr ? ResultScreen->node().GetComponent<GenericPanel>() : nullptr;
     if (resultPanel == nullptr) return;
-    if (GenericPanel* from = GenericPanel::CurrentPanel()) from->SwitchToPanel(resultPanel);
-    else resultPanel->Open();
+    if (GenericPanel* from = GenericPanel::CurrentPanel())
+        from->SwitchToPanel(resultPanel);
+    else
+        resultPanel->Open();
     if (GenericPanel* now = GenericPanel::CurrentPanel()) now->BackPanel = nullptr;
 }
 
@@ -164,7 +177,8 @@ void HUD::HandleKeys() {
         CallButton();
         return;
     }
-    if (eng::Input::GetKeyDown(eng::Key::R) && RaiseMinObj != nullptr && RaiseMinObj->activeInHierarchy()) {
+    if (eng::Input::GetKeyDown(eng::Key::R) && RaiseMinObj != nullptr &&
+        RaiseMinObj->activeInHierarchy()) {
         RaiseMinButton();
         return;
     }

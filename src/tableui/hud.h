@@ -46,7 +46,8 @@ public:
     void SetRaise(float val);
     // At most one tick a second of real time.
     void SliderSound();
-    void ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins, float time);
+    void ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins,
+                          float time);
 
     // What a press adds to the human's bet now.
     int callAmount() const { return callAmount_; }

@@ -5,7 +5,9 @@
 #include "shell/loading.h"
 #include "table/game_manager.h"
 
-std::string FormatPlayTime(float seconds) { return StatManager::DurationText(seconds); }
+std::string FormatPlayTime(float seconds) {
+    return StatManager::DurationText(seconds);
+}
 
 void Result::Init(bool win, int showdowns, int showdownsWon, int folds, int allins, float time) {
     if (bgWin != nullptr) bgWin->SetActive(win);
@@ -17,9 +19,13 @@ void Result::Init(bool win, int showdowns, int showdownsWon, int folds, int alli
     if (stats[4] != nullptr) stats[4]->SetText(FormatPlayTime(time));
 }
 
-void Result::ToMenu() { Loading::LoadMenu(); }
+void Result::ToMenu() {
+    Loading::LoadMenu();
+}
 
-void Result::Restart() { Loading::LoadGameplay(); }
+void Result::Restart() {
+    Loading::LoadGameplay();
+}
 
 void Result::Update() {
     if (!GameManager::autoplay || shownFor_ >= kAutoplayRestart) return;

@@ -7,6 +7,7 @@
 // value written before the pause.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -47,7 +48,8 @@ using Rows = std::map<std::string, std::string>;
 
 std::string Unhex(const std::string& h) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < h.size(); i += 2) out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < h.size(); i += 2)
+        out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
     return out;
 }
 
@@ -62,14 +64,19 @@ Rows ReadRows(const std::string& file, std::string& integrity) {
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(raw, "SELECT key, kind, value FROM prefs;", -1, &q, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(raw, "SELECT key, kind, value FROM prefs;", -1, &q, nullptr) ==
+            SQLITE_OK) {
             while (sqlite3_step(q) == SQLITE_ROW) {
                 const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
                 const int kind = sqlite3_column_int(q, 1);
                 std::string value;
-                if (kind == 0) value = "i " + std::to_string(sqlite3_column_int64(q, 2));
-                else if (kind == 1) value = "f " + std::to_string(sqlite3_column_double(q, 2));
-                else value = "s " + std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)));
+                if (kind == 0)
+                    value = "i " + std::to_string(sqlite3_column_int64(q, 2));
+                else if (kind == 1)
+                    value = "f " + std::to_string(sqlite3_column_double(q, 2));
+                else
+                    value = "s " +
+                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)));
                 rows[key] = value;
             }
         }
@@ -113,9 +120,13 @@ std::vector<Flush> ReadTrace(const std::string& file) {
             std::string key, kind, value;
             words >> key >> kind >> value;
             std::string text;
-            if (kind == "i") text = "i " + value;
-            else if (kind == "f") text = "f " + std::to_string(static_cast<double>(std::strtof(value.c_str(), nullptr)));
-            else text = "s " + Unhex(value);
+            if (kind == "i")
+                text = "i " + value;
+            else if (kind == "f")
+                text =
+                    "f " + std::to_string(static_cast<double>(std::strtof(value.c_str(), nullptr)));
+            else
+                text = "s " + Unhex(value);
             out.back().sets.emplace_back(Unhex(key), text);
         }
     }
@@ -125,8 +136,10 @@ std::vector<Flush> ReadTrace(const std::string& file) {
 void Apply(Rows& rows, const Flush& f) {
     if (f.clear) rows.clear();
     for (const auto& [key, value] : f.sets) {
-        if (value.empty()) rows.erase(key);
-        else rows[key] = value;
+        if (value.empty())
+            rows.erase(key);
+        else
+            rows[key] = value;
     }
 }
 
@@ -175,14 +188,17 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
     const std::string script = (dir / "script.txt").string();
     std::ofstream(script) << "3599 quit\n";
     for (int run = 0; run < kKillsPerWorker; ++run) {
-        const std::string where = "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
+        const std::string where =
+            "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
         const bool firstStart = random() % 4 == 0;
         if (firstStart) {
             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file + suffix);
         } else if (fs::exists(file)) {
             // Its pages wait for a player's OK; the match is what writes.
             storetest::RawDb db(file);
-            db.Exec("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('TutorialCompleted', 0, 1);");
+            db.Exec(
+                "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('TutorialCompleted', 0, "
+                "1);");
         } else {
             storetest::RawDb db(file);
             db.CreatePrefs();
@@ -197,14 +213,17 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         } else {
             args.insert(args.end(), {"--scene", "Gameplay", "--autoplay", "--script", script});
         }
-        const pid_t pid = Spawn(args, {"ACEHIGH_STORE_TRACE=" + trace, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
+        const pid_t pid =
+            Spawn(args, {"ACEHIGH_STORE_TRACE=" + trace, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
             return o;
         }
         // A first start chooses its language within its first moments.
         const int longest = firstStart ? kLongestFirstStartMs : kLongestLifeMs;
-        const int life = kShortestLifeMs + static_cast<int>(random() % static_cast<unsigned>(longest - kShortestLifeMs));
+        const int life =
+            kShortestLifeMs +
+            static_cast<int>(random() % static_cast<unsigned>(longest - kShortestLifeMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(life));
         kill(pid, SIGKILL);
         int status = 0;
@@ -231,8 +250,9 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             ++o.inFlight;
         }
         if (after != committed && after != withInFlight) {
-            o.failures.push_back(where + "killed after " + std::to_string(life) + " ms, the file holds " +
-                                 Describe(after) + "\nbut committed was " + Describe(committed));
+            o.failures.push_back(where + "killed after " + std::to_string(life) +
+                                 " ms, the file holds " + Describe(after) + "\nbut committed was " +
+                                 Describe(committed));
         }
         // A first start stores the device's language or nothing, never a stand-in.
         auto lang = after.find("Language");
@@ -254,14 +274,18 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
 }
 
 TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
-    const unsigned seed = static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
+    const unsigned seed =
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
     std::printf("kill campaign seed %u\n", seed);
     const fs::path root = fs::temp_directory_path() / ("acehigh-kills-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
     std::vector<std::thread> workers;
     for (int w = 0; w < kWorkers; ++w) {
-        workers.emplace_back([&, w] { outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root); });
+        workers.emplace_back([&, w] {
+            outcomes[static_cast<std::size_t>(w)] =
+                Campaign(w, seed + static_cast<unsigned>(w), root);
+        });
     }
     for (std::thread& t : workers) t.join();
     int kills = 0, flushes = 0, inFlight = 0, firstStarts = 0, languages = 0;
@@ -273,9 +297,11 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
         languages += o.languagesStored;
         for (const std::string& f : o.failures) ADD_FAILURE() << f;
     }
-    std::printf("%d kills, %d committed flushes checked, %d kills during a flush; %d first starts, %d with their "
-                "language stored\n",
-                kills, flushes, inFlight, firstStarts, languages);
+    std::printf(
+        "%d kills, %d committed flushes checked, %d kills during a flush; %d first starts, %d with "
+        "their "
+        "language stored\n",
+        kills, flushes, inFlight, firstStarts, languages);
     EXPECT_GE(kills, 100);
     // The game did write: otherwise the campaign proves nothing.
     EXPECT_GT(flushes, kills / 2);

@@ -5,8 +5,8 @@
 // table, the same bots in the same seats. Each snapshot is then continued
 // here on the headless table, which must seat exactly that match and play it
 // on to a valid end.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -45,9 +45,11 @@ std::optional<std::string> StoredSnapshot(const std::string& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &q, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &q, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(q, 1, MatchSnapshot::kKey, -1, SQLITE_STATIC);
-            if (sqlite3_step(q) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            if (sqlite3_step(q) == SQLITE_ROW)
+                out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
         }
         sqlite3_finalize(q);
     }
@@ -78,9 +80,10 @@ struct Outcome {
 };
 
 bool SameSettings(const MatchSnapshot& a, const MatchSnapshot& b) {
-    return a.defaultGame == b.defaultGame && a.numPlayers == b.numPlayers && a.startingChips == b.startingChips &&
-           a.bigBlind == b.bigBlind && a.openTable == b.openTable && a.potLimit == b.potLimit &&
-           a.timeLimit == b.timeLimit && a.aiBluff == b.aiBluff && a.aiAggro == b.aiAggro;
+    return a.defaultGame == b.defaultGame && a.numPlayers == b.numPlayers &&
+           a.startingChips == b.startingChips && a.bigBlind == b.bigBlind &&
+           a.openTable == b.openTable && a.potLimit == b.potLimit && a.timeLimit == b.timeLimit &&
+           a.aiBluff == b.aiBluff && a.aiAggro == b.aiAggro;
 }
 
 Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
@@ -105,17 +108,23 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
     std::ofstream(resume) << "1 tap-node Main/Continue\n3599 quit\n";
     std::optional<MatchSnapshot> last;
     for (int run = 0; run < kKillsPerWorker; ++run) {
-        const std::string where = "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
+        const std::string where =
+            "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
         const bool cont = last.has_value();
-        std::vector<std::string> args = {ACEHIGH_EXE, "--headless", "--fast", "--autoplay", "--data-dir", dir.string()};
-        if (cont) args.insert(args.end(), {"--scene", "Menu", "--script", resume});
-        else args.insert(args.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
+        std::vector<std::string> args = {ACEHIGH_EXE,  "--headless", "--fast",
+                                         "--autoplay", "--data-dir", dir.string()};
+        if (cont)
+            args.insert(args.end(), {"--scene", "Menu", "--script", resume});
+        else
+            args.insert(args.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
         const pid_t pid = Spawn(args);
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
             return o;
         }
-        const int life = kShortestLifeMs + static_cast<int>(random() % static_cast<unsigned>(kLongestLifeMs - kShortestLifeMs));
+        const int life =
+            kShortestLifeMs +
+            static_cast<int>(random() % static_cast<unsigned>(kLongestLifeMs - kShortestLifeMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(life));
         kill(pid, SIGKILL);
         int status = 0;
@@ -133,29 +142,35 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         std::string why;
         std::optional<MatchSnapshot> now = MatchSnapshot::Decode(*text, &why);
         if (!now) {
-            o.failures.push_back(where + "killed after " + std::to_string(life) + " ms the snapshot cannot be read: " + why);
+            o.failures.push_back(where + "killed after " + std::to_string(life) +
+                                 " ms the snapshot cannot be read: " + why);
             last.reset();
             continue;
         }
         if (last && now->matchId == last->matchId) {
             // The continued match: as it was, a few hands on at most.
-            if (!SameSettings(*now, *last)) o.failures.push_back(where + "the continued match has other settings");
+            if (!SameSettings(*now, *last))
+                o.failures.push_back(where + "the continued match has other settings");
             if (now->TableChips() != last->TableChips()) {
-                o.failures.push_back(where + std::to_string(now->TableChips()) + " chips on the table, " +
-                                     std::to_string(last->TableChips()) + " before the kill");
+                o.failures.push_back(where + std::to_string(now->TableChips()) +
+                                     " chips on the table, " + std::to_string(last->TableChips()) +
+                                     " before the kill");
             }
-            if (now->handsDealt < last->handsDealt) o.failures.push_back(where + "the continued match went back in time");
+            if (now->handsDealt < last->handsDealt)
+                o.failures.push_back(where + "the continued match went back in time");
             for (std::size_t i = 0; i < now->seats.size(); ++i) {
                 const MatchSnapshot::Seat& a = now->seats[i];
                 const MatchSnapshot::Seat& b = last->seats[i];
                 if (a.inPlay && (!b.inPlay || a.name != b.name || a.bot != b.bot)) {
-                    o.failures.push_back(where + "seat " + std::to_string(i) + " holds someone else");
+                    o.failures.push_back(where + "seat " + std::to_string(i) +
+                                         " holds someone else");
                 }
             }
         } else if (last) {
             // The match ended in the game (autoplay starts the next one).
             ++o.ended;
-            if (now->handsDealt > 200) o.failures.push_back(where + "a new match that is already old");
+            if (now->handsDealt > 200)
+                o.failures.push_back(where + "a new match that is already old");
         }
         o.snapshots.push_back(*now);
         last = std::move(now);
@@ -164,14 +179,19 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
 }
 
 TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
-    const unsigned seed = static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
+    const unsigned seed =
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
     std::printf("resume campaign seed %u\n", seed);
-    const fs::path root = fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
     std::vector<std::thread> workers;
     for (int w = 0; w < kWorkers; ++w) {
-        workers.emplace_back([&, w] { outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root); });
+        workers.emplace_back([&, w] {
+            outcomes[static_cast<std::size_t>(w)] =
+                Campaign(w, seed + static_cast<unsigned>(w), root);
+        });
     }
     for (std::thread& t : workers) t.join();
     fs::remove_all(root);
@@ -185,10 +205,11 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
         snapshots.insert(snapshots.end(), o.snapshots.begin(), o.snapshots.end());
         for (const std::string& f : o.failures) ADD_FAILURE() << f;
     }
-    std::printf("%d kills, %d of them in a continued match, %d snapshots, %d matches ended\n", kills, continued,
-                static_cast<int>(snapshots.size()), ended);
+    std::printf("%d kills, %d of them in a continued match, %d snapshots, %d matches ended\n",
+                kills, continued, static_cast<int>(snapshots.size()), ended);
     EXPECT_GE(kills, 100);
-    EXPECT_GT(continued, kills / 2) << "the runs must mostly continue a match, or the campaign proves little";
+    EXPECT_GT(continued, kills / 2)
+        << "the runs must mostly continue a match, or the campaign proves little";
 
     // Each snapshot continued on the table here: exactly its match, playing on.
     int played = 0;

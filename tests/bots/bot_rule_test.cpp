@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "bots/bot_rule.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,8 @@ struct Case {
     BotMove move;
 };
 
-BotInput Situation(int stage, int rank, int call, int pot, int toAct, int a, int b, int ownBet, int minBet) {
+BotInput Situation(int stage, int rank, int call, int pot, int toAct, int a, int b, int ownBet,
+                   int minBet) {
     BotInput in;
     in.stage = stage;
     in.rank = rank;
@@ -31,10 +32,25 @@ BotInput Situation(int stage, int rank, int call, int pot, int toAct, int a, int
 
 TEST(BotRule, DecidesTheWorkedExamples) {
     const Case cases[] = {
-        {"river, strong enough to bet", Situation(3, 2500, 0, 1200, 2, 0, 0, 0, 320), 400, -700, {false, 320}},
-        {"river, weak facing a bet", Situation(3, 7000, 500, 1000, 1, 0, 0, 0, 700), 100, 4500, {true, 0}},
-        {"flop, hole ranks weigh twice", Situation(1, 5000, 0, 600, 3, 5, 3, 0, 260), 900, 1370, {false, 260}},
-        {"big blind already in: checks instead of raising", Situation(0, 3300, 0, 300, 1, 4, 4, 200, 330), 200, 152,
+        {"river, strong enough to bet",
+         Situation(3, 2500, 0, 1200, 2, 0, 0, 0, 320),
+         400,
+         -700,
+         {false, 320}},
+        {"river, weak facing a bet",
+         Situation(3, 7000, 500, 1000, 1, 0, 0, 0, 700),
+         100,
+         4500,
+         {true, 0}},
+        {"flop, hole ranks weigh twice",
+         Situation(1, 5000, 0, 600, 3, 5, 3, 0, 260),
+         900,
+         1370,
+         {false, 260}},
+        {"big blind already in: checks instead of raising",
+         Situation(0, 3300, 0, 300, 1, 4, 4, 200, 330),
+         200,
+         152,
          {false, 0}},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,8 @@ struct MatchSettings : ::testing::Test {
 };
 
 TEST_F(MatchSettings, DefaultGameIgnoresTheStore) {
-    for (const char* key : {"NumPlayers", "StartingChips", "BigBlind", "TimeLimit", "AIBluff", "AIAggro"}) {
+    for (const char* key :
+         {"NumPlayers", "StartingChips", "BigBlind", "TimeLimit", "AIBluff", "AIAggro"}) {
         Prefs::SetInt(key, 3);
     }
     Prefs::SetInt("OpenTable", 1);

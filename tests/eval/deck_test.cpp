@@ -15,9 +15,13 @@
 
 namespace {
 
-int Id(int rank, int suit) { return rank + 13 * suit; }
+int Id(int rank, int suit) {
+    return rank + 13 * suit;
+}
 
-CardRef Make(int rank, int suit) { return std::make_shared<const Card>(Card{rank, suit, nullptr, nullptr}); }
+CardRef Make(int rank, int suit) {
+    return std::make_shared<const Card>(Card{rank, suit, nullptr, nullptr});
+}
 
 // Every way out of the deck, mixed at random: no card ever comes out twice,
 // a card is in the deck exactly until it leaves, and reserved cards leave only
@@ -30,7 +34,9 @@ TEST(Deck, HandsOutEachCardOnceWhateverTheMix) {
         deck.Fill(Make, leftOut);
         std::uint64_t reserved = 0;
         if (round % 2 == 0) {
-            for (int i = 0; i < 6; ++i) reserved |= Deck::Bit(static_cast<int>(random() % 13), static_cast<int>(random() % 4));
+            for (int i = 0; i < 6; ++i)
+                reserved |=
+                    Deck::Bit(static_cast<int>(random() % 13), static_cast<int>(random() % 4));
             deck.Reserve(reserved);
         }
         std::uint64_t out = leftOut;
@@ -45,9 +51,11 @@ TEST(Deck, HandsOutEachCardOnceWhateverTheMix) {
                     deck.ReleaseAll();
                     reserved = 0;
                 }
-                card = deck.Draw(static_cast<int>(random() % static_cast<unsigned>(deck.drawable())));
+                card =
+                    deck.Draw(static_cast<int>(random() % static_cast<unsigned>(deck.drawable())));
                 ASSERT_NE(card, nullptr);
-                EXPECT_EQ(reserved & Deck::Bit(card->rank, card->suit), 0u) << "a reserved card was drawn";
+                EXPECT_EQ(reserved & Deck::Bit(card->rank, card->suit), 0u)
+                    << "a reserved card was drawn";
             }
             if (card == nullptr) continue;
             const std::uint64_t bit = Deck::Bit(card->rank, card->suit);
@@ -82,7 +90,9 @@ TEST(Deck, ReservedCardsWaitForTakeAndDrawsKeepTheirPlaces) {
     EXPECT_EQ(reserving.Take(0, 4), nullptr);
 }
 
-Card C(int rank, int suit) { return Card{rank, suit, nullptr, nullptr}; }
+Card C(int rank, int suit) {
+    return Card{rank, suit, nullptr, nullptr};
+}
 
 // Cards no deck deals together: each evaluation logs one line, scores below
 // every hand and leaves no hand string to record.
@@ -104,10 +114,12 @@ TEST(ImpossibleHand, IsReportedAndScoredBelowEveryHand) {
     };
     for (const Case& c : cases) {
         eng::LogCapture log;
-        eval.GetRank(C(12, 0), C(11, 0), C(10, 0), C(9, 0), C(8, 0));  // leaves a hand string behind
+        eval.GetRank(C(12, 0), C(11, 0), C(10, 0), C(9, 0),
+                     C(8, 0));  // leaves a hand string behind
         const int before = HandRank::ImpossibleHands();
         const std::vector<Card>& k = c.cards;
-        const int32_t value = k.size() == 5 ? eval.GetRank(k[0], k[1], k[2], k[3], k[4]) : eval.GetRank(k[0], k[1]);
+        const int32_t value =
+            k.size() == 5 ? eval.GetRank(k[0], k[1], k[2], k[3], k[4]) : eval.GetRank(k[0], k[1]);
         EXPECT_EQ(value, HandRank::kImpossibleHand) << c.name;
         EXPECT_GT(value, kNumHandClasses) << c.name;
         EXPECT_GT(value, 10 * 840) << c.name << ": weaker than every starting score";
@@ -118,7 +130,8 @@ TEST(ImpossibleHand, IsReportedAndScoredBelowEveryHand) {
         EXPECT_EQ(HandRank::GetHandString(), "") << c.name;
     }
     const eng::LogCapture log;
-    EXPECT_EQ(eval.GetRank(C(12, 0), C(11, 0), C(10, 0), C(9, 0), C(8, 0)), 1) << "real hands are untouched";
+    EXPECT_EQ(eval.GetRank(C(12, 0), C(11, 0), C(10, 0), C(9, 0), C(8, 0)), 1)
+        << "real hands are untouched";
     EXPECT_EQ(eval.GetRank(C(12, 0), C(12, 1)), 0);
     EXPECT_TRUE(log.lines().empty());
 }

@@ -40,16 +40,19 @@ int32_t BruteClass(const std::array<int, 7>& ids) {
             const Card* five[5];
             int k = 0;
             for (int i = 0; i < 7; ++i) {
-                if (i != a && i != b) five[k++] = &cards[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])];
+                if (i != a && i != b)
+                    five[k++] = &cards[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])];
             }
-            best = std::min(best, rank.GetDistinctRank(*five[0], *five[1], *five[2], *five[3], *five[4]));
+            best = std::min(best,
+                            rank.GetDistinctRank(*five[0], *five[1], *five[2], *five[3], *five[4]));
         }
     }
     return best;
 }
 
 // Every remaining board dealt by nested loops, scored by BruteClass.
-equity::Counts BruteCount(const std::vector<std::array<int, 2>>& holes, const std::vector<int>& board) {
+equity::Counts BruteCount(const std::vector<std::array<int, 2>>& holes,
+                          const std::vector<int>& board) {
     std::vector<int> deck;
     for (int id = 0; id < 52; ++id) {
         bool out = std::find(board.begin(), board.end(), id) != board.end();
@@ -66,7 +69,8 @@ equity::Counts BruteCount(const std::vector<std::array<int, 2>>& holes, const st
         int32_t best[9];
         const std::size_t n = holes.size();
         for (std::size_t i = 0; i < n; ++i) {
-            best[i] = BruteClass({holes[i][0], holes[i][1], full[0], full[1], full[2], full[3], full[4]});
+            best[i] =
+                BruteClass({holes[i][0], holes[i][1], full[0], full[1], full[2], full[3], full[4]});
         }
         const int32_t top = *std::min_element(best, best + n);
         const auto atTop = std::count(best, best + n, top);
@@ -97,7 +101,8 @@ TEST(EquityTest, SevenCardClassIsTheBestOfTheTwentyOneFiveCardHands) {
         std::shuffle(deck.begin(), n % 2 == 0 ? deck.end() : deck.begin() + 26, random);
         std::array<int, 7> seven{};
         std::copy(deck.begin(), deck.begin() + 7, seven.begin());
-        ASSERT_EQ(equity::SevenCardClass(seven), BruteClass(seven)) << seven[0] << " " << seven[1] << " " << seven[2];
+        ASSERT_EQ(equity::SevenCardClass(seven), BruteClass(seven))
+            << seven[0] << " " << seven[1] << " " << seven[2];
     }
 }
 
@@ -110,10 +115,18 @@ struct Case {
 TEST(EquityTest, CountsMatchABruteForceCountOnKnownHands) {
     const Case cases[] = {
         {"aces against kings before the flop", {{"As", "Ah"}, {"Kd", "Kc"}}, {}},
-        {"a made flush against a set on the turn", {{"Ah", "9h"}, {"7c", "7d"}}, {"7h", "2h", "Kh", "Js"}},
-        {"a chop on the river: the board plays", {{"2c", "3d"}, {"4h", "5s"}}, {"Ts", "Js", "Qd", "Kc", "Ah"}},
-        {"three all-in on the flop", {{"Qs", "Qh"}, {"Ac", "Kc"}, {"8d", "9d"}}, {"Td", "7c", "2d"}},
-        {"four on the turn", {{"As", "2s"}, {"Kh", "Kd"}, {"Jc", "Tc"}, {"5h", "5d"}}, {"Qs", "9c", "3s", "Kc"}},
+        {"a made flush against a set on the turn",
+         {{"Ah", "9h"}, {"7c", "7d"}},
+         {"7h", "2h", "Kh", "Js"}},
+        {"a chop on the river: the board plays",
+         {{"2c", "3d"}, {"4h", "5s"}},
+         {"Ts", "Js", "Qd", "Kc", "Ah"}},
+        {"three all-in on the flop",
+         {{"Qs", "Qh"}, {"Ac", "Kc"}, {"8d", "9d"}},
+         {"Td", "7c", "2d"}},
+        {"four on the turn",
+         {{"As", "2s"}, {"Kh", "Kd"}, {"Jc", "Tc"}, {"5h", "5d"}},
+         {"Qs", "9c", "3s", "Kc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,14 +138,16 @@ TEST(EquityTest, CountsMatchABruteForceCountOnKnownHands) {
         if (board.empty()) {
             // The numbers every player knows.
             EXPECT_EQ(got.total, 1712304);
-            EXPECT_NEAR(static_cast<double>(got.wins[0]) / static_cast<double>(got.total), 0.82, 0.01);
+            EXPECT_NEAR(static_cast<double>(got.wins[0]) / static_cast<double>(got.total), 0.82,
+                        0.01);
         }
         EXPECT_EQ(got.boards, want.boards);
         EXPECT_EQ(got.total, want.boards);
         EXPECT_EQ(got.wins, want.wins);
         EXPECT_EQ(got.splits, want.splits);
     }
-    const equity::Counts chop = equity::Count({{Id("2c"), Id("3d")}, {Id("4h"), Id("5s")}}, Ids({"Ts", "Js", "Qd", "Kc", "Ah"}));
+    const equity::Counts chop = equity::Count({{Id("2c"), Id("3d")}, {Id("4h"), Id("5s")}},
+                                              Ids({"Ts", "Js", "Qd", "Kc", "Ah"}));
     EXPECT_EQ(chop.total, 1);
     EXPECT_EQ(chop.splits, (std::vector<long long>{1, 1}));
 }

@@ -11,7 +11,9 @@
 
 namespace {
 
-CardId Id(int rank, int suit) { return static_cast<CardId>(rank + 13 * suit); }
+CardId Id(int rank, int suit) {
+    return static_cast<CardId>(rank + 13 * suit);
+}
 
 // The best class among the five-card subsets, through the five-card evaluator.
 int32_t BestOfFives(const HandRank& eval, const std::array<CardId, 7>& ids) {
@@ -74,10 +76,12 @@ TEST(SevenCardClass, EveryFlushAndStraightFlush) {
             for (int r = 0; r < 13; ++r) {
                 if (mask & (1 << r)) ids[n++] = Id(r, suit);
             }
-            for (int other = 1; n < 7; ++other) ids[n++] = Id(static_cast<int>(rng() % 13), (suit + other) % 4);
+            for (int other = 1; n < 7; ++other)
+                ids[n++] = Id(static_cast<int>(rng() % 13), (suit + other) % 4);
             std::shuffle(ids.begin(), ids.end(), rng);
             ++flushes;
-            ASSERT_EQ(seven.Rank7(ids.data()), BestOfFives(eval, ids)) << "mask " << mask << " suit " << suit;
+            ASSERT_EQ(seven.Rank7(ids.data()), BestOfFives(eval, ids))
+                << "mask " << mask << " suit " << suit;
         }
     }
     EXPECT_EQ(flushes, 4 * (1287 + 1716 + 1716));
@@ -94,8 +98,8 @@ TEST(SevenCardClass, FiveCardIdsMatchTheClassTable) {
         std::shuffle(deck.begin(), deck.begin() + 5, rng);
         for (int i = 0; i < 5; ++i) std::swap(deck[i], deck[i + rng() % (52 - i)]);
         const auto key = [&](CardId id) { return Card{id % 13, id / 13, nullptr, nullptr}; };
-        const int32_t want = eval.GetClass(HandRank::GetKey(key(deck[0]), key(deck[1]), key(deck[2]),
-                                                            key(deck[3]), key(deck[4])));
+        const int32_t want = eval.GetClass(
+            HandRank::GetKey(key(deck[0]), key(deck[1]), key(deck[2]), key(deck[3]), key(deck[4])));
         ASSERT_EQ(five.Rank5(deck[0], deck[1], deck[2], deck[3], deck[4]), want) << "hand " << n;
     }
 }

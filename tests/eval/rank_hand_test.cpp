@@ -277,7 +277,8 @@ TEST(RankHand, ARepeatedOrMissingCardStaysImpossibleOnEveryStreet) {
     missing.views[1].card = nullptr;
     const eng::LogCapture quiet;
     Play(eval, missing, kBlind, kBlind);
-    EXPECT_EQ(missing.seat.rank, HandRank::kImpossibleHand) << "a missing hole card is no hand either";
+    EXPECT_EQ(missing.seat.rank, HandRank::kImpossibleHand)
+        << "a missing hole card is no hand either";
 }
 
 }  // namespace

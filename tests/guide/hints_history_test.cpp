@@ -1,7 +1,8 @@
+#include "guide/hints_history.h"
+
 #include <gtest/gtest.h>
 
 #include "guide/hints.h"
-#include "guide/hints_history.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
 #include "tableui/ui_fixture.h"
@@ -50,8 +51,9 @@ TEST_F(HintsHistoryTest, ListsEveryLineWithItsColourSeparatedByABlankLine) {
     Hints::ShowHint(18);
     Open();
     const std::string blue = "<color=#6cc4f0ff>", red = "<color=#ff8a7aff>", end = "</color>";
-    EXPECT_EQ(history->text->text(), blue + uitest::T("HINT_ID_3") + end + "\n\n" + red + "Anna : Fold" + end +
-                                         "\n\n---\n\n" + blue + uitest::T("HINT_ID_18") + end);
+    EXPECT_EQ(history->text->text(), blue + uitest::T("HINT_ID_3") + end + "\n\n" + red +
+                                         "Anna : Fold" + end + "\n\n---\n\n" + blue +
+                                         uitest::T("HINT_ID_18") + end);
 }
 
 TEST_F(HintsHistoryTest, OpensScrolledToTheNewestLineAfterTheFrame) {

@@ -1,6 +1,7 @@
+#include "guide/hints.h"
+
 #include <gtest/gtest.h>
 
-#include "guide/hints.h"
 #include "platform/headless/headless.h"
 #include "table/test_texts.h"
 
@@ -25,8 +26,9 @@ TEST_F(HintLine, ColoursAndKeepsEveryLine) {
     Hints::ShowHint(std::string("Jack : Fold"));
     Hints::ShowHint(99);
     EXPECT_TRUE(hints->node().activeSelf());
-    const std::deque<std::string> expected = {"<color=#6cc4f0ff>Hint 3</color>", "<color=#ff8a7aff>Jack : Fold</color>",
-                                               "<color=#6cc4f0ff>HINT_ID_99</color>"};
+    const std::deque<std::string> expected = {"<color=#6cc4f0ff>Hint 3</color>",
+                                              "<color=#ff8a7aff>Jack : Fold</color>",
+                                              "<color=#6cc4f0ff>HINT_ID_99</color>"};
     EXPECT_EQ(Hints::GetHistory(), expected);
     EXPECT_EQ(hints->text->text(), expected.back());
 }

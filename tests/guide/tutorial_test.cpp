@@ -12,7 +12,9 @@ namespace {
 
 using uitest::TableScene;
 
-int Id(int rank, int suit) { return rank + 13 * suit; }
+int Id(int rank, int suit) {
+    return rank + 13 * suit;
+}
 
 // A quick-play match on a fresh profile, played by pressing each page's OK
 // as it comes: both scripted hands, then a normal game.
@@ -30,7 +32,8 @@ TEST(TutorialRun, PagesComeInOrderWithTheScriptedCardsAndEndCompleted) {
             EXPECT_EQ(eng::Time::time(), gameTime) << "game time runs under a page";
         }
         if (page == Tutorial::tutCall1) {
-            EXPECT_TRUE(uitest::Shown(t.app(), "HUD/Controls/Call")) << "the page lies over the controls";
+            EXPECT_TRUE(uitest::Shown(t.app(), "HUD/Controls/Call"))
+                << "the page lies over the controls";
             EXPECT_EQ(t.CardId(0, 0), Id(12, 0));
             EXPECT_EQ(t.CardId(0, 1), Id(11, 1));
             EXPECT_EQ(t.CardId(2, 0), Id(9, 2));
@@ -48,7 +51,8 @@ TEST(TutorialRun, PagesComeInOrderWithTheScriptedCardsAndEndCompleted) {
             EXPECT_EQ(t.BoardId(4), Id(11, 0));
         }
         if (page == Tutorial::tutEnd1) {
-            EXPECT_GT(t.seat(0).currChips, GameManager::GetStartingChips()) << "the first hand is won";
+            EXPECT_GT(t.seat(0).currChips, GameManager::GetStartingChips())
+                << "the first hand is won";
             ASSERT_NE(AchievementManager::instance, nullptr);
             EXPECT_EQ(Avatar::GetPlayerLevel(), 0) << "no experience in the tutorial";
             EXPECT_EQ(AchievementManager::instance->queue().size(), 0u);
@@ -59,7 +63,8 @@ TEST(TutorialRun, PagesComeInOrderWithTheScriptedCardsAndEndCompleted) {
             EXPECT_EQ(t.CardId(0, 1), Id(5, 3));
         }
         if (page == Tutorial::tutEnd2) {
-            EXPECT_EQ(eng::Prefs::GetInt("TutorialCompleted", 0), 1) << "stored before the page is closed";
+            EXPECT_EQ(eng::Prefs::GetInt("TutorialCompleted", 0), 1)
+                << "stored before the page is closed";
             EXPECT_FALSE(Tutorial::IsTutorial());
         }
         ASSERT_TRUE(t.PressOnPage(page, "OK"));
@@ -112,7 +117,8 @@ TEST(TutorialRun, SkipEndsTheTutorialExceptOnTheSecondIntroPage) {
         }
         EXPECT_EQ(Tutorial::instance->shown.size(), pagesSoFar);
         if (c.skipOn < Tutorial::tutBlinds) {
-            EXPECT_FALSE(t.CardId(0, 0) == Id(12, 0) && t.CardId(0, 1) == Id(11, 1)) << "the deal is not scripted";
+            EXPECT_FALSE(t.CardId(0, 0) == Id(12, 0) && t.CardId(0, 1) == Id(11, 1))
+                << "the deal is not scripted";
         }
     }
 }
@@ -186,7 +192,8 @@ TEST_P(TutorialSkip, NoCardTwiceAfterASkip) {
 }
 
 // Every page but the last, which has no SKIP.
-INSTANTIATE_TEST_SUITE_P(Pages, TutorialSkip, ::testing::Range(Tutorial::tutIntro1, Tutorial::tutEnd2));
+INSTANTIATE_TEST_SUITE_P(Pages, TutorialSkip,
+                         ::testing::Range(Tutorial::tutIntro1, Tutorial::tutEnd2));
 
 TEST(TutorialToggle, FlipsTheStoredFlag) {
     uitest::App app;

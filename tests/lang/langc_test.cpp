@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,8 +8,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "lang/language_pack.h"
 #include "lang_source.h"
@@ -63,17 +62,21 @@ TEST_F(LangcTest, CompiledPackReadsBackToItsTexts) {
         {"TID_WIN", "{0} wins \U0001F600", "{0} gewinnt \U0001F600"},
         {"TID_EMPTY", "", "nicht leer"},
         {"TID_ESCAPES", " a\nb \\ c ", "\\n"},
-        {"TID_LITERAL", "\\t and \\ stay, so does = and # and <i>x</i>", "<color=#329bcbff>Farbe</color>"},
+        {"TID_LITERAL", "\\t and \\ stay, so does = and # and <i>x</i>",
+         "<color=#329bcbff>Farbe</color>"},
         {"TID_LAST", "no spaces around = at all", "Ende \\"},
     };
-    for (const Expected& e : expected) EXPECT_EQ(LanguagePack::GetTranslatedString(e.id, "default"), e.en);
+    for (const Expected& e : expected)
+        EXPECT_EQ(LanguagePack::GetTranslatedString(e.id, "default"), e.en);
     LanguagePack::nextLanguage();
-    for (const Expected& e : expected) EXPECT_EQ(LanguagePack::GetTranslatedString(e.id, "default"), e.de);
+    for (const Expected& e : expected)
+        EXPECT_EQ(LanguagePack::GetTranslatedString(e.id, "default"), e.de);
     EXPECT_FALSE(log.contains("Exception when taking string"));
 }
 
 TEST_F(LangcTest, TranslationOrderDoesNotMatter) {
-    langc::CompileResult result = langc::Compile({{"en.txt", "TID_A = a\nTID_B = b\n"}, {"es.txt", "TID_B = bb\nTID_A = aa\n"}});
+    langc::CompileResult result = langc::Compile(
+        {{"en.txt", "TID_A = a\nTID_B = b\n"}, {"es.txt", "TID_B = bb\nTID_A = aa\n"}});
     ASSERT_THAT(result.errors, ElementsAre());
     LanguagePack::Create(result.pack, 1, "default");
     EXPECT_EQ(LanguagePack::GetTranslatedString("TID_A", "default"), "aa");
@@ -90,7 +93,8 @@ TEST_F(LangcTest, EveryTruncationOfACompiledPackFailsCleanly) {
         log.clear();
         LanguagePack::Create(std::span(result.pack).first(length), 2, "default");
         // Every field up to the last language's extra block count is read.
-        EXPECT_EQ(log.contains("Error when loading lang pack!"), length < result.pack.size()) << length;
+        EXPECT_EQ(log.contains("Error when loading lang pack!"), length < result.pack.size())
+            << length;
     }
     EXPECT_EQ(LanguagePack::GetTranslatedString("TID_B", "default"), "ö");
 }
@@ -102,9 +106,11 @@ TEST(LangcErrors, NameFileLineAndId) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"missing ID", "TID_A = a\nTID_B = b\n", "TID_A = x\n", "en.txt:2: TID_B: missing in es.txt"},
+        {"missing ID", "TID_A = a\nTID_B = b\n", "TID_A = x\n",
+         "en.txt:2: TID_B: missing in es.txt"},
         {"extra ID", "TID_A = a\n", "TID_A = x\n\nTID_C = c\n", "es.txt:3: TID_C: not in en.txt"},
-        {"duplicate ID", "TID_A = a\n", "TID_A = x\nTID_A = y\n", "es.txt:2: TID_A: duplicate ID (first at line 1)"},
+        {"duplicate ID", "TID_A = a\n", "TID_A = x\nTID_A = y\n",
+         "es.txt:2: TID_A: duplicate ID (first at line 1)"},
         {"duplicate in master", "TID_A = a\n# note\nTID_A = b\n", "TID_A = x\n",
          "en.txt:3: TID_A: duplicate ID (first at line 1)"},
         {"placeholder dropped", "TID_A = {0} wins\n", "TID_A = gana\n",
@@ -113,9 +119,12 @@ TEST(LangcErrors, NameFileLineAndId) {
          "es.txt:1: TID_A: placeholders {0} {2} differ from en.txt ({0} {1})"},
         {"placeholder added", "TID_A = wins\n", "TID_A = {0} gana\n",
          "es.txt:1: TID_A: placeholders {0} differ from en.txt (none)"},
-        {"invalid UTF-8", "TID_A = a\n", "TID_A = caf\xC3\n", "es.txt:1: TID_A: text is not valid UTF-8 (byte 0xC3"},
-        {"overlong UTF-8", "TID_A = a\xC0\xAF\n", "TID_A = a\n", "en.txt:1: TID_A: text is not valid UTF-8 (byte 0xC0"},
-        {"UTF-8 surrogate", "TID_A = a\n", "TID_A = \xED\xA0\x80\n", "es.txt:1: TID_A: text is not valid UTF-8"},
+        {"invalid UTF-8", "TID_A = a\n", "TID_A = caf\xC3\n",
+         "es.txt:1: TID_A: text is not valid UTF-8 (byte 0xC3"},
+        {"overlong UTF-8", "TID_A = a\xC0\xAF\n", "TID_A = a\n",
+         "en.txt:1: TID_A: text is not valid UTF-8 (byte 0xC0"},
+        {"UTF-8 surrogate", "TID_A = a\n", "TID_A = \xED\xA0\x80\n",
+         "es.txt:1: TID_A: text is not valid UTF-8"},
         {"no equals sign", "TID_A = a\nTID_B b\n", "TID_A = x\n",
          "en.txt:2: TID_B b: line is neither a comment nor 'ID = text'"},
         {"empty ID", "TID_A = a\n = b\n", "TID_A = x\n",
@@ -133,7 +142,8 @@ TEST(LangcErrors, NameFileLineAndId) {
 }
 
 TEST(LangcErrors, BadTextIsReportedOnce) {
-    langc::CompileResult result = langc::Compile({{"en.txt", "TID_A = a\n"}, {"es.txt", "TID_A = \xFF\n"}});
+    langc::CompileResult result =
+        langc::Compile({{"en.txt", "TID_A = a\n"}, {"es.txt", "TID_A = \xFF\n"}});
     EXPECT_EQ(result.errors.size(), 1u);
 }
 
@@ -148,8 +158,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     int Run(const std::vector<std::string>& sources) {
-        std::string command = std::string("\"") + LANGC_TOOL + "\" -o \"" + (dir / "pack.bytes").string() + "\"";
-        for (const std::string& s : sources) command += " \"" + (std::filesystem::path(LANG_TEST_DATA) / s).string() + "\"";
+        std::string command =
+            std::string("\"") + LANGC_TOOL + "\" -o \"" + (dir / "pack.bytes").string() + "\"";
+        for (const std::string& s : sources)
+            command += " \"" + (std::filesystem::path(LANG_TEST_DATA) / s).string() + "\"";
         command += " 2> \"" + (dir / "stderr.txt").string() + "\"";
         return std::system(command.c_str());
     }
@@ -171,13 +183,15 @@ TEST_F(LangcToolTest, WritesThePackOfItsSources) {
 
 TEST_F(LangcToolTest, FailsWithTheMessageAndWritesNothing) {
     EXPECT_NE(Run({"en.txt", "es_bad.txt"}), 0);
-    EXPECT_THAT(ReadFile(dir / "stderr.txt"), HasSubstr("es_bad.txt:2: TID_WIN: placeholders none differ from"));
+    EXPECT_THAT(ReadFile(dir / "stderr.txt"),
+                HasSubstr("es_bad.txt:2: TID_WIN: placeholders none differ from"));
     EXPECT_FALSE(std::filesystem::exists(dir / "pack.bytes"));
 }
 
 TEST_F(LangcToolTest, FailsOnAMissingSource) {
     EXPECT_NE(Run({"en.txt", "no_such_language.txt"}), 0);
-    EXPECT_THAT(ReadFile(dir / "stderr.txt"), HasSubstr("no_such_language.txt:0: -: cannot read the file"));
+    EXPECT_THAT(ReadFile(dir / "stderr.txt"),
+                HasSubstr("no_such_language.txt:0: -: cannot read the file"));
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ protected:
     void SetUp() override { LanguagePack::Reset(); }
     void TearDown() override { LanguagePack::Reset(); }
 
-    static std::string Lookup(const std::string& id) { return LanguagePack::GetTranslatedString(id, kDefault); }
+    static std::string Lookup(const std::string& id) {
+        return LanguagePack::GetTranslatedString(id, kDefault);
+    }
 
     // The text of id in one language; the current language is left there.
     static std::string LookupIn(std::int32_t language, const std::string& id) {
@@ -53,10 +55,11 @@ protected:
 TEST_F(LanguagePackTest, WorkedExampleLoadsAndLogsEveryStep) {
     ASSERT_EQ(kWorkedExample.size(), 66u);
     LanguagePack::Create(kWorkedExample, 1, kDefault);
-    EXPECT_THAT(log.lines(), ElementsAre("Current language: 1", "Number of stringIDs = 1", "Deserializing IDs",
-                                         "Length: 8", "String: TID_FOLD", "Number of languages = 2",
-                                         "Deserializing translated strings", "Length: 1", "Translated string: A",
-                                         "Length: 1", "Translated string: é"));
+    EXPECT_THAT(log.lines(),
+                ElementsAre("Current language: 1", "Number of stringIDs = 1", "Deserializing IDs",
+                            "Length: 8", "String: TID_FOLD", "Number of languages = 2",
+                            "Deserializing translated strings", "Length: 1", "Translated string: A",
+                            "Length: 1", "Translated string: é"));
     EXPECT_EQ(LanguagePack::numLanguages(), 2);
     EXPECT_EQ(Lookup("TID_FOLD"), "é");
     LanguagePack::nextLanguage();
@@ -96,7 +99,13 @@ TEST_F(LanguagePackTest, EveryTruncationKeepsWhatWasRead) {
 
 TEST_F(LanguagePackTest, DuplicateIdFailsInTheFirstLanguageThatAddsIt) {
     PackBytes p;
-    p.Int(3).Id("TID_A").Id("TID_B").Id("TID_A").Int(2).Language({u"1", u"2", u"3"}).Language({u"4", u"5", u"6"});
+    p.Int(3)
+        .Id("TID_A")
+        .Id("TID_B")
+        .Id("TID_A")
+        .Int(2)
+        .Language({u"1", u"2", u"3"})
+        .Language({u"4", u"5", u"6"});
     LanguagePack::Create(p.bytes, 0, kDefault);
     EXPECT_TRUE(log.contains("Error when loading lang pack!"));
     EXPECT_THAT(log.lines().back(), HasSubstr("Duplicate ID TID_A in language 0"));
@@ -126,7 +135,8 @@ TEST_F(LanguagePackTest, NegativeAndOversizedFields) {
     auto header = [] { return PackBytes().Int(1).Id("TID_A").Int(1); };
     std::vector<OddFieldCase> cases = {
         {"negative ID length", PackBytes().Int(1).Int(0).Int(-1), true, "TID_A"},
-        {"ID longer than the data", PackBytes().Int(1).Int(0).Int(1000).RawString("TID_A"), true, "TID_A"},
+        {"ID longer than the data", PackBytes().Int(1).Int(0).Int(1000).RawString("TID_A"), true,
+         "TID_A"},
         {"negative ID count", PackBytes().Int(-5).Int(1).Language({}), false, "TID_A"},
         {"negative language count", PackBytes().Int(1).Id("TID_A").Int(-2), false, "TID_A"},
         {"negative skipped block", header().Int(-1).Text(u"x").Int(0), true, "TID_A"},
@@ -173,7 +183,8 @@ TEST_F(LanguagePackTest, TextUnitsBecomeUtf8) {
     p.Int(0);
     LanguagePack::Create(p.bytes, 0, kDefault);
     ASSERT_FALSE(log.contains("Error when loading lang pack!"));
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Lookup("T" + std::to_string(i)), cases[i].utf8) << i;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Lookup("T" + std::to_string(i)), cases[i].utf8) << i;
 }
 
 TEST_F(LanguagePackTest, InvalidUtf8InIdsBecomesReplacementCharacters) {
@@ -185,11 +196,13 @@ TEST_F(LanguagePackTest, InvalidUtf8InIdsBecomesReplacementCharacters) {
         {"TID_\xC3\xA9", "TID_é"},
         {"\xF0\x9F\x98\x80", "\U0001F600"},
         {"A\x80Z", "A\uFFFDZ"},
-        {"\xC0\xAF", "\uFFFD\uFFFD"},                  // overlong: bad lead, lone continuation
-        {"\xE2\x82" "A", "\uFFFDA"},                   // cut-short sequence is one replacement
-        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},         // encoded surrogate
+        {"\xC0\xAF", "\uFFFD\uFFFD"},  // overlong: bad lead, lone continuation
+        {"\xE2\x82"
+         "A",
+         "\uFFFDA"},                                       // cut-short sequence is one replacement
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-        {"\xF0\x9F\x98", "\uFFFD"},                    // cut short at the end
+        {"\xF0\x9F\x98", "\uFFFD"},                        // cut short at the end
         {"\xFF", "\uFFFD"},
     };
     for (const Case& c : cases) {

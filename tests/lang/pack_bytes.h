@@ -31,7 +31,8 @@ struct PackBytes {
     // A text: unit count, then the big-endian units.
     PackBytes& Text(std::u16string_view units) {
         Int(static_cast<std::int32_t>(units.size()));
-        for (char16_t u : units) Raw({static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u & 0xFF)});
+        for (char16_t u : units)
+            Raw({static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u & 0xFF)});
         return *this;
     }
     // A language block with an empty skipped block and no extra blocks.

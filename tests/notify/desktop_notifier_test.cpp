@@ -1,5 +1,7 @@
 // The desktop's own reminder service, run against stand-in commands, and the
 // reminder component's rules on top of it.
+#include "platform/desktop_notifier.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "lang/language_pack.h"
 #include "notify/local_notification.h"
 #include "notify/stand_in_commands.h"
-#include "platform/desktop_notifier.h"
 #include "platform/engine.h"
 #include "platform/headless/headless.h"
 #include "platform/java_bridge.h"
@@ -27,10 +28,16 @@ Argv StopTimer(int id) {
     return {"systemctl", "--user", "--quiet", "stop", unit + ".timer", unit + ".service"};
 }
 
-Argv StartTimer(const StandInCommands& cmds, int id, const std::string& onActive, const std::string& title,
-                const std::string& text, const std::string& repeat = "", bool printId = true) {
-    Argv a = {"systemd-run", "--user", "--quiet", "--collect", "--unit=acehigh-reminder-" + std::to_string(id),
-              "--description=Ace High reminder", "--on-active=" + onActive};
+Argv StartTimer(const StandInCommands& cmds, int id, const std::string& onActive,
+                const std::string& title, const std::string& text, const std::string& repeat = "",
+                bool printId = true) {
+    Argv a = {"systemd-run",
+              "--user",
+              "--quiet",
+              "--collect",
+              "--unit=acehigh-reminder-" + std::to_string(id),
+              "--description=Ace High reminder",
+              "--on-active=" + onActive};
     if (!repeat.empty()) a.push_back("--on-unit-active=" + repeat);
     a.push_back("--timer-property=AccuracySec=1min");
     const std::string idFile = (cmds.state() / ("reminder-" + std::to_string(id) + ".id")).string();
@@ -42,8 +49,15 @@ Argv StartTimer(const StandInCommands& cmds, int id, const std::string& onActive
 }
 
 Argv CloseShown(const std::string& id) {
-    return {"busctl", "--user", "call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-            "org.freedesktop.Notifications", "CloseNotification", "u", id};
+    return {"busctl",
+            "--user",
+            "call",
+            "org.freedesktop.Notifications",
+            "/org/freedesktop/Notifications",
+            "org.freedesktop.Notifications",
+            "CloseNotification",
+            "u",
+            id};
 }
 
 void WriteIdFile(const StandInCommands& cmds, int reminder, const std::string& content) {
@@ -67,11 +81,14 @@ TEST(DesktopNotifierTest, SchedulesReplacesAndCancelsATransientTimerWithEveryTex
     const std::string title = "Don't \"wait\"; $HOME";
     const std::string text = "-n `id` $(reboot) ${X} 100%";
     desktop.Schedule(100, 86'400'000, 0, title, text);
-    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "Don't \"wait\"; $$HOME",
-                                                                     "-n `id` $$(reboot) $${X} 100%")));
+    EXPECT_THAT(
+        cmds.Calls(),
+        ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "Don't \"wait\"; $$HOME",
+                                               "-n `id` $$(reboot) $${X} 100%")));
     cmds.ForgetCalls();
     desktop.Schedule(7, 1500, 60'000, "T", "M");
-    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(7), StartTimer(cmds, 7, "1500ms", "T", "M", "60000ms")));
+    EXPECT_THAT(cmds.Calls(),
+                ElementsAre(StopTimer(7), StartTimer(cmds, 7, "1500ms", "T", "M", "60000ms")));
     cmds.ForgetCalls();
     desktop.Cancel(100);
     EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100)));
@@ -87,7 +104,8 @@ TEST(DesktopNotifierTest, AnOlderNotifySendWithoutPrintIdStillShowsTheReminder) 
     ASSERT_TRUE(desktop.available());
     cmds.ForgetCalls();
     desktop.Schedule(100, 86'400'000, 0, "T", "M");
-    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T", "M", "", false)));
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T",
+                                                                     "M", "", false)));
     EXPECT_TRUE(std::filesystem::is_empty(cmds.state()));
 }
 
@@ -98,7 +116,7 @@ TEST(DesktopNotifierTest, ClearingClosesEveryShownReminderByItsDesktopIdAndForge
     eng::DesktopNotifier desktop(cmds.Config());
     cmds.ForgetCalls();
     WriteIdFile(cmds, 100, "42\n");
-    WriteIdFile(cmds, 7, "");          // still pending: nothing shown yet
+    WriteIdFile(cmds, 7, "");           // still pending: nothing shown yet
     WriteIdFile(cmds, 8, "garbage\n");  // never run as an argument
     desktop.ClearShown();
     EXPECT_THAT(cmds.Calls(), ElementsAre(CloseShown("42")));
@@ -116,9 +134,17 @@ TEST(DesktopNotifierTest, WithoutItsCommandsOrAUserSessionItSaysOnceThatReminder
         const char* line;
     };
     const Case cases[] = {
-        {"no systemd", {"notify-send", "busctl"}, true, "Reminders are off: systemd-run and systemctl are not installed"},
-        {"no notify-send", {"systemd-run", "systemctl", "busctl"}, true, "Reminders are off: notify-send is not installed"},
-        {"no session", {"systemd-run", "systemctl", "notify-send", "busctl"}, false,
+        {"no systemd",
+         {"notify-send", "busctl"},
+         true,
+         "Reminders are off: systemd-run and systemctl are not installed"},
+        {"no notify-send",
+         {"systemd-run", "systemctl", "busctl"},
+         true,
+         "Reminders are off: notify-send is not installed"},
+        {"no session",
+         {"systemd-run", "systemctl", "notify-send", "busctl"},
+         false,
          "Reminders are off: no systemd user session is running"},
     };
     for (const Case& c : cases) {

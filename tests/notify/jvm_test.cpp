@@ -18,7 +18,9 @@
 
 // The JVM lives until the process ends and keeps what it allocated (compiled
 // code, method ids): not leaks of ours, so the leak checker skips its libraries.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\n";
+}
 
 namespace {
 
@@ -38,9 +40,11 @@ constexpr const char* kClear = "ClearShowingNotifications()";
 
 // What the plugin hears for the game's reminder with this title and text.
 std::string Reminder(const std::string& title, const std::string& text) {
-    return "SetNotification(int 100, long 86400000, String \"" + title + "\", String \"" + text + "\", String \"" +
-           text + "\", int 1, String null, int 1, int 1, String \"\", String \"notify_icon_small\", int " +
-           std::to_string(0xFF4444) + ", String \"com.acehigh.poker\", String \"default\", ArrayList null)";
+    return "SetNotification(int 100, long 86400000, String \"" + title + "\", String \"" + text +
+           "\", String \"" + text +
+           "\", int 1, String null, int 1, int 1, String \"\", String \"notify_icon_small\", int " +
+           std::to_string(0xFF4444) +
+           ", String \"com.acehigh.poker\", String \"default\", ArrayList null)";
 }
 
 struct JvmReminderTest : ::testing::Test {
@@ -68,7 +72,8 @@ struct JvmReminderTest : ::testing::Test {
     // The plugin calls since the last look, read back through the bridge.
     std::vector<std::string> Calls() {
         const eng::JavaRef manager = java->GetClass(kManager);
-        const auto all = java->CallStatic(manager, "TakeCalls", JavaReturn::Of(JavaType::String), {});
+        const auto all =
+            java->CallStatic(manager, "TakeCalls", JavaReturn::Of(JavaType::String), {});
         std::vector<std::string> lines;
         if (!all || !all->string) return lines;
         std::istringstream in(*all->string);
@@ -113,7 +118,8 @@ TEST_F(JvmReminderTest, APauseThenAQuitScheduleTwiceEachWithAFreshlyDrawnText) {
     app->Frames(1);
     const auto calls = Calls();
     ASSERT_THAT(calls, SizeIs(2));
-    for (const std::string& c : calls) EXPECT_THAT(c, HasSubstr("String \"Your seat is waiting!\""));
+    for (const std::string& c : calls)
+        EXPECT_THAT(c, HasSubstr("String \"Your seat is waiting!\""));
 
     // Every leaving draws again, from the five texts and never a sixth.
     const std::string texts[] = {
@@ -165,41 +171,63 @@ TEST_F(JvmReminderTest, EveryOperationMakesItsPluginCallWithTheArgumentsInOrder)
     };
     const Case cases[] = {
         {"milliseconds",
-         [&] { LN::SendNotification(7, 1500, "T", "M", teal, false, true, false, "big", std::string("snd"), "chan"); },
-         "SetNotification(int 7, long 1500, String \"T\", String \"M\", String \"M\", int 0, String \"snd\", int 1, "
-         "int 0, String \"big\", String \"notify_icon_small\", " + teal808 +
-             ", String \"com.acehigh.poker\", String \"chan\", ArrayList null)"},
+         [&] {
+             LN::SendNotification(7, 1500, "T", "M", teal, false, true, false, "big",
+                                  std::string("snd"), "chan");
+         },
+         "SetNotification(int 7, long 1500, String \"T\", String \"M\", String \"M\", int 0, "
+         "String \"snd\", int 1, "
+         "int 0, String \"big\", String \"notify_icon_small\", " +
+             teal808 + ", String \"com.acehigh.poker\", String \"chan\", ArrayList null)"},
         {"duration in whole seconds",
          [&] { LN::SendNotification(8, LN::Duration(2.9), "T", "M", teal); },
-         "SetNotification(int 8, long 2000, String \"T\", String \"M\", String \"M\", int 1, String null, int 1, "
-         "int 1, String \"\", String \"notify_icon_small\", " + teal808 +
-             ", String \"com.acehigh.poker\", String \"default\", ArrayList null)"},
+         "SetNotification(int 8, long 2000, String \"T\", String \"M\", String \"M\", int 1, "
+         "String null, int 1, "
+         "int 1, String \"\", String \"notify_icon_small\", " +
+             teal808 + ", String \"com.acehigh.poker\", String \"default\", ArrayList null)"},
         {"actions",
-         [&] { LN::SendNotification(9, 0, "T", "M", teal, true, true, true, "", std::nullopt, "default", {accept, later}); },
-         "SetNotification(int 9, long 0, String \"T\", String \"M\", String \"M\", int 1, String null, int 1, int 1, "
-         "String \"\", String \"notify_icon_small\", " + teal808 +
-             ", String \"com.acehigh.poker\", String \"default\", ArrayList [Action{identifier=accept title=Play "
-             "icon=icon_play foreground=false gameObject=Menu handlerMethod=OnAction}; Action{identifier=later "
+         [&] {
+             LN::SendNotification(9, 0, "T", "M", teal, true, true, true, "", std::nullopt,
+                                  "default", {accept, later});
+         },
+         "SetNotification(int 9, long 0, String \"T\", String \"M\", String \"M\", int 1, String "
+         "null, int 1, int 1, "
+         "String \"\", String \"notify_icon_small\", " +
+             teal808 +
+             ", String \"com.acehigh.poker\", String \"default\", ArrayList "
+             "[Action{identifier=accept title=Play "
+             "icon=icon_play foreground=false gameObject=Menu handlerMethod=OnAction}; "
+             "Action{identifier=later "
              "title=Later icon= foreground=true gameObject=Menu handlerMethod=OnLater}])"},
         {"repeating",
-         [&] { LN::SendRepeatingNotification(10, 1000, 60000, "T", "M", teal, true, false, true, "b", std::nullopt, "c"); },
-         "SetRepeatingNotification(int 10, long 1000, String \"T\", String \"M\", String \"M\", long 60000, int 1, "
-         "String null, int 0, int 1, String \"b\", String \"notify_icon_small\", " + teal808 +
-             ", String \"com.acehigh.poker\", String \"c\", ArrayList null)"},
+         [&] {
+             LN::SendRepeatingNotification(10, 1000, 60000, "T", "M", teal, true, false, true, "b",
+                                           std::nullopt, "c");
+         },
+         "SetRepeatingNotification(int 10, long 1000, String \"T\", String \"M\", String \"M\", "
+         "long 60000, int 1, "
+         "String null, int 0, int 1, String \"b\", String \"notify_icon_small\", " +
+             teal808 + ", String \"com.acehigh.poker\", String \"c\", ArrayList null)"},
         {"repeating durations",
-         [&] { LN::SendRepeatingNotification(11, LN::Duration(1.5), LN::Duration(61.99), "T", "M", teal); },
-         "SetRepeatingNotification(int 11, long 1000, String \"T\", String \"M\", String \"M\", long 61000, int 1, "
-         "String null, int 1, int 1, String \"\", String \"notify_icon_small\", " + teal808 +
-             ", String \"com.acehigh.poker\", String \"default\", ArrayList null)"},
+         [&] {
+             LN::SendRepeatingNotification(11, LN::Duration(1.5), LN::Duration(61.99), "T", "M",
+                                           teal);
+         },
+         "SetRepeatingNotification(int 11, long 1000, String \"T\", String \"M\", String \"M\", "
+         "long 61000, int 1, "
+         "String null, int 1, int 1, String \"\", String \"notify_icon_small\", " +
+             teal808 + ", String \"com.acehigh.poker\", String \"default\", ArrayList null)"},
         {"cancel", [] { LN::CancelNotification(5); }, "CancelPendingNotification(int 5)"},
         {"clear", [] { LN::ClearNotifications(); }, "ClearShowingNotifications()"},
         {"channel",
          [] {
-             LN::CreateChannel("news", "News", "Daily news", eng::Color::Hex(0x00ff00ff), true, std::nullopt,
-                               LN::Importance::High, false, {100, 200, 300});
+             LN::CreateChannel("news", "News", "Daily news", eng::Color::Hex(0x00ff00ff), true,
+                               std::nullopt, LN::Importance::High, false, {100, 200, 300});
          },
-         "CreateChannel(String \"news\", String \"News\", String \"Daily news\", int 4, String null, int 1, int " +
-             std::to_string(0x00ff00) + ", int 0, long[] {100,200,300}, String \"com.acehigh.poker\")"},
+         "CreateChannel(String \"news\", String \"News\", String \"Daily news\", int 4, String "
+         "null, int 1, int " +
+             std::to_string(0x00ff00) +
+             ", int 0, long[] {100,200,300}, String \"com.acehigh.poker\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,10 +238,12 @@ TEST_F(JvmReminderTest, EveryOperationMakesItsPluginCallWithTheArgumentsInOrder)
     // Without an id, a random non-negative one is drawn and returned.
     const int id = LN::SendNotification(std::chrono::minutes(1), "T", "M", teal);
     EXPECT_GE(id, 0);
-    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("SetNotification(int " + std::to_string(id) + ", long 60000,")));
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("SetNotification(int " + std::to_string(id) +
+                                               ", long 60000,")));
     const int rid = LN::SendRepeatingNotification(500, 1000, "T", "M", teal);
     EXPECT_GE(rid, 0);
-    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("SetRepeatingNotification(int " + std::to_string(rid) + ", long 500,")));
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("SetRepeatingNotification(int " +
+                                               std::to_string(rid) + ", long 500,")));
 }
 
 TEST_F(JvmReminderTest, AMissingClassOrMethodLogsOneLineAndTheGameGoesOn) {
@@ -247,13 +277,16 @@ TEST_F(JvmReminderTest, AMissingClassOrMethodLogsOneLineAndTheGameGoesOn) {
 TEST_F(JvmReminderTest, TheBridgeMakesObjectsCallsThemAndReportsWhatJavaThrows) {
     // The device country the way the start-up language choice reads it.
     const eng::JavaRef locale = java->GetClass("java.util.Locale");
-    const eng::JavaRef brazil = java->New(locale, {JavaValue::String("pt"), JavaValue::String("BR")});
+    const eng::JavaRef brazil =
+        java->New(locale, {JavaValue::String("pt"), JavaValue::String("BR")});
     ASSERT_TRUE(brazil);
-    java->CallStatic(locale, "setDefault", JavaReturn::Void(), {JavaValue::Object(brazil, "java.util.Locale")});
+    java->CallStatic(locale, "setDefault", JavaReturn::Void(),
+                     {JavaValue::Object(brazil, "java.util.Locale")});
     EXPECT_EQ(eng::JavaDefaultCountry(*java), "BR");
 
     const eng::JavaRef list = java->New(java->GetClass("java.util.ArrayList"), {});
-    java->Call(list, "add", JavaReturn::Of(JavaType::Boolean), {JavaValue::Object({}, "java.lang.Object")});
+    java->Call(list, "add", JavaReturn::Of(JavaType::Boolean),
+               {JavaValue::Object({}, "java.lang.Object")});
     const auto size = java->Call(list, "size", JavaReturn::Of(JavaType::Int), {});
     ASSERT_TRUE(size);
     EXPECT_EQ(size->i, 1);

@@ -24,7 +24,8 @@ void StandInCommands::Add(const std::string& name, int exitCode, const std::stri
     const fs::path script = bin() / name;
     // One line per run: the name and every argument, each ended by a 0x1e.
     std::ofstream(script) << "#!/bin/sh\n"
-                          << "printf '%s\\036' \"${0##*/}\" \"$@\" >> '" << (root_ / "calls").string() << "'\n"
+                          << "printf '%s\\036' \"${0##*/}\" \"$@\" >> '"
+                          << (root_ / "calls").string() << "'\n"
                           << "printf '\\n' >> '" << (root_ / "calls").string() << "'\n"
                           << "printf '%s\\n' '" << output << "'\n"
                           << "exit " << exitCode << "\n";
@@ -48,7 +49,8 @@ std::vector<std::vector<std::string>> StandInCommands::Calls() const {
     while (std::getline(in, line)) {
         std::vector<std::string> argv;
         std::size_t start = 0;
-        for (std::size_t end; (end = line.find('\x1e', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t end; (end = line.find('\x1e', start)) != std::string::npos;
+             start = end + 1) {
             argv.push_back(line.substr(start, end - start));
         }
         calls.push_back(std::move(argv));

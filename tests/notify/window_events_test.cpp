@@ -23,7 +23,8 @@ struct RecordingService : eng::NotificationService {
     bool available() const override { return true; }
     void Schedule(int id, std::int64_t delayMs, std::int64_t repeatMs, const std::string&,
                   const std::string&) override {
-        calls.push_back("schedule " + std::to_string(id) + " " + std::to_string(delayMs) + " " + std::to_string(repeatMs));
+        calls.push_back("schedule " + std::to_string(id) + " " + std::to_string(delayMs) + " " +
+                        std::to_string(repeatMs));
     }
     void Cancel(int id) override { calls.push_back("cancel " + std::to_string(id)); }
     void ClearShown() override { calls.push_back("clear"); }

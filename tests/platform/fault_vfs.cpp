@@ -15,10 +15,16 @@ sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gVfs;
 sqlite3_io_methods gMethods;
 
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
+sqlite3_file* Real(sqlite3_file* f) {
+    return reinterpret_cast<FaultFile*>(f)->real;
+}
 
-int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return Real(f)->pMethods->xRead(Real(f), p, n, off); }
+int Close(sqlite3_file* f) {
+    return Real(f)->pMethods->xClose(Real(f));
+}
+int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
+    return Real(f)->pMethods->xRead(Real(f), p, n, off);
+}
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
     if (FaultVfs::writeError != 0) {
         ++FaultVfs::failedWrites;
@@ -52,9 +58,15 @@ int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCh
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
-void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) {
+    Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* ff = reinterpret_cast<FaultFile*>(f);
@@ -83,8 +95,12 @@ void FaultVfs::Install() {
     gVfs.zName = kName;
     gVfs.pAppData = nullptr;
     gVfs.xOpen = Open;
-    gVfs.xDelete = [](sqlite3_vfs*, const char* n, int sync) { return gReal->xDelete(gReal, n, sync); };
-    gVfs.xAccess = [](sqlite3_vfs*, const char* n, int flags, int* out) { return gReal->xAccess(gReal, n, flags, out); };
+    gVfs.xDelete = [](sqlite3_vfs*, const char* n, int sync) {
+        return gReal->xDelete(gReal, n, sync);
+    };
+    gVfs.xAccess = [](sqlite3_vfs*, const char* n, int flags, int* out) {
+        return gReal->xAccess(gReal, n, flags, out);
+    };
     gVfs.xFullPathname = [](sqlite3_vfs*, const char* n, int size, char* out) {
         return gReal->xFullPathname(gReal, n, size, out);
     };
@@ -92,11 +108,17 @@ void FaultVfs::Install() {
     gVfs.xDlError = [](sqlite3_vfs*, int n, char* out) { gReal->xDlError(gReal, n, out); };
     gVfs.xDlSym = [](sqlite3_vfs*, void* h, const char* n) { return gReal->xDlSym(gReal, h, n); };
     gVfs.xDlClose = [](sqlite3_vfs*, void* h) { gReal->xDlClose(gReal, h); };
-    gVfs.xRandomness = [](sqlite3_vfs*, int n, char* out) { return gReal->xRandomness(gReal, n, out); };
+    gVfs.xRandomness = [](sqlite3_vfs*, int n, char* out) {
+        return gReal->xRandomness(gReal, n, out);
+    };
     gVfs.xSleep = [](sqlite3_vfs*, int us) { return gReal->xSleep(gReal, us); };
     gVfs.xCurrentTime = [](sqlite3_vfs*, double* out) { return gReal->xCurrentTime(gReal, out); };
-    gVfs.xGetLastError = [](sqlite3_vfs*, int n, char* out) { return gReal->xGetLastError(gReal, n, out); };
-    gVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) { return gReal->xCurrentTimeInt64(gReal, out); };
+    gVfs.xGetLastError = [](sqlite3_vfs*, int n, char* out) {
+        return gReal->xGetLastError(gReal, n, out);
+    };
+    gVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) {
+        return gReal->xCurrentTimeInt64(gReal, out);
+    };
     gVfs.xSetSystemCall = nullptr;
     gVfs.xGetSystemCall = nullptr;
     gVfs.xNextSystemCall = nullptr;

@@ -27,7 +27,9 @@ public:
     void LateUpdate() override { gCalls.push_back(tag_ + ".LateUpdate"); }
     void OnDisable() override { gCalls.push_back(tag_ + ".OnDisable"); }
     void OnDestroy() override { gCalls.push_back(tag_ + ".OnDestroy"); }
-    void OnApplicationPause(bool p) override { gCalls.push_back(tag_ + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationPause(bool p) override {
+        gCalls.push_back(tag_ + (p ? ".Pause" : ".Resume"));
+    }
     Node* victim = nullptr;
 
 private:
@@ -60,11 +62,12 @@ TEST_F(LifecycleTest, SceneBuildWakesEverythingThenEnablesThenStartsBeforeTheFir
         a->CreateChild("B")->AddComponent<Probe>("b");
     });
     app.engine().LoadScene("S");
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "h.Awake", "b.Awake", "a.OnEnable", "b.OnEnable"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "h.Awake", "b.Awake", "a.OnEnable",
+                                                "b.OnEnable"}));
     gCalls.clear();
     app.Frames(1);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                                "b.LateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                                "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, SequencesResumeBetweenUpdateAndLateUpdate) {
@@ -89,7 +92,8 @@ TEST_F(LifecycleTest, HidingAndShowingNotifiesTheWholeSubtreeParentFirst) {
     gCalls.clear();
 
     top->SetActive(false);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"top.OnDisable", "mid.OnDisable", "leaf.OnDisable"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"top.OnDisable", "mid.OnDisable", "leaf.OnDisable"}));
     gCalls.clear();
     mid->SetActive(false);  // already hidden through its parent: nothing changes
     EXPECT_TRUE(gCalls.empty());
@@ -187,8 +191,9 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
     victim->CreateChild("Child")->AddComponent<Probe>("c");
     app.Frames(1);
     gCalls.erase(gCalls.begin(), gCalls.begin() + 6);  // awake and enable of the three
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"k.Start", "v.Start", "c.Start", "k.Update", "v.Update", "c.Update",
-                                                "k.LateUpdate", "v.LateUpdate", "c.LateUpdate", "v.OnDisable",
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"k.Start", "v.Start", "c.Start", "k.Update",
+                                                "v.Update", "c.Update", "k.LateUpdate",
+                                                "v.LateUpdate", "c.LateUpdate", "v.OnDisable",
                                                 "c.OnDisable", "c.OnDestroy", "v.OnDestroy"}));
     EXPECT_EQ(app.Find("Victim"), nullptr);
     gCalls.clear();
@@ -201,7 +206,8 @@ TEST_F(LifecycleTest, SceneSwitchKeepsSurvivorsAndDropsTheRest) {
         root.CreateChild("Stays")->AddComponent<Probe>("stays");
         root.CreateChild("Goes")->AddComponent<Probe>("goes");
     });
-    app.engine().RegisterScene("Two", [](Node& root) { root.CreateChild("New")->AddComponent<Probe>("new"); });
+    app.engine().RegisterScene(
+        "Two", [](Node& root) { root.CreateChild("New")->AddComponent<Probe>("new"); });
     app.engine().LoadScene("One");
     app.engine().DontDestroyOnLoad(*app.Find("Stays"));
     app.Frames(1);
@@ -248,7 +254,8 @@ TEST_F(LifecycleTest, SceneRootComponentsAreDisabledStoppedAndDestroyedAtASwitch
     for (const std::string& c : gCalls) {
         if (c != "root.seq" && c.find("Update") == std::string::npos) ends.push_back(c);
     }
-    EXPECT_EQ(ends, (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "child.OnDestroy", "root.OnDestroy"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"root.OnDisable", "child.OnDisable",
+                                              "child.OnDestroy", "root.OnDestroy"}));
     EXPECT_TRUE(app.engine().sceneRoot().components().empty());
     gCalls.clear();
     app.Frames(3);  // the old root's sequence must never resume on freed memory

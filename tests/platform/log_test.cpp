@@ -1,15 +1,14 @@
+#include "platform/log.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "platform/log.h"
 
 namespace eng {
 namespace {
@@ -102,7 +101,9 @@ TEST_F(LogFileTest, TheTerminalShowsOnlyWarningsAndErrorsUnlessVerbose) {
     const std::string verbose = Stderr(dir / "err2", [] { Log("String: TID_FOLD"); });
     EXPECT_EQ(verbose, "String: TID_FOLD\n");
     CloseLogFile();
-    EXPECT_EQ(Slurp(file), "String: TID_FOLD\nMissing sound: sounds/x\nCannot write screenshot a.png\nString: TID_FOLD\n")
+    EXPECT_EQ(Slurp(file),
+              "String: TID_FOLD\nMissing sound: sounds/x\nCannot write screenshot a.png\nString: "
+              "TID_FOLD\n")
         << "the file keeps every line";
 }
 

@@ -17,23 +17,30 @@ TEST(MarkupTest, StyledRunsAndBrokenTagsShownAsText) {
     const std::vector<Case> cases = {
         {"plain", {{"plain", false, {}, false, false}}},
         {"a <color=#329bcbff>b</color> c",
-         {{"a ", false, {}, false, false}, {"b", true, blue, false, false}, {" c", false, {}, false, false}}},
-        {"<i>x<color=#329bcb>y</color></i>", {{"x", false, {}, true, false}, {"y", true, blue, true, false}}},
+         {{"a ", false, {}, false, false},
+          {"b", true, blue, false, false},
+          {" c", false, {}, false, false}}},
+        {"<i>x<color=#329bcb>y</color></i>",
+         {{"x", false, {}, true, false}, {"y", true, blue, true, false}}},
         {"<b>B</b>", {{"B", false, {}, false, true}}},
-        {"<color=#329bcbff>never closed", {{"<color=#329bcbff>never closed", false, {}, false, false}}},
+        {"<color=#329bcbff>never closed",
+         {{"<color=#329bcbff>never closed", false, {}, false, false}}},
         {"stray </color> and </i>", {{"stray </color> and </i>", false, {}, false, false}}},
         {"<color=#zz>bad</color>", {{"<color=#zz>bad</color>", false, {}, false, false}}},
         {"<u>unknown</u> 3 < 4", {{"<u>unknown</u> 3 < 4", false, {}, false, false}}},
-        {"<i>open <i>twice</i>", {{"<i>open ", false, {}, false, false}, {"twice", false, {}, true, false}}},
+        {"<i>open <i>twice</i>",
+         {{"<i>open ", false, {}, false, false}, {"twice", false, {}, true, false}}},
         {"", {}},
-        {"<noparse><i>as typed</i></noparse> <i>x</i>", {{"<i>as typed</i> ", false, {}, false, false}, {"x", false, {}, true, false}}},
+        {"<noparse><i>as typed</i></noparse> <i>x</i>",
+         {{"<i>as typed</i> ", false, {}, false, false}, {"x", false, {}, true, false}}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseMarkup(c.in), c.out) << c.in;
     EXPECT_EQ(StripMarkup("Bot : <color=#329bcbff>Call</color> 200"), "Bot : Call 200");
 }
 
 TEST(MarkupTest, EscapedTextDrawsAsTypedInsideStyledText) {
-    for (const std::string name : {"</color><i>Eve", "<noparse>", "a</noparse>b<", "<<color=#ff0000ff>>", "plain"}) {
+    for (const std::string name :
+         {"</color><i>Eve", "<noparse>", "a</noparse>b<", "<<color=#ff0000ff>>", "plain"}) {
         const auto runs = ParseMarkup("<color=#cb3232ff>" + EscapeMarkup(name) + " : Fold</color>");
         ASSERT_EQ(runs.size(), 1u) << name;
         EXPECT_EQ(runs[0].text, name + " : Fold");
@@ -48,9 +55,9 @@ TEST(DeviceTest, LocaleNamesGiveLanguageAndCountry) {
         const char* language;
         const char* country;
     };
-    for (const Case& c : {Case{"pt_BR.UTF-8", "pt", "BR"}, Case{"pt_PT.UTF-8", "pt", "PT"}, Case{"de_DE@euro", "de", "DE"},
-                          Case{"tr", "tr", ""}, Case{"C", "en", ""}, Case{"POSIX", "en", ""}, Case{"es-mx", "es", "MX"},
-                          Case{"", "en", ""}}) {
+    for (const Case& c : {Case{"pt_BR.UTF-8", "pt", "BR"}, Case{"pt_PT.UTF-8", "pt", "PT"},
+                          Case{"de_DE@euro", "de", "DE"}, Case{"tr", "tr", ""}, Case{"C", "en", ""},
+                          Case{"POSIX", "en", ""}, Case{"es-mx", "es", "MX"}, Case{"", "en", ""}}) {
         Device::SetLocaleFromName(c.locale);
         EXPECT_EQ(Device::systemLanguage(), c.language) << c.locale;
         EXPECT_EQ(Device::country(), c.country) << c.locale;

@@ -1,15 +1,15 @@
+#include "platform/resources.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/headless/headless.h"
 #include "platform/log.h"
-#include "platform/resources.h"
 
 namespace eng {
 namespace {
@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string BigEndian(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 std::string Chunk(const std::string& type, const std::string& data) {
@@ -94,11 +95,13 @@ TEST_F(ResourcesTest, AnUnreadableAssetFolderIsOneLineNamingEveryFolderSearched)
     Resources::SetAssetSearch({"/opt/game/assets", "/no/such/assets"});
     Resources::SetAssetDir("/no/such/assets");
     EXPECT_FALSE(Resources::assetDirUsable());
-    for (const char* p : {"UI/white", "BG/0", "UI/logo", "UI/fade"}) EXPECT_EQ(Resources::Load(p), nullptr);
+    for (const char* p : {"UI/white", "BG/0", "UI/logo", "UI/fade"})
+        EXPECT_EQ(Resources::Load(p), nullptr);
     EXPECT_EQ(Resources::LoadClip("sounds/click"), nullptr);
     EXPECT_FALSE(Resources::LoadBytes("gameTexts"));
     ASSERT_EQ(log.lines().size(), 1u) << log.lines().back();
-    EXPECT_NE(log.lines()[0].find("/opt/game/assets, /no/such/assets"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("/opt/game/assets, /no/such/assets"), std::string::npos)
+        << log.lines()[0];
 }
 
 TEST_F(ResourcesTest, PicturesThatCannotBeUsedBecomePlaceholdersReportedOnce) {

@@ -1,3 +1,5 @@
+#include "platform/script.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "platform/headless/headless.h"
 #include "platform/log.h"
-#include "platform/script.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
 
@@ -28,7 +29,8 @@ TEST(ScriptParseTest, EveryCommandWithCommentsAndBlankLines) {
         "4.0 quit");
     ASSERT_EQ(s.error, "");
     ASSERT_EQ(s.commands.size(), 7u);
-    const std::vector<Kind> kinds = {Kind::Tap, Kind::TapNode, Kind::Key, Kind::Drag, Kind::Text, Kind::Screenshot, Kind::Quit};
+    const std::vector<Kind> kinds = {Kind::Tap,  Kind::TapNode,    Kind::Key, Kind::Drag,
+                                     Kind::Text, Kind::Screenshot, Kind::Quit};
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s.commands[i].kind, kinds[i]) << i;
     EXPECT_DOUBLE_EQ(s.commands[0].at, 0.5);
     EXPECT_EQ(s.commands[0].from, (Vec2{640, 360}));
@@ -70,7 +72,8 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirNumberAndNothingRuns) {
         EXPECT_EQ(s.error.rfind(c.error, 0), 0u) << c.text << " gave: " << s.error;
         EXPECT_TRUE(s.commands.empty()) << c.text;
     }
-    EXPECT_EQ(Script::Load("no/such/script.txt").error, "cannot read no/such/script.txt: no such file");
+    EXPECT_EQ(Script::Load("no/such/script.txt").error,
+              "cannot read no/such/script.txt: no such file");
     // A folder reads as an error, not as an empty script that never ends.
     EXPECT_EQ(Script::Load(::testing::TempDir()).error.rfind("cannot read ", 0), 0u);
 }
@@ -110,7 +113,8 @@ TEST_F(ScriptPlayerTest, TouchesKeysAndTextArriveAtTheirTimes) {
     button->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
     auto* rec = root().CreateChild("Keys")->AddComponent<KeyRecorder>();
 
-    ScriptPlayer player(Script::Parse("0.5 tap-node Next\n0.5 tap 150 120\n1 key back\n1 key f\n1.2 text Al\n"));
+    ScriptPlayer player(
+        Script::Parse("0.5 tap-node Next\n0.5 tap 150 120\n1 key back\n1 key f\n1.2 text Al\n"));
     Play(player, 0.45);
     EXPECT_EQ(clicks, 0);
     Play(player, 0.1);

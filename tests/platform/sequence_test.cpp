@@ -50,7 +50,9 @@ public:
 struct SequenceTest : ::testing::Test {
     HeadlessApp app;
     Runner* runner = nullptr;
-    void SetUp() override { runner = app.engine().sceneRoot().CreateChild("R")->AddComponent<Runner>(); }
+    void SetUp() override {
+        runner = app.engine().sceneRoot().CreateChild("R")->AddComponent<Runner>();
+    }
 };
 
 TEST_F(SequenceTest, GameTimeWaitResumesAfterItsSecondsAndStandsStillWhilePaused) {
@@ -84,8 +86,8 @@ TEST_F(SequenceTest, NestedSequencesRunInOrderAndTheParentResumesInTheSameFrame)
     runner->StartSequence(runner->Parent());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child1 start"}));
     app.Frames(1);
-    EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child1 start", "child1 end", "parent between",
-                                                     "child2 start"}));
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"parent start", "child1 start", "child1 end",
+                                                     "parent between", "child2 start"}));
     app.Frames(1);
     EXPECT_EQ(runner->log.back(), "parent end");
     EXPECT_EQ(app.engine().sequences().count(), 0u);

@@ -1,3 +1,5 @@
+#include "platform/store.h"
+
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +17,6 @@
 #include "platform/headless/headless.h"
 #include "platform/log.h"
 #include "platform/raw_db.h"
-#include "platform/store.h"
 
 namespace eng {
 namespace {
@@ -59,7 +60,9 @@ struct StoreFile : ::testing::Test {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
-            if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos) out.push_back(name);
+            if (name.find(".corrupt-") != std::string::npos &&
+                name.find("-wal") == std::string::npos)
+                out.push_back(name);
         }
         return out;
     }
@@ -163,15 +166,20 @@ TEST_F(StoreFile, EachCorruptFileIsMovedAsideKeepingItsBytes) {
              for (int i = 0; i < 4096; ++i) b += static_cast<char>((i * 7919) & 0xff);
              WriteBytes(f, b);
          }},
-        {"another program's database", [](const std::string& f) { RawDb(f).Exec("CREATE TABLE scores(x); INSERT INTO scores VALUES(1);"); }},
-        {"a prefs table of another shape", [](const std::string& f) { RawDb(f).Exec("CREATE TABLE prefs(a, b);"); }},
+        {"another program's database",
+         [](const std::string& f) {
+             RawDb(f).Exec("CREATE TABLE scores(x); INSERT INTO scores VALUES(1);");
+         }},
+        {"a prefs table of another shape",
+         [](const std::string& f) { RawDb(f).Exec("CREATE TABLE prefs(a, b);"); }},
         {"a truncated database",
          [](const std::string& f) {
              {
                  RawDb db(f);
                  db.Exec("PRAGMA journal_mode=DELETE; PRAGMA page_size=1024;");
                  db.CreatePrefs(false);
-                 for (int i = 0; i < 300; ++i) db.Put("Key" + std::to_string(i), 2, "'" + std::string(200, 'x') + "'");
+                 for (int i = 0; i < 300; ++i)
+                     db.Put("Key" + std::to_string(i), 2, "'" + std::string(200, 'x') + "'");
              }
              fs::resize_file(f, fs::file_size(f) / 2);
          }},
@@ -237,7 +245,8 @@ TEST_F(StoreFile, PassingTroubleAtOpeningNeverMovesAValidFileAside) {
         Seed(false);
         RawDb other(file);
         if (c.exclusiveLock) {
-            ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK) << other.error();
+            ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK)
+                << other.error();
         }
         FaultVfs::writeError = c.writeError;
         LogCapture log;
@@ -297,7 +306,8 @@ TEST_F(StoreFile, ALockOutlastingTheBusyTimeoutIsTroubleUntilItGoes) {
     Seed();
     SqliteStore s(file, Quick());
     RawDb other(file);
-    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('Other', 0, 1);"), SQLITE_OK);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('Other', 0, 1);"),
+              SQLITE_OK);
     s.SetInt("TotalGold", 500);
     // A frame's flush does not wait, and a young lock is no trouble yet.
     s.Flush(false);
@@ -354,13 +364,14 @@ TEST_F(StoreFile, AReadOnlyFileOrFolderIsReadAndTheSessionKeptInMemory) {
         fs::perms dirPerms;
         fs::perms filePerms;
     };
-    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                         fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     const fs::perms r = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const Case cases[] = {
         {"read-only file", fs::perms::all, r},
-        {"read-only folder", rx, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                     fs::perms::group_write | fs::perms::others_read | fs::perms::others_write},
+        {"read-only folder", rx,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+             fs::perms::group_write | fs::perms::others_read | fs::perms::others_write},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,7 +389,8 @@ TEST_F(StoreFile, AReadOnlyFileOrFolderIsReadAndTheSessionKeptInMemory) {
             std::string bad;
             if (s.inMemoryFallback()) bad += "file not read; ";
             if (s.GetInt("TotalGold", 0) != 250) bad += "stored gold not read; ";
-            if (s.saveTrouble() != SaveTrouble::ReadOnly) bad += "not reported read-only at opening; ";
+            if (s.saveTrouble() != SaveTrouble::ReadOnly)
+                bad += "not reported read-only at opening; ";
             if (!s.movedAsideTo().empty()) bad += "moved aside; ";
             s.SetInt("TotalGold", 300);
             s.Flush(false);
@@ -419,7 +431,7 @@ TEST_F(StoreFile, StoredValuesThisGameCannotHaveWrittenReadAsAbsent) {
         db.Put("Int", 0, "7");
         db.Put("IntMax", 0, "2147483647");
         db.Put("IntMin", 0, "-2147483648");
-        db.Put("Int64", 0, "4294967297");   // low 32 bits: 1
+        db.Put("Int64", 0, "4294967297");  // low 32 bits: 1
         db.Put("Int64Neg", 0, "-2147483649");
         db.Put("IntAsText", 0, "'12'");
         db.Put("IntAsReal", 0, "1.5");
@@ -435,8 +447,8 @@ TEST_F(StoreFile, StoredValuesThisGameCannotHaveWrittenReadAsAbsent) {
     EXPECT_EQ(s.GetInt("IntMax", 0), INT_MAX);
     EXPECT_EQ(s.GetInt("IntMin", 0), INT_MIN);
     EXPECT_FLOAT_EQ(s.GetFloat("Float", 0), 0.5f);
-    for (const char* key : {"Int64", "Int64Neg", "IntAsText", "IntAsReal", "FloatHuge", "FloatNull", "StringAsInt",
-                            "UnknownKind"}) {
+    for (const char* key : {"Int64", "Int64Neg", "IntAsText", "IntAsReal", "FloatHuge", "FloatNull",
+                            "StringAsInt", "UnknownKind"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(s.HasKey(key));
         EXPECT_EQ(s.GetInt(key, -5), -5);

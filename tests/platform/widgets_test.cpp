@@ -1,7 +1,8 @@
+#include "platform/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
-#include "platform/widgets.h"
 
 namespace eng {
 namespace {
@@ -43,7 +44,8 @@ TEST_F(WidgetsTest, LayoutAnchorsPivotsScaleAndWorldPosition) {
 
 TEST_F(WidgetsTest, FindByPathUsesNamesThenIndices) {
     Node* seats = root().CreateChild("Seats");
-    for (int i = 0; i < 3; ++i) seats->CreateChild("Seat")->CreateChild("Cards")->CreateChild("Card" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        seats->CreateChild("Seat")->CreateChild("Cards")->CreateChild("Card" + std::to_string(i));
     EXPECT_EQ(app.Find("Seats/2/Cards/0")->name, "Card2");
     EXPECT_EQ(app.Find("Seats/1/Cards/Card1")->name, "Card1");
     EXPECT_EQ(app.Find("Seats/3"), nullptr);
@@ -100,11 +102,16 @@ TEST_F(WidgetsTest, SliderClampsInTheOrderMaxMinValueAndDragsToAValue) {
     s->wholeNumbers = true;
     int changes = 0;
     float last = -1;
-    s->onValueChanged.AddListener([&](float v) { ++changes; last = v; });
+    s->onValueChanged.AddListener([&](float v) {
+        ++changes;
+        last = v;
+    });
 
-    struct Case { float max, min, value, expect; };
-    for (const Case& c : {Case{1000, 200, 50, 200}, Case{1000, 200, 5000, 1000}, Case{600, 200, 399.6f, 400},
-                          Case{100, 200, 150, 200}}) {
+    struct Case {
+        float max, min, value, expect;
+    };
+    for (const Case& c : {Case{1000, 200, 50, 200}, Case{1000, 200, 5000, 1000},
+                          Case{600, 200, 399.6f, 400}, Case{100, 200, 150, 200}}) {
         s->SetMaxValue(c.max);
         s->SetMinValue(c.min);
         s->SetValue(c.value);
@@ -163,7 +170,8 @@ TEST_F(WidgetsTest, ScrollViewPositionOneIsTopAndDragsStayInRange) {
 TEST_F(WidgetsTest, AnimatorPlaysAStateInGameTime) {
     Node* n = root().CreateChild("Win");
     auto* anim = n->AddComponent<Animator>();
-    anim->AddState({"win_open", 0.5f, false, {{"", Animator::Property::Scale, {{0, 0}, {0.5f, 1}}, {}}}});
+    anim->AddState(
+        {"win_open", 0.5f, false, {{"", Animator::Property::Scale, {{0, 0}, {0.5f, 1}}, {}}}});
     anim->Play("nope");
     EXPECT_FALSE(anim->isPlaying());
     anim->Play("win_open");

@@ -32,8 +32,10 @@ TEST(Career, ThousandsOfHandsKeepTheMetaGameConsistent) {
         goldLow = std::min(goldLow, Avatar::GetPlayerGold());
         AM* m = AM::instance;
         if (m == nullptr || m->timer() != AM::kPopupSeconds) return;
-        if (m->shownId() == AM::Achi_WinRepetable) ++winPopups;
-        else ++popups[static_cast<std::size_t>(m->shownId())];
+        if (m->shownId() == AM::Achi_WinRepetable)
+            ++winPopups;
+        else
+            ++popups[static_cast<std::size_t>(m->shownId())];
     };
     driver.onHandEnd = [&](MatchDriver& d) {
         const GameManager& g = d.gm();
@@ -41,8 +43,9 @@ TEST(Career, ThousandsOfHandsKeepTheMetaGameConsistent) {
         experience += exp;
         if (Avatar::GetPlayerLevel() != levelBefore + exp) {
             faults.push_back("hand " + std::to_string(d.handsEnded()) + ": level " +
-                             std::to_string(Avatar::GetPlayerLevel()) + " after " + std::to_string(levelBefore) +
-                             " and " + std::to_string(exp) + " experience");
+                             std::to_string(Avatar::GetPlayerLevel()) + " after " +
+                             std::to_string(levelBefore) + " and " + std::to_string(exp) +
+                             " experience");
         }
         levelBefore = Avatar::GetPlayerLevel();
     };
@@ -56,7 +59,8 @@ TEST(Career, ThousandsOfHandsKeepTheMetaGameConsistent) {
         }
     }
     // Let the popups still waiting show.
-    for (int i = 0; i < 400 && (!AM::instance->queue().empty() || AM::instance->timer() > 0); ++i) driver.app().Frames(1);
+    for (int i = 0; i < 400 && (!AM::instance->queue().empty() || AM::instance->timer() > 0); ++i)
+        driver.app().Frames(1);
 
     EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
     EXPECT_TRUE(faults.empty()) << faults.front();
@@ -67,13 +71,15 @@ TEST(Career, ThousandsOfHandsKeepTheMetaGameConsistent) {
     int completed = 0;
     long long paid = 0;
     for (int id = 0; id < AM::AchiCount; ++id) {
-        EXPECT_EQ(popups[static_cast<std::size_t>(id)], AM::IsCompleted(id) ? 1 : 0) << "achievement " << id;
+        EXPECT_EQ(popups[static_cast<std::size_t>(id)], AM::IsCompleted(id) ? 1 : 0)
+            << "achievement " << id;
         if (AM::IsCompleted(id)) {
             ++completed;
             paid += AM::GetAchiReward(id);
         }
     }
-    EXPECT_EQ(Avatar::GetPlayerGold(), paid) << "nothing bought: the gold is what the achievements paid";
+    EXPECT_EQ(Avatar::GetPlayerGold(), paid)
+        << "nothing bought: the gold is what the achievements paid";
     EXPECT_GT(completed, 20);
 }
 

@@ -79,17 +79,20 @@ TEST_F(Progress, WonHandCrossingALevelQueuesTheLevelPopupFirst) {
     AM::CompleteAchievement(AM::Achi_WinRepetable, 3);
     EXPECT_EQ(Avatar::GetPlayerLevel(), goal + 1);
     EXPECT_EQ(queued(), (std::vector<int>{AM::Achi_ReachLevel0, AM::Achi_WinRepetable}));
-    EXPECT_EQ(Avatar::GetPlayerGold(), reward(AM::Achi_ReachLevel0)) << "gold is paid before any popup shows";
+    EXPECT_EQ(Avatar::GetPlayerGold(), reward(AM::Achi_ReachLevel0))
+        << "gold is paid before any popup shows";
 
     EXPECT_EQ(NextPopup(), AM::Achi_ReachLevel0);
     EXPECT_EQ(PopupText("Title"), AM::GetAchiHeader(AM::Achi_ReachLevel0));
     EXPECT_EQ(PopupText("Reward/Amount"), "+" + std::to_string(reward(AM::Achi_ReachLevel0)));
     EXPECT_EQ(PopupText("Exp"), "<hidden>");
     EXPECT_EQ(NextPopup(), AM::Achi_WinRepetable);
-    EXPECT_EQ(PopupText("Title"), LanguagePack::GetTranslatedString("TID_ACHI_HEADER_WIN", "default"));
+    EXPECT_EQ(PopupText("Title"),
+              LanguagePack::GetTranslatedString("TID_ACHI_HEADER_WIN", "default"));
     EXPECT_EQ(PopupText("Exp").rfind("+3", 0), 0u) << PopupText("Exp");
     EXPECT_EQ(PopupText("Reward/Amount"), "<hidden>");
-    EXPECT_EQ(app.audio().played(), (std::vector<std::string>{"sounds/achievement", "sounds/achievement"}));
+    EXPECT_EQ(app.audio().played(),
+              (std::vector<std::string>{"sounds/achievement", "sounds/achievement"}));
 }
 
 TEST_F(Progress, ThreePopupsShowThreeSecondsEachBackToBackWithTheirFade) {
@@ -98,8 +101,10 @@ TEST_F(Progress, ThreePopupsShowThreeSecondsEachBackToBackWithTheirFade) {
     double halfway = -1;
     while (opened.size() < 3 || manager->timer() > 0) {
         app.Frames(1);
-        if (manager->timer() == AM::kPopupSeconds) opened.emplace_back(manager->shownId(), eng::Time::realtimeSinceStartup());
-        if (opened.size() == 1 && halfway < 0 && manager->timer() <= 0.5f) halfway = manager->cg->alpha;
+        if (manager->timer() == AM::kPopupSeconds)
+            opened.emplace_back(manager->shownId(), eng::Time::realtimeSinceStartup());
+        if (opened.size() == 1 && halfway < 0 && manager->timer() <= 0.5f)
+            halfway = manager->cg->alpha;
         ASSERT_LT(eng::Time::realtimeSinceStartup(), 20);
     }
     ASSERT_EQ(opened.size(), 3u);
@@ -108,7 +113,9 @@ TEST_F(Progress, ThreePopupsShowThreeSecondsEachBackToBackWithTheirFade) {
     EXPECT_EQ(opened[2].first, 8);
     for (int i = 1; i < 3; ++i) {
         // Three seconds on screen, then the next opens on the frame after the hide.
-        EXPECT_NEAR(opened[static_cast<std::size_t>(i)].second - opened[static_cast<std::size_t>(i) - 1].second, 3 + app.frameTime(), 1.5 * app.frameTime());
+        EXPECT_NEAR(opened[static_cast<std::size_t>(i)].second -
+                        opened[static_cast<std::size_t>(i) - 1].second,
+                    3 + app.frameTime(), 1.5 * app.frameTime());
     }
     EXPECT_NEAR(halfway, 0.5, 0.02) << "fully shown for 2 s, fading during the last second";
     EXPECT_FALSE(manager->cg->node().activeSelf());
@@ -144,12 +151,14 @@ TEST_F(Progress, ProgressFollowsItsCounterOrStaysEmptyUntilComplete) {
     StatManager::SetNumFolds(economy::kAchiVal[0] / 2);
     EXPECT_NEAR(AM::GetAchiProgress(0), 0.5, 0.05);
     // Streaks, stacks, stakes and knock-outs have no lasting counter.
-    for (int id : {AM::Achi_WinStreak0, AM::Achi_HaveChips0, AM::Achi_PlayStakes, AM::Achi_RemovePlayers0}) {
+    for (int id :
+         {AM::Achi_WinStreak0, AM::Achi_HaveChips0, AM::Achi_PlayStakes, AM::Achi_RemovePlayers0}) {
         AM::CheckAchi(id, 0);
         EXPECT_EQ(AM::GetAchiProgress(id), 0) << id;
         AM::CompleteAchievement(id, 0);
         EXPECT_EQ(AM::GetAchiProgress(id), 1) << id;
-        EXPECT_EQ(AM::GetAchiSprite(id), eng::Resources::Load("Achievements/" + std::to_string(id)));
+        EXPECT_EQ(AM::GetAchiSprite(id),
+                  eng::Resources::Load("Achievements/" + std::to_string(id)));
     }
     EXPECT_EQ(AM::GetAchiSprite(1), eng::Resources::Load("AchievementsEmpty/1"));
     EXPECT_EQ(AM::GetAchiText(1), "Fold " + std::to_string(economy::kAchiVal[1]) + " times");
@@ -172,7 +181,8 @@ TEST_F(Progress, StatisticsSettersDriveTheirAchievements) {
     for (const Case& c : cases) {
         const std::size_t before = manager->queue().size();
         c.set(c.value);
-        const std::vector<int> now(manager->queue().begin() + static_cast<std::ptrdiff_t>(before), manager->queue().end());
+        const std::vector<int> now(manager->queue().begin() + static_cast<std::ptrdiff_t>(before),
+                                   manager->queue().end());
         EXPECT_EQ(now, c.completed) << "value " << c.value;
     }
     for (int level : {3, 0, 3, 1, 4}) StatManager::SetStakesPlayed(level);
@@ -223,11 +233,15 @@ TEST(Economy, OneEconomy) {
     for (int p : economy::kBacksCost) prices += p;
     for (int p : economy::kTablesCost) prices += p;
     EXPECT_GE(gold, prices) << "all the gold there is buys the whole shop";
-    EXPECT_EQ(economy::kDecksCost[0] + economy::kBacksCost[0] + economy::kTablesCost[0] + economy::kAvatarsCost[0], 0);
+    EXPECT_EQ(economy::kDecksCost[0] + economy::kBacksCost[0] + economy::kTablesCost[0] +
+                  economy::kAvatarsCost[0],
+              0);
     for (std::size_t i = 1; i < economy::kAvatarsCost.size(); ++i) {
-        EXPECT_LT(economy::kAvatarsCost[i - 1], economy::kAvatarsCost[i]) << "avatars unlock one by one";
+        EXPECT_LT(economy::kAvatarsCost[i - 1], economy::kAvatarsCost[i])
+            << "avatars unlock one by one";
     }
-    for (int id = 0; id < 40; ++id) EXPECT_GT(economy::kAchiVal[static_cast<std::size_t>(id)], 0) << id;
+    for (int id = 0; id < 40; ++id)
+        EXPECT_GT(economy::kAchiVal[static_cast<std::size_t>(id)], 0) << id;
 }
 
 }  // namespace

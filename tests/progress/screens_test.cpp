@@ -109,8 +109,9 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
 }
 
 TEST_F(Screens, TableSetsGiveEveryBackgroundAndClothPair) {
-    const std::vector<std::array<int, 3>> sets = {{0, 0, 0}, {1, 1, 1}, {4, 4, 4}, {5, 0, 1}, {7, 2, 3},
-                                                  {9, 4, 0}, {10, 0, 2}, {14, 4, 1}, {24, 4, 3}};
+    const std::vector<std::array<int, 3>> sets = {{0, 0, 0},  {1, 1, 1},  {4, 4, 4},
+                                                  {5, 0, 1},  {7, 2, 3},  {9, 4, 0},
+                                                  {10, 0, 2}, {14, 4, 1}, {24, 4, 3}};
     for (const auto& [set, bg, cloth] : sets) {
         Shop::SetTable(set);
         EXPECT_EQ(eng::Prefs::GetInt("TableSet", -1), set);
@@ -127,7 +128,8 @@ TEST_F(Screens, StripsWrapBothWaysAndChoicesShowAtTheNextTable) {
     EXPECT_EQ(shop().tablesOffset(), start);
     while (shop().tablesOffset() != 0) shop().NextTable();
     ASSERT_TRUE(app.Tap("Shop/Body/Tables/Prev"));
-    EXPECT_EQ(shop().tables[0]->img->sprite, shop().tablesSprite[static_cast<std::size_t>(tables - 1)]);
+    EXPECT_EQ(shop().tables[0]->img->sprite,
+              shop().tablesSprite[static_cast<std::size_t>(tables - 1)]);
 
     // Table set 7 in slot 2 after paging, and back 4 beside the chosen back.
     while (shop().tablesOffset() != 5) shop().NextTable();
@@ -185,8 +187,10 @@ TEST_F(Screens, ProfileCentresTheChosenAvatarAndUnlocksAtExactlyItsLevel) {
 
 TEST_F(Screens, ProfileShowsTheBestHandWithTheChosenDeck) {
     Open(profilePanel);
-    for (eng::Image* card : profile().bestCards) EXPECT_EQ(card->sprite, SkinManager::GetBackSprite());
-    EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>?</i>");
+    for (eng::Image* card : profile().bestCards)
+        EXPECT_EQ(card->sprite, SkinManager::GetBackSprite());
+    EXPECT_EQ(profile().bestText->text(),
+              LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>?</i>");
 
     Back();
     SkinManager::SetDeck(3);
@@ -195,23 +199,28 @@ TEST_F(Screens, ProfileShowsTheBestHandWithTheChosenDeck) {
     Open(profilePanel);
     const std::vector<int> ids = {12, 25, 38, 51, 11};
     const auto faces = eng::Resources::LoadDeck("Deck/3");
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(profile().bestCards[i]->sprite, faces[static_cast<std::size_t>(ids[i])]);
-    EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" +
-                                              LanguagePack::GetTranslatedString("TID_RANKING_2", "default") + "</i>");
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(profile().bestCards[i]->sprite, faces[static_cast<std::size_t>(ids[i])]);
+    EXPECT_EQ(profile().bestText->text(),
+              LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>" +
+                  LanguagePack::GetTranslatedString("TID_RANKING_2", "default") + "</i>");
 
     // A stored hand that cannot be read shows as none yet, not as blank cards.
     const struct {
         const char* hand;
         int rank;
-    } unreadable[] = {{"12;25", 11}, {"12;25;38;51;99", 11}, {"12;25;38;x;11", 11}, {"12;25;38;51;11", 0}};
+    } unreadable[] = {
+        {"12;25", 11}, {"12;25;38;51;99", 11}, {"12;25;38;x;11", 11}, {"12;25;38;51;11", 0}};
     for (const auto& u : unreadable) {
         SCOPED_TRACE(u.hand);
         Back();
         StatManager::SetBestHand(u.hand);
         StatManager::SetBestHandRank(u.rank);
         Open(profilePanel);
-        for (eng::Image* card : profile().bestCards) EXPECT_EQ(card->sprite, SkinManager::GetBackSprite());
-        EXPECT_EQ(profile().bestText->text(), LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>?</i>");
+        for (eng::Image* card : profile().bestCards)
+            EXPECT_EQ(card->sprite, SkinManager::GetBackSprite());
+        EXPECT_EQ(profile().bestText->text(),
+                  LanguagePack::GetTranslatedString("TID_BESTHAND", "default") + " - <i>?</i>");
     }
 }
 
@@ -236,7 +245,8 @@ TEST_F(Screens, NameFieldStoresAsTypedUpToSixteenCharacters) {
 TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     StatManager::SetNumFolds(economy::kAchiVal[1] * 99 / 100);  // id 0 complete, id 1 at 99 %
     ASSERT_TRUE(AM::IsCompleted(0));
-    eng::Prefs::SetInt("Achievement" + std::to_string(AM::Achi_PlayHands0), 1);  // complete, no hand counted
+    eng::Prefs::SetInt("Achievement" + std::to_string(AM::Achi_PlayHands0),
+                       1);  // complete, no hand counted
     Open(achiPanel);
     auto* screen = achiPanel->node().GetComponent<Achievements>();
     ASSERT_EQ(screen->achi.size(), 40u);
@@ -253,11 +263,14 @@ TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
     EXPECT_EQ(almost.desc->text(), AM::GetAchiText(1));
     EXPECT_NE(almost.desc->text().find(std::to_string(economy::kAchiVal[1])), std::string::npos);
     EXPECT_EQ(screen->achi[39]->header->text(), AM::GetAchiHeader(39));
-    EXPECT_EQ(almost.count->text(), std::to_string(economy::kAchiVal[1] * 99 / 100) + " / " + std::to_string(economy::kAchiVal[1]));
-    EXPECT_EQ(full.count->text(), std::to_string(economy::kAchiVal[0]) + " / " + std::to_string(economy::kAchiVal[0]));
+    EXPECT_EQ(almost.count->text(), std::to_string(economy::kAchiVal[1] * 99 / 100) + " / " +
+                                        std::to_string(economy::kAchiVal[1]));
+    EXPECT_EQ(full.count->text(),
+              std::to_string(economy::kAchiVal[0]) + " / " + std::to_string(economy::kAchiVal[0]));
     const std::string handsGoal = std::to_string(economy::kAchiVal[AM::Achi_PlayHands0]);
     EXPECT_EQ(screen->achi[AM::Achi_PlayHands0]->count->text(), handsGoal + " / " + handsGoal);
-    EXPECT_FALSE(screen->achi[AM::Achi_WinStreak0]->count->node().activeSelf()) << "a streak has no lasting count";
+    EXPECT_FALSE(screen->achi[AM::Achi_WinStreak0]->count->node().activeSelf())
+        << "a streak has no lasting count";
     EXPECT_NE(TextAt("Achievements/Bar/Summary")->text().find("2/40"), std::string::npos);
 
     // Scrolled down and opened again: back at the first row.
@@ -288,13 +301,19 @@ TEST_F(Screens, NamesWithMarkupDrawLiterallyOnTheHeaderTheSeatAndTheHintLine) {
 
     eng::Prefs::SetInt("TutorialCompleted", 1);
     app.engine().LoadScene("Gameplay");
-    ASSERT_TRUE(app.RunUntil([] { return GameManager::instance != nullptr && GameManager::instance->awaitedSeat() == 0; }, 120));
+    ASSERT_TRUE(app.RunUntil(
+        [] {
+            return GameManager::instance != nullptr && GameManager::instance->awaitedSeat() == 0;
+        },
+        120));
     ExpectLiteral(*app.Find("Table/Seats/0/Nameplate/Name")->GetComponent<eng::Text>(), name);
     GameManager::instance->FoldAction();
     app.Frames(1);
     const eng::Text& hint = *app.Find("HUD/Hint/Text")->GetComponent<eng::Text>();
     ASSERT_EQ(hint.runs().size(), 1u) << hint.text();
-    EXPECT_EQ(hint.runs()[0].text, LanguagePack::Format(LanguagePack::GetTranslatedString("TID_LINE_FOLD", "default"), name));
+    EXPECT_EQ(
+        hint.runs()[0].text,
+        LanguagePack::Format(LanguagePack::GetTranslatedString("TID_LINE_FOLD", "default"), name));
     EXPECT_EQ(hint.runs()[0].color, eng::Color::Hex(0xff8a7aff)) << "the line keeps its own colour";
 }
 

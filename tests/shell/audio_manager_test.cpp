@@ -1,3 +1,5 @@
+#include "shell/audio_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 #include "platform/headless/headless.h"
 #include "platform/random.h"
 #include "platform/store.h"
-#include "shell/audio_manager.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ protected:
         app.engine().RegisterScene("Audio", [](eng::Node& root) {
             AudioManager* m = AddAudioManager(root);
             m->Clips.clear();
-            for (int i = 0; i < 4; ++i) m->Clips.push_back({"T" + std::to_string(i), FakeClip("m" + std::to_string(i))});
+            for (int i = 0; i < 4; ++i)
+                m->Clips.push_back({"T" + std::to_string(i), FakeClip("m" + std::to_string(i))});
         });
         app.engine().RegisterScene("Other", [](eng::Node&) {});
     }
@@ -130,8 +132,8 @@ TEST_F(AudioManagerTest, TrackSelectionWrapsAtBothEnds) {
         int to;
         bool first, last;
     };
-    for (const Case& c : {Case{3, true, 0, true, false}, Case{0, false, 3, false, true}, Case{1, true, 2, false, false},
-                          Case{2, false, 1, false, false}}) {
+    for (const Case& c : {Case{3, true, 0, true, false}, Case{0, false, 3, false, true},
+                          Case{1, true, 2, false, false}, Case{2, false, 1, false, false}}) {
         AudioManager::PlayMusic(c.from);
         c.next ? AudioManager::NextClip() : AudioManager::PreviousClip();
         EXPECT_EQ(AudioManager::instance->current(), c.to) << c.from;

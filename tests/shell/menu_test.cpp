@@ -1,33 +1,36 @@
+#include "scenes/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bots/advanced.h"
+#include "eval/equity.h"
+#include "platform/log.h"
 #include "platform/store.h"
 #include "progress/avatar.h"
+#include "progress/skin_manager.h"
 #include "scenes/gameplay.h"
 #include "scenes/loading.h"
-#include "scenes/menu.h"
 #include "shell/fade_manager.h"
 #include "shell/menu_root.h"
 #include "shell/settings.h"
 #include "shell_fixture.h"
 #include "table/game_manager.h"
-#include "table/match_driver.h"
-#include "table/player.h"
 #include "table/hand_history.h"
+#include "table/match_driver.h"
 #include "table/match_snapshot.h"
-#include "platform/log.h"
-#include "eval/equity.h"
-#include "progress/skin_manager.h"
+#include "table/player.h"
 
 namespace {
 
 using shelltest::Shown;
 using shelltest::TextOf;
 
-std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 // The real menu and loading scenes of a fresh process, with a stand-in table,
 // played by tapping what a player taps. The language is stored before the
@@ -54,7 +57,8 @@ protected:
         OpenMenuOnPanel(panel);
         const int generation = app->engine().sceneGeneration();
         app->engine().LoadScene("Menu");
-        return app->RunUntil([&] { return app->engine().sceneGeneration() != generation && Settled(); }, 2);
+        return app->RunUntil(
+            [&] { return app->engine().sceneGeneration() != generation && Settled(); }, 2);
     }
     static bool Settled() {
         GenericPanel* p = GenericPanel::CurrentPanel();
@@ -101,17 +105,22 @@ TEST_F(MenuTest, MainScreenShowsTheProfileAndEveryButtonOpensItsScreenAndComesBa
     EXPECT_EQ(TextOf(*app, "Main/Avatar/LevelValue"), "7");
     Avatar::SetPlayerGold(1300);
     EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1300") << "the header follows the profile live";
-    EXPECT_EQ(TextOf(*app, "Main/Play/Label"), "Play") << "the pack is loaded in the stored language";
+    EXPECT_EQ(TextOf(*app, "Main/Play/Label"), "Play")
+        << "the pack is loaded in the stored language";
 
     const struct {
         const char* button;
         const char* panel;
         const char* title;
     } screens[] = {
-        {"Main/CustomGame", "Advanced", "TID_CUSTOMGAME"},   {"Main/Tiles/Shop", "Shop", "TID_SHOP"},
-        {"Main/Tiles/Profile", "Profile", "TID_PROFILE"},    {"Main/Tiles/Achievements", "Achievements", "TID_ACHIEVEMENTS"},
-        {"Main/Tiles/Statistics", "Statistics", "TID_STATISTICS"}, {"Main/Tiles/Settings", "Settings", "TID_SETTINGS"},
-        {"Main/Tiles/Help", "Help", "TID_HELP"},             {"Main/Avatar", "Profile", "TID_PROFILE"},
+        {"Main/CustomGame", "Advanced", "TID_CUSTOMGAME"},
+        {"Main/Tiles/Shop", "Shop", "TID_SHOP"},
+        {"Main/Tiles/Profile", "Profile", "TID_PROFILE"},
+        {"Main/Tiles/Achievements", "Achievements", "TID_ACHIEVEMENTS"},
+        {"Main/Tiles/Statistics", "Statistics", "TID_STATISTICS"},
+        {"Main/Tiles/Settings", "Settings", "TID_SETTINGS"},
+        {"Main/Tiles/Help", "Help", "TID_HELP"},
+        {"Main/Avatar", "Profile", "TID_PROFILE"},
         {"Main/History", "History", "TID_HISTORY"},
     };
     for (const auto& s : screens) {
@@ -119,7 +128,8 @@ TEST_F(MenuTest, MainScreenShowsTheProfileAndEveryButtonOpensItsScreenAndComesBa
         ASSERT_TRUE(Press(s.button));
         EXPECT_EQ(Current(), s.panel);
         EXPECT_FALSE(Shown(*app, "Main"));
-        const std::string title = std::string(s.panel) + (std::string(s.panel) == "Help" ? "/Top/Title" : "/Bar/Title");
+        const std::string title =
+            std::string(s.panel) + (std::string(s.panel) == "Help" ? "/Top/Title" : "/Bar/Title");
         EXPECT_EQ(TextOf(*app, title), T(s.title));
         // Back by key from one screen, by the back button from the next.
         if (std::string(s.panel) == "Statistics") {
@@ -154,10 +164,12 @@ TEST_F(MenuTest, SetUpScreenMarksTheStoredOptionsAndClearsTheDefaultGame) {
         int marked;
     };
     const Case cases[] = {
-        {"NumPlayers", -1, "Players", 4},  {"NumPlayers", 9, "Players", 7},   {"DifficultyLevel", -1, "Stakes", 2},
-        {"BlindsLevel", -1, "Blinds", 1},  {"OpenTable", -1, "OpenTable", 1}, {"OpenTable", 1, "OpenTable", 0},
-        {"OpenTable", 2, "OpenTable", 1},  {"TimeLimit", -1, "TimeLimit", 0}, {"TimeLimit", 7, "TimeLimit", 1},
-        {"TimeLimit", 30, "TimeLimit", 6}, {"TimeLimit", 45, "TimeLimit", -1}, {"PotLimit", -1, "PotLimit", 1},
+        {"NumPlayers", -1, "Players", 4},     {"NumPlayers", 9, "Players", 7},
+        {"DifficultyLevel", -1, "Stakes", 2}, {"BlindsLevel", -1, "Blinds", 1},
+        {"OpenTable", -1, "OpenTable", 1},    {"OpenTable", 1, "OpenTable", 0},
+        {"OpenTable", 2, "OpenTable", 1},     {"TimeLimit", -1, "TimeLimit", 0},
+        {"TimeLimit", 7, "TimeLimit", 1},     {"TimeLimit", 30, "TimeLimit", 6},
+        {"TimeLimit", 45, "TimeLimit", -1},   {"PotLimit", -1, "PotLimit", 1},
         {"PotLimit", 1, "PotLimit", 0},
     };
     for (const Case& c : cases) {
@@ -180,7 +192,8 @@ TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
     ASSERT_TRUE(app->Tap("Advanced/Body/Stakes/Options/0"));
     EXPECT_EQ(Advanced::GetDifficultyLevel(), 0);
     EXPECT_EQ(Marked("Stakes"), 0);
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/0/Amount"), "10") << "blinds follow the chosen stakes";
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/0/Amount"), "10")
+        << "blinds follow the chosen stakes";
     EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/2/Amount"), "50");
     ASSERT_TRUE(app->Tap("Advanced/Body/Blinds/Options/2"));
     ASSERT_TRUE(app->Tap("Advanced/Body/Players/Options/1"));
@@ -191,7 +204,8 @@ TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
     EXPECT_EQ(eng::Prefs::GetInt("OpenTable", 0), 1);
     EXPECT_EQ(eng::Prefs::GetInt("TimeLimit", 0), 15);
     EXPECT_EQ(eng::Prefs::GetInt("PotLimit", 0), 1);
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/TimeLimit/Options/3/Label"), LanguagePack::Format(T("TID_TIME_SECONDS"), "15"));
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/TimeLimit/Options/3/Label"),
+              LanguagePack::Format(T("TID_TIME_SECONDS"), "15"));
 
     // The sliders store the value truncated and show it untranslated.
     auto* bluff = app->Find("Advanced/Body/Bluff/Slider")->GetComponent<eng::Slider>();
@@ -229,7 +243,8 @@ TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
         SCOPED_TRACE("fresh");
         ASSERT_TRUE(OpenMenu("Statistics"));
         std::vector<std::string> shown;
-        for (int i = 0; i < 8; ++i) shown.push_back(TextOf(*app, "Statistics/Body/Record/" + std::to_string(i) + "/Value"));
+        for (int i = 0; i < 8; ++i)
+            shown.push_back(TextOf(*app, "Statistics/Body/Record/" + std::to_string(i) + "/Value"));
         EXPECT_EQ(shown, (std::vector<std::string>{"-", "-", "0", "0", "0", "0", "-", "00:00:00"}));
         EXPECT_EQ(TextOf(*app, "Statistics/Body/More/2/Value"), "-") << "no ratio before a hand";
         EXPECT_EQ(TextOf(*app, "Statistics/Body/More/BestHand/Name"), "-");
@@ -238,7 +253,8 @@ TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
     const struct {
         float seconds;
         const char* text;
-    } durations[] = {{3725.4f, "01:02:05"}, {59.9996f, "00:01:00"}, {90000.f, "25:00:00"}, {0.4f, "00:00:00"}};
+    } durations[] = {
+        {3725.4f, "01:02:05"}, {59.9996f, "00:01:00"}, {90000.f, "25:00:00"}, {0.4f, "00:00:00"}};
     for (const auto& d : durations) {
         SCOPED_TRACE(d.seconds);
         eng::Prefs::SetFloat("StatTimeTotal", d.seconds);
@@ -263,7 +279,8 @@ TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
     EXPECT_TRUE(Shown(*app, "Statistics/Body/More/BestHand/Cards/4"));
     std::string marks;
     for (int i = 0; i < 5; ++i) {
-        const auto* img = app->Find("Statistics/Body/More/StakesPlayed/Marks/" + std::to_string(i))->GetComponent<eng::Image>();
+        const auto* img = app->Find("Statistics/Body/More/StakesPlayed/Marks/" + std::to_string(i))
+                              ->GetComponent<eng::Image>();
         marks += img->color.a == 1 ? '1' : '0';
     }
     EXPECT_EQ(marks, "10100");
@@ -283,7 +300,8 @@ TEST_F(MenuTest, SettingsSwitchesStoreAndShowTheirState) {
     auto sprite = [&](const std::string& row) {
         return app->Find("Settings/Body/" + row + "/Switch")->GetComponent<eng::Image>()->sprite;
     };
-    for (const char* row : {"Music", "Sound", "Tutorial"}) EXPECT_EQ(sprite(row), settings->OnOffSprites[1]) << row;
+    for (const char* row : {"Music", "Sound", "Tutorial"})
+        EXPECT_EQ(sprite(row), settings->OnOffSprites[1]) << row;
     ASSERT_TRUE(app->Tap("Settings/Body/Music/Switch"));
     EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("MusicVolume", -1), 0);
     EXPECT_EQ(sprite("Music"), settings->OnOffSprites[0]);
@@ -330,17 +348,20 @@ TEST_F(MenuTest, LanguageStepsThroughAllEightAndTranslatesTheScreenAtOnce) {
         EXPECT_EQ(TextOf(*app, "Settings/Bar/Title"), T("TID_SETTINGS"));
         EXPECT_EQ(TextOf(*app, "Settings/Body/Music/Label"), T("TID_MUSIC"));
     }
-    EXPECT_EQ(LanguagePack::currentLanguageID(), 1) << "from the last language the step wraps to the first";
+    EXPECT_EQ(LanguagePack::currentLanguageID(), 1)
+        << "from the last language the step wraps to the first";
     EXPECT_NE(names[0], names[1]);
     ASSERT_TRUE(Back());
-    EXPECT_EQ(TextOf(*app, "Main/Tiles/Settings/Label"), T("TID_SETTINGS")) << "the screen beneath follows";
+    EXPECT_EQ(TextOf(*app, "Main/Tiles/Settings/Label"), T("TID_SETTINGS"))
+        << "the screen beneath follows";
     EXPECT_EQ(T("TID_SETTINGS"), "Ajustes");
 }
 
 TEST_F(MenuTest, ResetKeepsOnlyTheLanguageAndTheMenuShowsAFreshProfile) {
-    const std::vector<std::string> keys = {"PlayerName", "TotalGold", "TotalLevel", "AvatarSkin", "Achievement3",
-                                           "StatHandsWon", "StatTimeTotal", "NumPlayers", "DifficultyLevel",
-                                           "MusicVolume", "TutorialCompleted", "WinCheer", "UnlockedDeck2", "DeckSkin"};
+    const std::vector<std::string> keys = {
+        "PlayerName",        "TotalGold",     "TotalLevel",    "AvatarSkin",      "Achievement3",
+        "StatHandsWon",      "StatTimeTotal", "NumPlayers",    "DifficultyLevel", "MusicVolume",
+        "TutorialCompleted", "WinCheer",      "UnlockedDeck2", "DeckSkin"};
     for (const std::string& k : keys) eng::Prefs::SetInt(k, 2);
     eng::Prefs::SetString("PlayerName", "Ann");
     eng::Prefs::SetInt("Language", 3);
@@ -357,7 +378,8 @@ TEST_F(MenuTest, ResetKeepsOnlyTheLanguageAndTheMenuShowsAFreshProfile) {
     ASSERT_TRUE(app->Tap("Popup/Frame/Yes"));
     for (const std::string& k : keys) EXPECT_FALSE(eng::Prefs::HasKey(k)) << k;
     EXPECT_EQ(eng::Prefs::GetInt("Language", -1), 3);
-    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 1) << "the music switch reads on again, and plays";
+    EXPECT_FLOAT_EQ(AudioManager::instance->musicSource->volume(), 1)
+        << "the music switch reads on again, and plays";
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Loading"));
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Menu"));
     ASSERT_TRUE(app->RunUntil(Settled, 2));
@@ -401,7 +423,8 @@ TEST(DirectSceneTest, MenuAndTableOpenedFirstLoadTheStoredLanguageAndTheManagers
         if (std::string(scene) == "Menu") {
             EXPECT_EQ(TextOf(*app, "Main/Play/Label"), T("TID_PLAY"));
             EXPECT_EQ(AudioManager::instance->current(), 0);
-            EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying()) << "the menu music, as after start-up";
+            EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying())
+                << "the menu music, as after start-up";
         }
     }
 }
@@ -418,8 +441,9 @@ TEST(SetUpMatchTest, TheTablePlaysWithTheValuesChosenOnTheSetUpScreen) {
         OpenMenuOnPanel("Advanced");
         app.engine().LoadScene("Menu");
         app.Frames(2);
-        for (const char* option : {"Players/Options/1", "Stakes/Options/1", "Blinds/Options/2", "OpenTable/Options/0",
-                                   "TimeLimit/Options/3", "PotLimit/Options/0"}) {
+        for (const char* option :
+             {"Players/Options/1", "Stakes/Options/1", "Blinds/Options/2", "OpenTable/Options/0",
+              "TimeLimit/Options/3", "PotLimit/Options/0"}) {
             EXPECT_TRUE(app.Tap(std::string("Advanced/Body/") + option)) << option;
         }
         EXPECT_TRUE(app.Tap("Advanced/Play"));
@@ -472,14 +496,16 @@ TEST_F(MenuTest, ContinueShowsForAStoredMatchAndTakesItToTheTable) {
     s.numPlayers = 2;
     s.startingChips = 5000;
     s.bigBlind = 400;
-    for (int i = 0; i < 9; ++i) s.seats.push_back({i < 2, i < 2 ? "Seat" : "", 0, i < 2 ? 5000 : 0, i == 0 ? -1 : i});
+    for (int i = 0; i < 9; ++i)
+        s.seats.push_back({i < 2, i < 2 ? "Seat" : "", 0, i < 2 ? 5000 : 0, i == 0 ? -1 : i});
     s.bots = {1, 2};
     s.Save();
     eng::Prefs::SetInt("NumPlayers", 6);  // the set-up screen was used since
     ASSERT_TRUE(OpenMenu());
     ASSERT_TRUE(Shown(*app, "Main/Continue"));
     EXPECT_EQ(TextOf(*app, "Main/Continue/Label"), T("TID_CONTINUE"));
-    EXPECT_LT(app->Find("Main/Continue")->WorldRect().y, app->Find("Main/Play")->WorldRect().y) << "above Play";
+    EXPECT_LT(app->Find("Main/Continue")->WorldRect().y, app->Find("Main/Play")->WorldRect().y)
+        << "above Play";
     ASSERT_TRUE(app->Tap("Main/Continue"));
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
     EXPECT_FALSE(GameManager::isDefaultGame);
@@ -510,16 +536,18 @@ TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {
         h.seats = {{0, "Ann", chips, chips + 100, {12, 25}, 2, HandRecord::kNoClass},
                    {1, "Bob", 3000, 2900, {0, 14}, -1, HandRecord::kNoClass}};
         // Bob's small blind, Ann's big blind, Bob calls, the flop, Ann bets, Bob folds.
-        h.events = {{1, 0, 50, false}, {0, 0, 100, false}, {1, 0, 50, false}, {-1, 1, 0, false},
-                    {0, 1, 100, false}, {1, 1, 0, true}};
+        h.events = {{1, 0, 50, false}, {0, 0, 100, false}, {1, 0, 50, false},
+                    {-1, 1, 0, false}, {0, 1, 100, false}, {1, 1, 0, true}};
         h.board = {3, 17, 31};
         h.payouts = {300, 0};
         HandHistory::Append(h);
     }
     ASSERT_TRUE(OpenMenu("History"));
     EXPECT_FALSE(Shown(*app, "History/Body/Empty"));
-    EXPECT_EQ(TextOf(*app, "History/Body/0/Number"), LanguagePack::Format(T("TID_HISTORY_HAND"), "2"));
-    EXPECT_EQ(TextOf(*app, "History/Body/1/Number"), LanguagePack::Format(T("TID_HISTORY_HAND"), "1"));
+    EXPECT_EQ(TextOf(*app, "History/Body/0/Number"),
+              LanguagePack::Format(T("TID_HISTORY_HAND"), "2"));
+    EXPECT_EQ(TextOf(*app, "History/Body/1/Number"),
+              LanguagePack::Format(T("TID_HISTORY_HAND"), "1"));
     EXPECT_EQ(TextOf(*app, "History/Body/0/Result"), "+100");
     EXPECT_EQ(TextOf(*app, "History/Body/0/Outcome"), T("TID_HISTORY_WON"));
     EXPECT_FALSE(Shown(*app, "History/Body/2"));
@@ -527,7 +555,8 @@ TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {
 
     ASSERT_TRUE(Press("History/Body/1"));
     EXPECT_EQ(Current(), "Replay");
-    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Chips"), "1000") << "the older hand, at its start";
+    EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Chips"), "1000")
+        << "the older hand, at its start";
     const std::string forward = "Replay/Body/Controls/Action/Forward";
     ASSERT_TRUE(app->Tap(forward));
     ASSERT_TRUE(app->Tap(forward));
@@ -538,7 +567,9 @@ TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {
     EXPECT_TRUE(Shown(*app, "Replay/Body/Table/Middle/Card2"));
     EXPECT_FALSE(Shown(*app, "Replay/Body/Table/Middle/Card3"));
     ASSERT_TRUE(app->Tap(forward));  // Ann bets
-    auto bobsCard = [&] { return app->Find("Replay/Body/Table/Seat1/Card0")->GetComponent<eng::Image>(); };
+    auto bobsCard = [&] {
+        return app->Find("Replay/Body/Table/Seat1/Card0")->GetComponent<eng::Image>();
+    };
     // Not yet at the end: the switch does nothing, Bob's cards stay face down.
     ASSERT_TRUE(app->Tap("Replay/Body/Controls/Reveal/Switch"));
     EXPECT_EQ(bobsCard()->sprite, SkinManager::GetBackSprite());
@@ -552,13 +583,16 @@ TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {
     ASSERT_TRUE(app->Tap("Replay/Body/Controls/StreetStep/Back"));
     const equity::Counts flop = equity::Count({{12, 25}, {0, 14}}, {3, 17, 31});
     char want[64];
-    std::snprintf(want, sizeof want, "%.1f%% \u00b7 %.1f%%", 100.0 * static_cast<double>(flop.wins[0]) / static_cast<double>(flop.total),
+    std::snprintf(want, sizeof want, "%.1f%% \u00b7 %.1f%%",
+                  100.0 * static_cast<double>(flop.wins[0]) / static_cast<double>(flop.total),
                   100.0 * static_cast<double>(flop.splits[0]) / static_cast<double>(flop.total));
-    EXPECT_TRUE(app->RunUntil([&] { return !TextOf(*app, "Replay/Body/Table/Seat0/Odds").empty(); }, 10));
+    EXPECT_TRUE(
+        app->RunUntil([&] { return !TextOf(*app, "Replay/Body/Table/Seat0/Odds").empty(); }, 10));
     EXPECT_EQ(TextOf(*app, "Replay/Body/Table/Seat0/Odds"), want);
     ASSERT_TRUE(app->Tap("Replay/Body/Controls/StreetStep/Back"));
     EXPECT_EQ(TextOf(*app, "Replay/Body/Controls/Street"), T("TID_REPLAY_STREET_0"));
-    EXPECT_TRUE(app->RunUntil([&] { return TextOf(*app, "Replay/Body/Controls/Status") == T("TID_REPLAY_ODDS"); }, 30))
+    EXPECT_TRUE(app->RunUntil(
+        [&] { return TextOf(*app, "Replay/Body/Controls/Status") == T("TID_REPLAY_ODDS"); }, 30))
         << "every street counted in the end";
     EXPECT_NE(TextOf(*app, "Replay/Body/Table/Seat1/Odds").find('%'), std::string::npos);
     ASSERT_TRUE(Back());

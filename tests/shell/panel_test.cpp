@@ -33,7 +33,11 @@ protected:
         const int generation = app->engine().sceneGeneration();
         app->engine().LoadScene("Panels");
         ASSERT_TRUE(app->RunUntil(
-            [&] { return app->engine().sceneGeneration() != generation && GenericPanel::CurrentPanel() != nullptr; }, 1));
+            [&] {
+                return app->engine().sceneGeneration() != generation &&
+                       GenericPanel::CurrentPanel() != nullptr;
+            },
+            1));
     }
     void Settle() { app->RunFor(0.2); }
     int Clicks() {
@@ -57,9 +61,11 @@ TEST_F(PanelTest, SwitchAndBackHideAndShowByWhichSideIsAnOverlay) {
         bool fromShownAfterSwitch;
         bool fromShownAfterBack, toShownAfterBack;
     };
-    for (const Case& c : {Case{false, false, false, true, false}, Case{false, true, true, true, false},
-                          Case{true, false, false, true, true}, Case{true, true, true, true, true}}) {
-        SCOPED_TRACE(testing::Message() << "from overlay " << c.fromOverlay << ", to overlay " << c.toOverlay);
+    for (const Case& c :
+         {Case{false, false, false, true, false}, Case{false, true, true, true, false},
+          Case{true, false, false, true, true}, Case{true, true, true, true, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "from overlay " << c.fromOverlay << ", to overlay " << c.toOverlay);
         Open();
         ASSERT_EQ(GenericPanel::CurrentPanel(), main);
         main->showPreviousScreen = c.fromOverlay;

@@ -1,14 +1,14 @@
+#include "shell/pause.h"
+
 #include <gtest/gtest.h>
 
 #include "lang/language_pack.h"
-
 #include "platform/store.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
 #include "scenes/ui_kit.h"
 #include "shell/fade_manager.h"
 #include "shell/menu_root.h"
-#include "shell/pause.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -36,8 +36,9 @@ protected:
             GenericPanel* table = ui::ScreenPanel(root, "Table");
             table->node().AddComponent<TimeWithPanel>();
             eng::Node* pause = ui::BuildPausePanel(root);
-            ui::IconButton(table->node(), "PauseButton", "UI/icon_pause",
-                           [table, pause] { table->SwitchToPanel(pause->GetComponent<GenericPanel>()); });
+            ui::IconButton(table->node(), "PauseButton", "UI/icon_pause", [table, pause] {
+                table->SwitchToPanel(pause->GetComponent<GenericPanel>());
+            });
             ui::AddMenuRoot(root, table);
             ui::FadeOverlay(root);
         });
@@ -67,21 +68,27 @@ TEST_F(PauseTest, SwitchesShowTheStoredStateAndStoreTheToggledOne) {
         float afterTap;
     };
     const Case cases[] = {
-        {"Music", "MusicVolume", true, -1, true, 0},   {"Music", "MusicVolume", true, 0, false, 1},
-        {"Music", "MusicVolume", true, 0.5f, false, 0}, {"Sound", "SoundVolume", true, -1, true, 0},
-        {"Sound", "SoundVolume", true, 0, false, 1},   {"Sound", "SoundVolume", true, 0.5f, false, 0},
-        {"WinCheer", "WinCheer", false, -1, true, 0},  {"WinCheer", "WinCheer", false, 0, false, 1},
+        {"Music", "MusicVolume", true, -1, true, 0},
+        {"Music", "MusicVolume", true, 0, false, 1},
+        {"Music", "MusicVolume", true, 0.5f, false, 0},
+        {"Sound", "SoundVolume", true, -1, true, 0},
+        {"Sound", "SoundVolume", true, 0, false, 1},
+        {"Sound", "SoundVolume", true, 0.5f, false, 0},
+        {"WinCheer", "WinCheer", false, -1, true, 0},
+        {"WinCheer", "WinCheer", false, 0, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << " stored " << c.stored);
         eng::Prefs::DeleteAll();
         if (c.stored >= 0) {
-            c.isFloat ? eng::Prefs::SetFloat(c.key, c.stored) : eng::Prefs::SetInt(c.key, static_cast<int>(c.stored));
+            c.isFloat ? eng::Prefs::SetFloat(c.key, c.stored)
+                      : eng::Prefs::SetInt(c.key, static_cast<int>(c.stored));
         }
         OpenPause();
         EXPECT_EQ(SwitchPicture(c.row), c.shownOn ? "UI/switch_on" : "UI/switch_off");
         ASSERT_TRUE(app->Tap(std::string("Pause/Frame/") + c.row + "/Switch"));
-        const float now = c.isFloat ? eng::Prefs::GetFloat(c.key, -1) : static_cast<float>(eng::Prefs::GetInt(c.key, -1));
+        const float now = c.isFloat ? eng::Prefs::GetFloat(c.key, -1)
+                                    : static_cast<float>(eng::Prefs::GetInt(c.key, -1));
         EXPECT_FLOAT_EQ(now, c.afterTap);
         EXPECT_EQ(SwitchPicture(c.row), c.afterTap == 1 ? "UI/switch_on" : "UI/switch_off");
         ASSERT_TRUE(app->Tap("Pause/Frame/Resume"));
@@ -115,7 +122,8 @@ TEST_F(PauseTest, LeavingAndRestartingAskFirstAndGoThroughLoading) {
         const char* question;
         const char* target;
     };
-    for (const Case& c : {Case{"ToMenu", "TID_SURE_TOMENU", "Menu"}, Case{"Restart", "TID_SURE_RESTART", "Gameplay"}}) {
+    for (const Case& c : {Case{"ToMenu", "TID_SURE_TOMENU", "Menu"},
+                          Case{"Restart", "TID_SURE_RESTART", "Gameplay"}}) {
         SCOPED_TRACE(c.button);
         app->engine().LoadScene("Gameplay");
         app->RunFor(0.5);
@@ -125,7 +133,8 @@ TEST_F(PauseTest, LeavingAndRestartingAskFirstAndGoThroughLoading) {
         app->RunFor(0.2);
         EXPECT_TRUE(Shown(*app, "Popup"));
         // The menu on the way has loaded the language pack.
-        EXPECT_EQ(shelltest::TextOf(*app, "Popup/Frame/Question"), LanguagePack::GetTranslatedString(c.question, "default"));
+        EXPECT_EQ(shelltest::TextOf(*app, "Popup/Frame/Question"),
+                  LanguagePack::GetTranslatedString(c.question, "default"));
         ASSERT_TRUE(app->Tap("Popup/Frame/No"));
         app->RunFor(1);
         EXPECT_FALSE(Shown(*app, "Popup"));

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "lang/language_pack.h"
-#include "lang/splash.h"
 #include "platform/fault_vfs.h"
 #include "platform/store.h"
 #include "scenes/registry.h"
+#include "shell/splash.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -29,7 +29,8 @@ struct SaveNoticeTest : ::testing::Test {
         eng::SqliteStoreOptions o;
         o.vfs = storetest::FaultVfs::kName;
         o.retryIntervalMs = 0;
-        app->engine().SetStore(std::make_unique<eng::SqliteStore>((dir / "settings.db").string(), o));
+        app->engine().SetStore(
+            std::make_unique<eng::SqliteStore>((dir / "settings.db").string(), o));
         RegisterScenes(app->engine());
         Splash::LoadLanguage(0);
     }
@@ -53,11 +54,13 @@ TEST_F(SaveNoticeTest, ToldOnceWhenSavingStopsAndOnceWhenItWorksAgainOverEverySc
     app->Frames(2);
     ASSERT_TRUE(Shown(*app, "SaveNotice/Box"));
     EXPECT_EQ(TextOf(*app, "SaveNotice/Box/Text"),
-              "Progress cannot be saved right now: the device storage is full. Free some space and the game saves again.");
+              "Progress cannot be saved right now: the device storage is full. Free some space and "
+              "the game saves again.");
 
     // The notice survives the switch to the table and stays on top of it.
     app->engine().LoadScene("Gameplay");
-    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay") || app->engine().currentScene() == "Gameplay");
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay") ||
+                app->engine().currentScene() == "Gameplay");
     EXPECT_TRUE(Shown(*app, "SaveNotice/Box"));
     EXPECT_EQ(app->Find("SaveNotice")->parent(), &app->engine().persistentRoot());
 
@@ -81,7 +84,8 @@ TEST_F(SaveNoticeTest, ToldOnceWhenSavingStopsAndOnceWhenItWorksAgainOverEverySc
 
 TEST_F(SaveNoticeTest, EveryReasonHasItsOwnSentenceInEveryLanguage) {
     const eng::SaveTrouble troubles[] = {eng::SaveTrouble::DiskFull, eng::SaveTrouble::ReadOnly,
-                                         eng::SaveTrouble::InUse, eng::SaveTrouble::IoError, eng::SaveTrouble::None};
+                                         eng::SaveTrouble::InUse, eng::SaveTrouble::IoError,
+                                         eng::SaveTrouble::None};
     for (int language = 0; language < 8; ++language) {
         SCOPED_TRACE(language);
         Splash::LoadLanguage(language);

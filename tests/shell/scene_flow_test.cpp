@@ -127,7 +127,8 @@ TEST_F(SceneFlowTest, LogoFadesAndHandsOverOnceItsTimeIsUp) {
         app->Frames(1);
         if (next < samples.size() && logo->timer() >= samples[next].at) {
             // Opacity comes from the timer before this frame's step.
-            EXPECT_NEAR(picture->color.a, samples[next].opacity, 0.02f) << "at " << samples[next].at;
+            EXPECT_NEAR(picture->color.a, samples[next].opacity, 0.02f)
+                << "at " << samples[next].at;
             ++next;
         }
         ASSERT_LT(logo->timer(), 5);
@@ -141,8 +142,10 @@ TEST_F(SceneFlowTest, LogoFadesAndHandsOverOnceItsTimeIsUp) {
 // The first start shows the whole logo whatever is tapped; later starts end it at a tap.
 TEST_F(SceneFlowTest, ATapSkipsTheLogoOnEveryStartButTheFirst) {
     for (const bool startedBefore : {false, true}) {
-        if (startedBefore) eng::Prefs::SetInt("Language", 0);
-        else eng::Prefs::DeleteAll();
+        if (startedBefore)
+            eng::Prefs::SetInt("Language", 0);
+        else
+            eng::Prefs::DeleteAll();
         app->engine().LoadScene("Startup");
         app->Frames(2);
         auto* logo = app->Find("Logo")->GetComponent<Logo>();

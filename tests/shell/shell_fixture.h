@@ -26,7 +26,8 @@ inline void UseFakeTracks() {
     if (AudioManager::instance == nullptr) return;
     AudioManager::instance->Clips.clear();
     for (int i = 0; i < 4; ++i) {
-        AudioManager::instance->Clips.push_back({"T" + std::to_string(i), FakeClip("m" + std::to_string(i))});
+        AudioManager::instance->Clips.push_back(
+            {"T" + std::to_string(i), FakeClip("m" + std::to_string(i))});
     }
 }
 
@@ -51,7 +52,11 @@ struct FreshApp {
 inline bool RunUntilScene(eng::HeadlessApp& app, const std::string& scene, double seconds = 3) {
     const int generation = app.engine().sceneGeneration();
     return app.RunUntil(
-        [&] { return app.engine().sceneGeneration() != generation && app.engine().currentScene() == scene; }, seconds);
+        [&] {
+            return app.engine().sceneGeneration() != generation &&
+                   app.engine().currentScene() == scene;
+        },
+        seconds);
 }
 
 inline bool Shown(eng::HeadlessApp& app, const std::string& path) {

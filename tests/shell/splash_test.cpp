@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "shell/splash.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,7 +8,6 @@
 
 #include "lang/pack_bytes.h"
 #include "lang/set_label_text.h"
-#include "lang/splash.h"
 #include "platform/device.h"
 #include "platform/store.h"
 #include "scenes/ui_kit.h"
@@ -34,7 +34,8 @@ std::string PackDir() {
             p.Language({p16, l16});
         }
         std::ofstream(d / "gameTexts.bytes", std::ios::binary)
-            .write(reinterpret_cast<const char*>(p.bytes.data()), static_cast<std::streamsize>(p.bytes.size()));
+            .write(reinterpret_cast<const char*>(p.bytes.data()),
+                   static_cast<std::streamsize>(p.bytes.size()));
         return d.string();
     }();
     return dir;
@@ -63,7 +64,9 @@ void ShowSplash(eng::HeadlessApp& app) {
     app.Find("Splash")->SetActive(true);
 }
 
-bool PackLoaded() { return LanguagePack::GetTranslatedString("TID_PLAY", "default") != "TID_PLAY"; }
+bool PackLoaded() {
+    return LanguagePack::GetTranslatedString("TID_PLAY", "default") != "TID_PLAY";
+}
 
 TEST(SplashTest, FirstStartChoosesTheLanguageFromTheDeviceAndAStoredOneWins) {
     struct Case {
@@ -73,14 +76,25 @@ TEST(SplashTest, FirstStartChoosesTheLanguageFromTheDeviceAndAStoredOneWins) {
         int expected;
     };
     const Case cases[] = {
-        {"pt", "BR", -1, 6}, {"pt", "PT", -1, 5}, {"pt", "", -1, 5}, {"es", "MX", -1, 1},
-        {"de", "AT", -1, 2}, {"fr", "CA", -1, 3}, {"it", "IT", -1, 4}, {"tr", "TR", -1, 7}, {"en", "BR", -1, 0},
-        {"ja", "JP", -1, 0}, {"de", "DE", 3, 3},  {"pt", "BR", 0, 0},
+        {"pt", "BR", -1, 6},
+        {"pt", "PT", -1, 5},
+        {"pt", "", -1, 5},
+        {"es", "MX", -1, 1},
+        {"de", "AT", -1, 2},
+        {"fr", "CA", -1, 3},
+        {"it", "IT", -1, 4},
+        {"tr", "TR", -1, 7},
+        {"en", "BR", -1, 0},
+        {"ja", "JP", -1, 0},
+        {"de", "DE", 3, 3},
+        {"pt", "BR", 0, 0},
         // A stored value that names no language is chosen again.
-        {"tr", "TR", 99, 7}, {"pt", "BR", 8, 6},
+        {"tr", "TR", 99, 7},
+        {"pt", "BR", 8, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.language << "_" << c.country << " stored " << c.stored);
+        SCOPED_TRACE(testing::Message()
+                     << c.language << "_" << c.country << " stored " << c.stored);
         eng::Device::SetLocale(c.language, c.country);
         shelltest::FreshApp app(WithPack());
         if (c.stored >= 0) eng::Prefs::SetInt("Language", c.stored);
@@ -88,8 +102,10 @@ TEST(SplashTest, FirstStartChoosesTheLanguageFromTheDeviceAndAStoredOneWins) {
         ASSERT_TRUE(app->RunUntil(PackLoaded, 1));
         EXPECT_EQ(eng::Prefs::GetInt("Language", -1), c.expected);
         EXPECT_EQ(LanguagePack::currentLanguageID(), c.expected);
-        EXPECT_EQ(LanguagePack::GetTranslatedString("TID_PLAY", "default"), "Play " + std::to_string(c.expected));
-        EXPECT_EQ(shelltest::TextOf(*app, "Splash/Loading"), "Loading " + std::to_string(c.expected));
+        EXPECT_EQ(LanguagePack::GetTranslatedString("TID_PLAY", "default"),
+                  "Play " + std::to_string(c.expected));
+        EXPECT_EQ(shelltest::TextOf(*app, "Splash/Loading"),
+                  "Loading " + std::to_string(c.expected));
         EXPECT_EQ(AudioManager::instance->current(), 0);
         EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
     }

@@ -2,7 +2,6 @@
 // game makes of each value. Values no screen can store read as their default
 // or are held within what the game can use.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -13,20 +12,20 @@
 
 #include "bots/advanced.h"
 #include "guide/tutorial.h"
-#include "lang/splash.h"
 #include "platform/device.h"
 #include "platform/headless/headless.h"
 #include "platform/log.h"
 #include "platform/raw_db.h"
 #include "platform/store.h"
-#include "scenes/progress_screens.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
 #include "progress/economy.h"
 #include "progress/shop.h"
 #include "progress/skin_manager.h"
 #include "progress/stat_manager.h"
+#include "scenes/progress_screens.h"
 #include "shell/audio_manager.h"
+#include "shell/splash.h"
 #include "table/game_manager.h"
 
 namespace {
@@ -43,19 +42,29 @@ enum class Type { Int, Float };
 std::pair<int, std::string> Row(Type type, Form form) {
     if (type == Type::Int) {
         switch (form) {
-            case kNegative: return {0, "-5"};
-            case kZero: return {0, "0"};
-            case kHuge: return {0, "2147483647"};
-            case k64Bit: return {0, "4294967297"};  // 2^32 + 1: its low 32 bits read 1
-            default: return {2, "'7'"};
+            case kNegative:
+                return {0, "-5"};
+            case kZero:
+                return {0, "0"};
+            case kHuge:
+                return {0, "2147483647"};
+            case k64Bit:
+                return {0, "4294967297"};  // 2^32 + 1: its low 32 bits read 1
+            default:
+                return {2, "'7'"};
         }
     }
     switch (form) {
-        case kNegative: return {1, "-5.0"};
-        case kZero: return {1, "0.0"};
-        case kHuge: return {1, "3.0e38"};
-        case k64Bit: return {1, "1.0e300"};  // a double no float holds
-        default: return {0, "7"};
+        case kNegative:
+            return {1, "-5.0"};
+        case kZero:
+            return {1, "0.0"};
+        case kHuge:
+            return {1, "3.0e38"};
+        case k64Bit:
+            return {1, "1.0e300"};  // a double no float holds
+        default:
+            return {0, "7"};
     }
 }
 
@@ -70,13 +79,18 @@ struct KeyCase {
     int first = 0;
 };
 
-std::string I(int v) { return std::to_string(v); }
-std::string F(float v) { return std::to_string(v); }
+std::string I(int v) {
+    return std::to_string(v);
+}
+std::string F(float v) {
+    return std::to_string(v);
+}
 const std::string kMax = I(INT_MAX);
 
 // The progress manager, as the game has it in every scene.
 void WithAchievements() {
-    if (AchievementManager::instance == nullptr) ui::BuildAchievementManager(eng::Engine::instance()->persistentRoot());
+    if (AchievementManager::instance == nullptr)
+        ui::BuildAchievementManager(eng::Engine::instance()->persistentRoot());
 }
 
 // An amount earned on top of the stored one, before and after.
@@ -89,11 +103,13 @@ KeyCase Earned(const char* key, std::function<int()> get, std::function<void()> 
                 earn();
                 return I(before) + " " + I(get());
             },
-            {"0 " + I(gained), "0 " + I(gained), "0 " + I(gained), kMax + " " + kMax, "0 " + I(gained),
-             "0 " + I(gained)}};
+            {"0 " + I(gained), "0 " + I(gained), "0 " + I(gained), kMax + " " + kMax,
+             "0 " + I(gained), "0 " + I(gained)}};
 }
 
-std::array<std::string, kForms> Same(const std::string& v) { return {v, v, v, v, v, v}; }
+std::array<std::string, kForms> Same(const std::string& v) {
+    return {v, v, v, v, v, v};
+}
 
 // How many of the items 0 .. count - 1 are so.
 int CountOf(int count, bool (*is)(int)) {
@@ -109,7 +125,8 @@ KeyCase Item(const char* key, std::function<int()> get) {
 
 // Items of a shop strip owned, item 0 always; only a stored 1 owns one more.
 KeyCase Owned(const char* prefix, int count, bool (*owned)(int)) {
-    return {prefix, Type::Int, [count, owned] { return I(CountOf(count, owned)); }, Same("1"), count - 1, 1};
+    return {prefix,    Type::Int, [count, owned] { return I(CountOf(count, owned)); },
+            Same("1"), count - 1, 1};
 }
 
 // A counter: read as stored, a 64-bit or mistyped value as none.
@@ -120,27 +137,60 @@ KeyCase Counter(const char* key, std::function<int()> get) {
 std::vector<KeyCase> Cases() {
     using GM = GameManager;
     return {
-        {"NumPlayers", Type::Int, [] { return I(GM::GetNumPlayers()); }, {"6", "2", "2", "9", "6", "6"}},
-        {"StartingChips", Type::Int, [] { return I(GM::GetStartingChips()); },
+        {"NumPlayers",
+         Type::Int,
+         [] { return I(GM::GetNumPlayers()); },
+         {"6", "2", "2", "9", "6", "6"}},
+        {"StartingChips",
+         Type::Int,
+         [] { return I(GM::GetStartingChips()); },
          {"10000", "10000", "10000", "100000000", "10000", "10000"}},
         // At most the stack (10000 here).
-        {"BigBlind", Type::Int, [] { return I(GM::GetBigBlind()); }, {"200", "200", "200", "10000", "200", "200"}},
-        {"OpenTable", Type::Int, [] { return I(GM::GetOpenTable()); }, {"0", "0", "0", "0", "0", "0"}},
-        {"PotLimit", Type::Int, [] { return I(GM::GetPotLimit()); }, {"0", "0", "0", "0", "0", "0"}},
+        {"BigBlind",
+         Type::Int,
+         [] { return I(GM::GetBigBlind()); },
+         {"200", "200", "200", "10000", "200", "200"}},
+        {"OpenTable",
+         Type::Int,
+         [] { return I(GM::GetOpenTable()); },
+         {"0", "0", "0", "0", "0", "0"}},
+        {"PotLimit",
+         Type::Int,
+         [] { return I(GM::GetPotLimit()); },
+         {"0", "0", "0", "0", "0", "0"}},
         {"WinCheer", Type::Int, [] { return I(GM::IsWinCheer()); }, {"1", "0", "0", "0", "1", "1"}},
-        {"TimeLimit", Type::Int, [] { return I(GM::GetTimeLimit()); }, {"0", "0", "0", kMax, "0", "0"}},
-        {"AIBluff", Type::Int, [] { return I(GM::GetAIBluff()); }, {"1000", "-5", "0", kMax, "1000", "1000"}},
-        {"AIAggro", Type::Int, [] { return I(GM::GetAIAggro()); }, {"3000", "-5", "0", kMax, "3000", "3000"}},
-        {"DifficultyLevel", Type::Int, [] { return I(Advanced::StakeLevel()); }, {"2", "2", "0", "2", "2", "2"}},
-        {"BlindsLevel", Type::Int, [] { return I(Advanced::GetBlindsLevel()); }, {"1", "-5", "0", kMax, "1", "1"}},
+        {"TimeLimit",
+         Type::Int,
+         [] { return I(GM::GetTimeLimit()); },
+         {"0", "0", "0", kMax, "0", "0"}},
+        {"AIBluff",
+         Type::Int,
+         [] { return I(GM::GetAIBluff()); },
+         {"1000", "-5", "0", kMax, "1000", "1000"}},
+        {"AIAggro",
+         Type::Int,
+         [] { return I(GM::GetAIAggro()); },
+         {"3000", "-5", "0", kMax, "3000", "3000"}},
+        {"DifficultyLevel",
+         Type::Int,
+         [] { return I(Advanced::StakeLevel()); },
+         {"2", "2", "0", "2", "2", "2"}},
+        {"BlindsLevel",
+         Type::Int,
+         [] { return I(Advanced::GetBlindsLevel()); },
+         {"1", "-5", "0", kMax, "1", "1"}},
         // On a German device: anything but a pack language is chosen again.
-        {"Language", Type::Int,
+        {"Language",
+         Type::Int,
          [] {
              const std::string chosen = I(Splash::ChooseLanguage());
              return chosen + "/" + I(eng::Prefs::GetInt("Language", -1));
          },
          {"2/2", "2/2", "0/0", "2/2", "2/2", "2/2"}},
-        {"TutorialCompleted", Type::Int, [] { return I(Tutorial::IsTutorialOn()); }, {"1", "0", "1", "0", "1", "1"}},
+        {"TutorialCompleted",
+         Type::Int,
+         [] { return I(Tutorial::IsTutorialOn()); },
+         {"1", "0", "1", "0", "1", "1"}},
         // Each names a picture and centres a strip: none lies outside its list.
         Item("AvatarSkin", Avatar::GetAvatar),
         Item("DeckSkin", SkinManager::GetDeck),
@@ -153,17 +203,22 @@ std::vector<KeyCase> Cases() {
         Owned("UnlockedTable", static_cast<int>(economy::kTablesCost.size()), Shop::TableUnlocked),
         // Gold and level are never shown below 0, and what is earned on top of
         // the most there can be keeps it there.
-        Earned("TotalGold", Avatar::GetPlayerGold, [] { AchievementManager::CompleteAchievement(0, 0); },
-               economy::kAchiReward[0]),
-        Earned("TotalLevel", Avatar::GetPlayerLevel,
-               [] { AchievementManager::CompleteAchievement(AchievementManager::Achi_WinRepetable, 3); }, 3),
+        Earned(
+            "TotalGold", Avatar::GetPlayerGold,
+            [] { AchievementManager::CompleteAchievement(0, 0); }, economy::kAchiReward[0]),
+        Earned(
+            "TotalLevel", Avatar::GetPlayerLevel,
+            [] {
+                AchievementManager::CompleteAchievement(AchievementManager::Achi_WinRepetable, 3);
+            },
+            3),
         // Only a stored 1 completes an achievement: any other value leaves it
         // to be earned, and paid, once.
-        {"Achievement",
-         Type::Int,
+        {"Achievement", Type::Int,
          [] {
              WithAchievements();
-             const int completed = CountOf(AchievementManager::AchiCount, AchievementManager::IsCompleted);
+             const int completed =
+                 CountOf(AchievementManager::AchiCount, AchievementManager::IsCompleted);
              AchievementManager::CheckAchi(AchievementManager::Achi_ReachLevel0, INT_MAX);
              return I(completed) + " " + I(Avatar::GetPlayerGold());
          },
@@ -180,15 +235,25 @@ std::vector<KeyCase> Cases() {
         Counter("StatHighestChipsTotal", StatManager::GetHighestChipsTotal),
         Counter("StatHighestChipsWon", StatManager::GetHighestChipsWon),
         // A class no hand has reads as none yet, so the next hand can be recorded.
-        {"StatBestHandRank", Type::Int, [] { return I(StatManager::GetBestHandRank()); },
+        {"StatBestHandRank",
+         Type::Int,
+         [] { return I(StatManager::GetBestHandRank()); },
          {kMax, kMax, kMax, kMax, kMax, kMax}},
-        {"StatTimeTotal", Type::Float, [] { return F(StatManager::GetTimeTotal()); },
+        {"StatTimeTotal",
+         Type::Float,
+         [] { return F(StatManager::GetTimeTotal()); },
          {F(0), F(-5), F(0), F(3.0e38f), F(0), F(0)}},
-        {"StatTimeLongest", Type::Float, [] { return F(StatManager::GetTimeLongest()); },
+        {"StatTimeLongest",
+         Type::Float,
+         [] { return F(StatManager::GetTimeLongest()); },
          {F(0), F(-5), F(0), F(3.0e38f), F(0), F(0)}},
-        {"MusicVolume", Type::Float, [] { return F(AudioManager::GetMusicVolume()); },
+        {"MusicVolume",
+         Type::Float,
+         [] { return F(AudioManager::GetMusicVolume()); },
          {F(1), F(0), F(0), F(1), F(1), F(1)}},
-        {"SoundVolume", Type::Float, [] { return F(AudioManager::GetSoundVolume()); },
+        {"SoundVolume",
+         Type::Float,
+         [] { return F(AudioManager::GetSoundVolume()); },
          {F(1), F(0), F(0), F(1), F(1), F(1)}},
     };
 }
@@ -202,14 +267,16 @@ TEST(StoredValues, EveryKeyTheGameReadsInEveryStoredForm) {
     for (const KeyCase& c : Cases()) {
         for (int f = 0; f < kForms; ++f) {
             SCOPED_TRACE(std::string(c.key) + " " + kFormNames[f]);
-            const std::string file = (dir / (std::string(c.key) + "-" + std::to_string(f) + ".db")).string();
+            const std::string file =
+                (dir / (std::string(c.key) + "-" + std::to_string(f) + ".db")).string();
             {
                 storetest::RawDb db(file);
                 db.CreatePrefs();
                 if (f != kAbsent) {
                     const auto [kind, literal] = Row(c.type, static_cast<Form>(f));
                     if (c.family == 0) db.Put(c.key, kind, literal);
-                    for (int k = c.first; k < c.first + c.family; ++k) db.Put(c.key + std::to_string(k), kind, literal);
+                    for (int k = c.first; k < c.first + c.family; ++k)
+                        db.Put(c.key + std::to_string(k), kind, literal);
                 }
             }
             eng::HeadlessApp::Options o;

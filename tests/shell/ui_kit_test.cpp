@@ -1,14 +1,15 @@
+#include "scenes/ui_kit.h"
+
 #include <gtest/gtest.h>
 
+#include "platform/store.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
 #include "scenes/startup.h"
 #include "scenes/table_panels.h"
-#include "scenes/ui_kit.h"
 #include "shell/menu_root.h"
 #include "shell/popup.h"
 #include "shell_fixture.h"
-#include "platform/store.h"
 #include "table/hand_history.h"
 #include "table/match_snapshot.h"
 
@@ -22,8 +23,13 @@ void StoreAHandAndAMatch() {
     h.dealer = 8;
     h.bigBlind = 200;
     for (int s = 0; s < 9; ++s) {
-        h.seats.push_back({s, s == 0 ? "Bartholomeus" : "Matthew" + std::to_string(s), 9999999, 9999999,
-                           {4 * s, 4 * s + 1}, s == 0 ? 0 : 40, HandRecord::kNoClass});
+        h.seats.push_back({s,
+                           s == 0 ? "Bartholomeus" : "Matthew" + std::to_string(s),
+                           9999999,
+                           9999999,
+                           {4 * s, 4 * s + 1},
+                           s == 0 ? 0 : 40,
+                           HandRecord::kNoClass});
     }
     for (int s = 0; s < 9; ++s) h.events.push_back({s, 0, 0, false});
     for (int street = 1; street < 4; ++street) h.events.push_back({-1, street, 0, false});
@@ -31,7 +37,8 @@ void StoreAHandAndAMatch() {
     h.payouts.assign(9, 0);
     for (int i = 0; i < 12; ++i) HandHistory::Append(h);
     MatchSnapshot m;
-    for (int s = 0; s < 9; ++s) m.seats.push_back({s < 6, s < 6 ? "Anne" : "", 0, s < 6 ? 10000 : 0, s == 0 ? -1 : s});
+    for (int s = 0; s < 9; ++s)
+        m.seats.push_back({s < 6, s < 6 ? "Anne" : "", 0, s < 6 ? 10000 : 0, s == 0 ? -1 : s});
     m.numPlayers = 6;
     m.startingChips = 10000;
     m.bigBlind = 200;
@@ -68,14 +75,24 @@ eng::Rect DrawnRect(const eng::Text& t) {
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        widest = std::max(widest, EstimatedWidth(text.substr(start, end - start), t.fontSize, t.bold));
+        widest =
+            std::max(widest, EstimatedWidth(text.substr(start, end - start), t.fontSize, t.bold));
         start = end + 1;
     }
     const float w = std::min(r.w, widest);
     switch (t.alignment) {
-        case eng::Align::TopLeft: case eng::Align::Left: case eng::Align::BottomLeft: break;
-        case eng::Align::TopRight: case eng::Align::Right: case eng::Align::BottomRight: r.x += r.w - w; break;
-        default: r.x += (r.w - w) / 2; break;
+        case eng::Align::TopLeft:
+        case eng::Align::Left:
+        case eng::Align::BottomLeft:
+            break;
+        case eng::Align::TopRight:
+        case eng::Align::Right:
+        case eng::Align::BottomRight:
+            r.x += r.w - w;
+            break;
+        default:
+            r.x += (r.w - w) / 2;
+            break;
     }
     r.w = w;
     return r;
@@ -107,7 +124,8 @@ void ExpectClearOfNeighbours(const eng::Text& t) {
         } else if (!HasPicture(s)) {
             continue;
         }
-        EXPECT_FALSE(Overlap(mine, theirs)) << t.node().path() << " \"" << t.plainText() << "\" runs into " << s.path();
+        EXPECT_FALSE(Overlap(mine, theirs))
+            << t.node().path() << " \"" << t.plainText() << "\" runs into " << s.path();
     }
 }
 
@@ -128,7 +146,8 @@ void ExpectThumbFriendly(const eng::Node& root, eng::Vec2 canvas) {
         EXPECT_LE(r.y + r.h, canvas.y) << b->node().path();
         for (const eng::Button* other : buttons) {
             if (other != b && other->node().parent() == b->node().parent()) {
-                EXPECT_FALSE(Overlap(r, other->node().WorldRect())) << b->node().path() << " / " << other->node().path();
+                EXPECT_FALSE(Overlap(r, other->node().WorldRect()))
+                    << b->node().path() << " / " << other->node().path();
             }
         }
     }
@@ -149,7 +168,8 @@ void ExpectThumbFriendly(const eng::Node& root, eng::Vec2 canvas) {
             for (std::size_t start = 0; start <= text.size(); ++lines) {
                 std::size_t end = text.find('\n', start);
                 if (end == std::string::npos) end = text.size();
-                widest = std::max(widest, EstimatedWidth(text.substr(start, end - start), size, t->bold));
+                widest = std::max(widest,
+                                  EstimatedWidth(text.substr(start, end - start), size, t->bold));
                 start = end + 1;
             }
             EXPECT_LE(widest, r.w + 1) << path << ": " << text << " at " << size;
@@ -167,9 +187,11 @@ void ExpectThumbFriendly(const eng::Node& root, eng::Vec2 canvas) {
 // Every screen of the start-up, menu, loading and pause, in every language, at
 // 4:3, 16:9, 19.5:9 and 21:9.
 TEST(UiKitTest, ScreensFitTheCanvasWithThumbSizedControls) {
-    for (eng::Vec2 canvas : {eng::Vec2{1280, 960}, eng::Vec2{1280, 720}, eng::Vec2{1560, 720}, eng::Vec2{1680, 720}}) {
+    for (eng::Vec2 canvas :
+         {eng::Vec2{1280, 960}, eng::Vec2{1280, 720}, eng::Vec2{1560, 720}, eng::Vec2{1680, 720}}) {
         for (int language = 0; language < 8; ++language) {
-            SCOPED_TRACE(testing::Message() << canvas.x << "x" << canvas.y << " language " << language);
+            SCOPED_TRACE(testing::Message()
+                         << canvas.x << "x" << canvas.y << " language " << language);
             eng::HeadlessApp::Options o;
             o.canvas = canvas;
             shelltest::FreshApp app(o);
@@ -181,7 +203,8 @@ TEST(UiKitTest, ScreensFitTheCanvasWithThumbSizedControls) {
             RegisterStartupScene(e);
             RegisterMenuScene(e);
             RegisterLoadingScene(e);
-            e.RegisterScene("PauseOnly", [](eng::Node& root) { ui::BuildPausePanel(root)->SetActive(true); });
+            e.RegisterScene("PauseOnly",
+                            [](eng::Node& root) { ui::BuildPausePanel(root)->SetActive(true); });
             for (const char* scene : {"Startup", "Loading", "PauseOnly"}) {
                 SCOPED_TRACE(scene);
                 e.LoadScene(scene);
@@ -189,7 +212,8 @@ TEST(UiKitTest, ScreensFitTheCanvasWithThumbSizedControls) {
                 ExpectThumbFriendly(e.sceneRoot(), canvas);
             }
             e.RegisterScene("PopupOnly", [](eng::Node& root) {
-                ui::BuildPopup(root)->Label->SetText(LanguagePack::GetTranslatedString("TID_SURE_RESET", "default"));
+                ui::BuildPopup(root)->Label->SetText(
+                    LanguagePack::GetTranslatedString("TID_SURE_RESET", "default"));
                 root.child("Popup")->SetActive(true);
             });
             e.LoadScene("PopupOnly");
@@ -223,12 +247,14 @@ TEST(UiKitTest, ButtonsClickThroughTheMenuRootAndShowTheirTranslatedLabel) {
     app->engine().RegisterScene("Buttons", [&pressed](eng::Node& root) {
         AddAudioManager(root);
         GenericPanel* panel = ui::ScreenPanel(root, "Screen");
-        ui::TextButton(panel->node(), "Go", "TID_PLAY", ui::ButtonStyle::Green, ui::kButtonSize, [&pressed] { ++pressed; });
+        ui::TextButton(panel->node(), "Go", "TID_PLAY", ui::ButtonStyle::Green, ui::kButtonSize,
+                       [&pressed] { ++pressed; });
         ui::AddMenuRoot(root, panel)->DefaultClip = shelltest::FakeClip("click");
     });
     app->engine().LoadScene("Buttons");
     app->Frames(2);
-    EXPECT_EQ(shelltest::TextOf(*app, "Screen/Go/Label"), "TID_PLAY") << "no pack loaded: the ID shows";
+    EXPECT_EQ(shelltest::TextOf(*app, "Screen/Go/Label"), "TID_PLAY")
+        << "no pack loaded: the ID shows";
     ASSERT_TRUE(app->Tap("Screen/Go"));
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(app->audio().played().back(), "click");

@@ -27,14 +27,19 @@ HandRecord SampleHand(int chips) {
     h.bigBlind = 200;
     h.seats = {{0, "Me and my 100% name", chips, chips + 200, {12, 25}, 0, HandRecord::kNoClass},
                {4, "Jack", 5000, 4800, {0, 1}, -1, HandRecord::kNoClass}};
-    h.events = {{4, 0, 100, false}, {0, 0, 200, false}, {4, 0, 100, false}, {-1, 1, 0, false}, {4, 1, 0, true}};
+    h.events = {{4, 0, 100, false},
+                {0, 0, 200, false},
+                {4, 0, 100, false},
+                {-1, 1, 0, false},
+                {4, 1, 0, true}};
     h.board = {2, 3, 4};
     h.payouts = {400, 0};
     return h;
 }
 
 TEST(HandHistoryTest, KeepsTheLastFiftyHandsNewestFirstAcrossARestart) {
-    const fs::path dir = fs::temp_directory_path() / ("acehigh-history-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("acehigh-history-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     eng::HeadlessApp::Options options;
@@ -54,7 +59,8 @@ TEST(HandHistoryTest, KeepsTheLastFiftyHandsNewestFirstAcrossARestart) {
         ASSERT_EQ(kept.size(), 50u);
         for (std::size_t i = 0; i < kept.size(); ++i) {
             EXPECT_EQ(kept[i].number, 60 - static_cast<int>(i));
-            EXPECT_EQ(kept[i].seats[0].startChips, 1000 + kept[i].number) << "each slot holds its own hand";
+            EXPECT_EQ(kept[i].seats[0].startChips, 1000 + kept[i].number)
+                << "each slot holds its own hand";
         }
         EXPECT_EQ(kept[0].seats[0].name, "Me and my 100% name");
         EXPECT_FALSE(eng::Prefs::HasKey("HandHistory50")) << "the ring never grows past its slots";
@@ -130,8 +136,15 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
     std::string busted = good;  // the human without chips: the match was over
     busted.replace(busted.find("4100"), 4, "0000");
     const std::string cases[] = {
-        "", "garbage", "AceHighMatch", wrongVersion, busted, good.substr(0, good.size() / 2), good + " 7",
-        std::string("AceHighMatch 1 42 0 12 3000 100") + good.substr(good.find(" 15 ")),  // twelve players
+        "",
+        "garbage",
+        "AceHighMatch",
+        wrongVersion,
+        busted,
+        good.substr(0, good.size() / 2),
+        good + " 7",
+        std::string("AceHighMatch 1 42 0 12 3000 100") +
+            good.substr(good.find(" 15 ")),  // twelve players
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -205,7 +218,8 @@ TEST(MatchSnapshotTest, EveryHandStartsWithASnapshotOfTheTableBeforeTheBlinds) {
         ASSERT_TRUE(s.has_value());
         const HandRecord& h = d.gm().handRecord();
         // The record's stacks are the ones before the blinds, as the snapshot's.
-        for (const HandRecord::Seat& seat : h.seats) EXPECT_EQ(s->seats[static_cast<std::size_t>(seat.seat)].chips, seat.startChips);
+        for (const HandRecord::Seat& seat : h.seats)
+            EXPECT_EQ(s->seats[static_cast<std::size_t>(seat.seat)].chips, seat.startChips);
         EXPECT_EQ(s->handsDealt, d.gm().handsDealt() - 1);
         ++hands;
     };

@@ -27,7 +27,8 @@ std::string CardText(const CardObject* view) {
 
 }  // namespace
 
-MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRandom_(static_cast<unsigned>(config.seed)) {
+MatchDriver::MatchDriver(const MatchConfig& config)
+    : config_(config), policyRandom_(static_cast<unsigned>(config.seed)) {
     InstallTableTexts();
     eng::HeadlessApp::Options options;
     options.frameTime = config.frameTime;
@@ -49,8 +50,10 @@ MatchDriver::MatchDriver(const MatchConfig& config) : config_(config), policyRan
     if (config.resume) GameManager::ContinueMatch(*config.resume);
     eng::Random::Seed(config.seed);
     app_->engine().RegisterScene("Gameplay", BuildGameplayScene);
-    if (config.setUp) config.setUp(*app_);
-    else app_->engine().LoadScene("Gameplay");
+    if (config.setUp)
+        config.setUp(*app_);
+    else
+        app_->engine().LoadScene("Gameplay");
     gm().observer = this;
 }
 
@@ -75,8 +78,10 @@ int MatchDriver::maxFramesPerHand() const {
 void MatchDriver::Stop(const std::string& why) {
     GameManager& g = gm();
     const std::string waiting =
-        g.awaitedSeat() >= 0 ? "waiting for seat " + std::to_string(g.awaitedSeat()) + "'s turn" : "no turn open";
-    const std::string what = "hand " + std::to_string(g.handsDealt()) + " " + why + " (" + waiting + ")";
+        g.awaitedSeat() >= 0 ? "waiting for seat " + std::to_string(g.awaitedSeat()) + "'s turn"
+                             : "no turn open";
+    const std::string what =
+        "hand " + std::to_string(g.handsDealt()) + " " + why + " (" + waiting + ")";
     Fail(what);
     stopped_ = true;
     ADD_FAILURE() << "MatchDriver stopped: " << what;
@@ -96,7 +101,8 @@ void MatchDriver::Step() {
     GameManager& g = gm();
     if (g.gameOver == 0 && !g.sequenceRunning()) Fail("the table's sequence chain stalled");
     if (handOpen_ && eng::Time::time() - handStartTime_ > kLongestHand) {
-        Stop("did not end in " + std::to_string(static_cast<int>(kLongestHand)) + " s of game time");
+        Stop("did not end in " + std::to_string(static_cast<int>(kLongestHand)) +
+             " s of game time");
     } else if (framesSinceHandEnd_ > maxFramesPerHand()) {
         Stop("did not end in " + std::to_string(maxFramesPerHand()) + " frames");
     }
@@ -108,8 +114,10 @@ void MatchDriver::Step() {
         // A page lies over the controls: the player answers it, once it has
         // faded in, and cannot reach the controls meanwhile.
         if (Tutorial::instance->panel->cg->alpha >= 1) {
-            if (onPage) onPage(*this, page);
-            else PressOK();
+            if (onPage)
+                onPage(*this, page);
+            else
+                PressOK();
         }
         if (afterFrame) afterFrame(*this);
         return;
@@ -117,8 +125,10 @@ void MatchDriver::Step() {
     if (HUD::instance != nullptr && HUD::instance->buttonsShown && g.awaitedSeat() == 0) {
         HUD::instance->buttonsShown = false;
         const HUD::Turn turn = HUD::instance->turn;
-        if (onTurn) onTurn(*this, turn);
-        else TakeTurn(turn);
+        if (onTurn)
+            onTurn(*this, turn);
+        else
+            TakeTurn(turn);
     }
     if (afterFrame) afterFrame(*this);
 }
@@ -126,10 +136,18 @@ void MatchDriver::Step() {
 void MatchDriver::TakeTurn(const HUD::Turn& turn) {
     GameManager& g = gm();
     switch (config_.policy) {
-        case Policy::Fold: g.FoldAction(); break;
-        case Policy::Call: g.BetAction(turn.callAmount); break;
-        case Policy::Raise: g.BetAction(turn.minBet); break;
-        case Policy::AllIn: g.BetAction(turn.chips); break;
+        case Policy::Fold:
+            g.FoldAction();
+            break;
+        case Policy::Call:
+            g.BetAction(turn.callAmount);
+            break;
+        case Policy::Raise:
+            g.BetAction(turn.minBet);
+            break;
+        case Policy::AllIn:
+            g.BetAction(turn.chips);
+            break;
         case Policy::Random: {
             const int pick = static_cast<int>(policyRandom_() % 10);
             if (pick < 2) {
@@ -142,14 +160,16 @@ void MatchDriver::TakeTurn(const HUD::Turn& turn) {
             }
             break;
         }
-        case Policy::Bot: break;  // autoplay: the table plays seat 0 itself
+        case Policy::Bot:
+            break;  // autoplay: the table plays seat 0 itself
     }
 }
 
 int MatchDriver::PageUp() const {
     const Tutorial* t = Tutorial::instance;
     if (t == nullptr || t->panel == nullptr || t->panel->cg == nullptr) return -1;
-    return GenericPanel::CurrentPanel() == t->panel && t->node().activeInHierarchy() ? t->state : -1;
+    return GenericPanel::CurrentPanel() == t->panel && t->node().activeInHierarchy() ? t->state
+                                                                                     : -1;
 }
 
 void MatchDriver::PressOK() {
@@ -158,7 +178,9 @@ void MatchDriver::PressOK() {
     t.OKButton();
 }
 
-void MatchDriver::PressSKIP() { Tutorial::instance->SKIPButton(); }
+void MatchDriver::PressSKIP() {
+    Tutorial::instance->SKIPButton();
+}
 
 void MatchDriver::CheckCards() {
     const GameManager& g = gm();
@@ -166,14 +188,18 @@ void MatchDriver::CheckCards() {
     auto check = [&](const CardObject* view, int seatIndex) {
         if (view == nullptr || view->GetCard() == nullptr) return;
         const int id = view->GetCard()->id();
-        auto where = [&] { return seatIndex < 0 ? std::string("the board") : "seat " + std::to_string(seatIndex); };
+        auto where = [&] {
+            return seatIndex < 0 ? std::string("the board") : "seat " + std::to_string(seatIndex);
+        };
         if (id < 0 || id > 51) {
             Fail("a card with id " + std::to_string(id) + " on " + where());
             return;
         }
         const std::uint64_t bit = std::uint64_t{1} << id;
-        if ((seen & bit) != 0) Fail("card " + std::to_string(id) + " twice on the table, again on " + where());
-        if (g.Deck.Contains(id)) Fail("card " + std::to_string(id) + " on " + where() + " and still in the deck");
+        if ((seen & bit) != 0)
+            Fail("card " + std::to_string(id) + " twice on the table, again on " + where());
+        if (g.Deck.Contains(id))
+            Fail("card " + std::to_string(id) + " on " + where() + " and still in the deck");
         seen |= bit;
     };
     for (std::size_t i = 0; i < g.players.size(); ++i) {
@@ -182,7 +208,9 @@ void MatchDriver::CheckCards() {
     for (const CardObject* c : g.communityCards) check(c, -1);
 }
 
-void MatchDriver::Fail(const std::string& what) { failures_.push_back(what); }
+void MatchDriver::Fail(const std::string& what) {
+    failures_.push_back(what);
+}
 
 long long MatchDriver::tableChips() const {
     long long sum = 0;
@@ -203,15 +231,16 @@ void MatchDriver::OnHandStart(const GameManager& g) {
     if (expectedChips_ == 0) expectedChips_ = tableChips();
     handOpen_ = true;
     handStartTime_ = eng::Time::time();
-    log_ += "H" + std::to_string(g.handsDealt()) + " d" + std::to_string(g.dealer) + " s" + std::to_string(g.SBid) +
-            " b" + std::to_string(g.BBid) + "\n";
+    log_ += "H" + std::to_string(g.handsDealt()) + " d" + std::to_string(g.dealer) + " s" +
+            std::to_string(g.SBid) + " b" + std::to_string(g.BBid) + "\n";
 }
 
 void MatchDriver::OnDealt(const GameManager& g) {
     for (std::size_t i = 0; i < g.players.size(); ++i) {
         const Player& p = *g.players[i];
         if (!p.isActive()) continue;
-        log_ += "D" + std::to_string(i) + ":" + CardText(p.cards[0]) + "," + CardText(p.cards[1]) + "\n";
+        log_ += "D" + std::to_string(i) + ":" + CardText(p.cards[0]) + "," + CardText(p.cards[1]) +
+                "\n";
     }
     if (onDealt) onDealt(*this);
 }
@@ -219,12 +248,14 @@ void MatchDriver::OnDealt(const GameManager& g) {
 void MatchDriver::OnAction(const GameManager& g, int seatIndex, int amount, bool fold) {
     const Player& p = seat(seatIndex);
     if (g.awaitedSeat() == -1) {
-        const bool blind = g.state == GameManager::State::Blind && (seatIndex == g.SBid || seatIndex == g.BBid) && !fold;
+        const bool blind = g.state == GameManager::State::Blind &&
+                           (seatIndex == g.SBid || seatIndex == g.BBid) && !fold;
         if (!blind) Fail("seat " + std::to_string(seatIndex) + " acted while no turn was open");
     } else if (g.awaitedSeat() != seatIndex || !p.isReady()) {
         Fail("seat " + std::to_string(seatIndex) + " acted out of turn");
     }
-    if (amount < 0 || amount > p.currChips) Fail("bet of " + std::to_string(amount) + " beyond the stack");
+    if (amount < 0 || amount > p.currChips)
+        Fail("bet of " + std::to_string(amount) + " beyond the stack");
     log_ += "A" + std::to_string(seatIndex) + (fold ? "F" : ":" + std::to_string(amount)) + "\n";
 }
 
@@ -239,18 +270,22 @@ void MatchDriver::OnPayout(const GameManager& g, const std::vector<int>& payouts
     log_ += " |";
     for (const CardObject* c : g.communityCards) log_ += " " + CardText(c);
     log_ += "\n";
-    if (paid != g.GetPot()) Fail("payouts " + std::to_string(paid) + " differ from the pot " + std::to_string(g.GetPot()));
+    if (paid != g.GetPot())
+        Fail("payouts " + std::to_string(paid) + " differ from the pot " +
+             std::to_string(g.GetPot()));
 }
 
-void MatchDriver::OnRefill(const GameManager&, int, int chips) { expectedChips_ += chips; }
+void MatchDriver::OnRefill(const GameManager&, int, int chips) {
+    expectedChips_ += chips;
+}
 
 void MatchDriver::OnHandEnd(const GameManager& g) {
     ++handsEnded_;
     handOpen_ = false;
     framesSinceHandEnd_ = 0;
     if (tableChips() != expectedChips_) {
-        Fail("hand " + std::to_string(g.handsDealt()) + ": " + std::to_string(tableChips()) + " chips on the table, " +
-             std::to_string(expectedChips_) + " expected");
+        Fail("hand " + std::to_string(g.handsDealt()) + ": " + std::to_string(tableChips()) +
+             " chips on the table, " + std::to_string(expectedChips_) + " expected");
     }
     for (const Player* p : g.players) {
         if (p->isActive() && p->currChips <= 0) Fail(p->name + " stays seated without chips");

@@ -34,8 +34,9 @@ TEST(MatchDriverBounds, FailsInsteadOfSpinningWhenAHandCannotEnd) {
         bool tutorial;
         const char* message;
     };
-    for (const Case& c : {Case{"unanswered turn", false, "s of game time (waiting for seat 0's turn)"},
-                          Case{"unclosed page", true, "frames"}}) {
+    for (const Case& c :
+         {Case{"unanswered turn", false, "s of game time (waiting for seat 0's turn)"},
+          Case{"unclosed page", true, "frames"}}) {
         MatchConfig config;
         config.policy = Policy::Call;
         config.tutorial = c.tutorial;
@@ -46,7 +47,8 @@ TEST(MatchDriverBounds, FailsInsteadOfSpinningWhenAHandCannotEnd) {
         EXPECT_NONFATAL_FAILURE(ended = driver.Play(3), c.message);
         EXPECT_EQ(ended, 0) << c.name;
         ASSERT_EQ(driver.failures().size(), 1u) << c.name << "\n" << Failures(driver);
-        EXPECT_NE(driver.failures()[0].find("did not end"), std::string::npos) << driver.failures()[0];
+        EXPECT_NE(driver.failures()[0].find("did not end"), std::string::npos)
+            << driver.failures()[0];
         EXPECT_EQ(driver.Play(1), 0) << c.name << ": a stopped driver plays no further";
     }
 }
@@ -84,7 +86,8 @@ void ExpectReplayPaysAsTheTable(MatchDriver& d) {
     ASSERT_FALSE(h.seats.empty());
     const std::vector<int> stacks = HandReplay(h).FinalStacks();
     for (std::size_t i = 0; i < h.seats.size(); ++i) {
-        EXPECT_EQ(stacks[i], h.seats[i].endChips) << "seat " << h.seats[i].seat << " in " << h.Encode();
+        EXPECT_EQ(stacks[i], h.seats[i].endChips)
+            << "seat " << h.seats[i].seat << " in " << h.Encode();
         // A busted seat may hold a new bot by now.
         if (h.seats[i].endChips > 0) {
             EXPECT_EQ(d.seat(h.seats[i].seat).currChips, h.seats[i].endChips);

@@ -1,3 +1,5 @@
+#include "table/settlement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,12 +8,15 @@
 #include <vector>
 
 #include "eval/hand_rank.h"
-#include "table/settlement.h"
 
 namespace {
 
-PotShare In(int bet, int rank) { return {bet, rank, true}; }
-PotShare Out(int bet) { return {bet, 0, false}; }
+PotShare In(int bet, int rank) {
+    return {bet, rank, true};
+}
+PotShare Out(int bet) {
+    return {bet, 0, false};
+}
 
 struct Example {
     const char* name;
@@ -24,14 +29,25 @@ TEST(DividePot, PaysTheWorkedExamples) {
     const std::vector<Example> examples = {
         {"one contender takes the folded bets", {In(100, 5), Out(100), Out(20)}, 1, {220, 0, 0}},
         {"clear winner", {In(100, 1), In(100, 2), Out(20)}, 1, {220, 0, 0}},
-        {"split: odd chip to the first tied seat after the button", {In(15, 3), In(15, 3), Out(5)}, 0, {18, 17, 0}},
-        {"split: the button decides who gets the odd chip", {In(15, 3), In(15, 3), Out(5)}, 1, {17, 18, 0}},
+        {"split: odd chip to the first tied seat after the button",
+         {In(15, 3), In(15, 3), Out(5)},
+         0,
+         {18, 17, 0}},
+        {"split: the button decides who gets the odd chip",
+         {In(15, 3), In(15, 3), Out(5)},
+         1,
+         {17, 18, 0}},
         {"side pot", {In(50, 1), In(100, 2), In(100, 3)}, 0, {150, 100, 0}},
         {"unmatched chips go back", {In(100, 1), In(50, 2), In(200, 3)}, 0, {250, 0, 100}},
         {"tie with different contributions", {In(50, 1), In(100, 1), In(100, 2)}, 0, {75, 175, 0}},
-        {"folded chips above every contender join the top layer", {In(40, 2), Out(90), In(40, 1)}, 0, {0, 0, 170}},
+        {"folded chips above every contender join the top layer",
+         {In(40, 2), Out(90), In(40, 1)},
+         0,
+         {0, 0, 170}},
         {"a hand no deck deals loses to the weakest real hand",
-         {In(100, HandRank::kImpossibleHand), In(100, 7462), Out(30)}, 0, {0, 230, 0}},
+         {In(100, HandRank::kImpossibleHand), In(100, 7462), Out(30)},
+         0,
+         {0, 230, 0}},
     };
     for (const Example& e : examples) {
         EXPECT_EQ(DividePot(e.seats, e.firstSeat), e.paid) << e.name;
@@ -48,13 +64,15 @@ std::vector<int> Reference(const std::vector<PotShare>& seats, int firstSeat) {
     std::vector<int> paid(seats.size(), 0);
     // Before the first chip every contender is eligible.
     std::array<bool, 9> group{};
-    for (int i = 0; i < n; ++i) group[static_cast<std::size_t>(i)] = seats[static_cast<std::size_t>(i)].contender;
+    for (int i = 0; i < n; ++i)
+        group[static_cast<std::size_t>(i)] = seats[static_cast<std::size_t>(i)].contender;
     long long chips = 0;
     auto settle = [&] {
         if (chips == 0) return;
         int best = -1;
         for (int i = 0; i < n; ++i) {
-            if (group[static_cast<std::size_t>(i)] && (best < 0 || seats[static_cast<std::size_t>(i)].rank < best)) {
+            if (group[static_cast<std::size_t>(i)] &&
+                (best < 0 || seats[static_cast<std::size_t>(i)].rank < best)) {
                 best = seats[static_cast<std::size_t>(i)].rank;
             }
         }
@@ -62,11 +80,15 @@ std::vector<int> Reference(const std::vector<PotShare>& seats, int firstSeat) {
         int count = 0;
         for (int k = 0; k < n; ++k) {
             const int i = (firstSeat + k) % n;
-            if (group[static_cast<std::size_t>(i)] && seats[static_cast<std::size_t>(i)].rank == best) winners[count++] = i;
+            if (group[static_cast<std::size_t>(i)] &&
+                seats[static_cast<std::size_t>(i)].rank == best)
+                winners[count++] = i;
         }
         const long long share = chips / count;
         long long odd = chips % count;
-        for (int w = 0; w < count; ++w) paid[static_cast<std::size_t>(winners[w])] += static_cast<int>(share + (odd-- > 0 ? 1 : 0));
+        for (int w = 0; w < count; ++w)
+            paid[static_cast<std::size_t>(winners[w])] +=
+                static_cast<int>(share + (odd-- > 0 ? 1 : 0));
         chips = 0;
     };
     for (int h = 1; h <= top; ++h) {

@@ -15,7 +15,8 @@ namespace {
 TEST(StoredStakes, HugeStacksAndBlindsAreCappedSoNoBetOverflows) {
     for (Policy policy : {Policy::AllIn, Policy::Raise, Policy::Bot}) {
         for (bool potLimit : {false, true}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(policy)) + (potLimit ? " pot limit" : " no limit"));
+            SCOPED_TRACE(std::to_string(static_cast<int>(policy)) +
+                         (potLimit ? " pot limit" : " no limit"));
             MatchConfig config;
             config.seed = 31 + static_cast<std::uint64_t>(policy);
             config.defaultGame = false;
@@ -41,8 +42,9 @@ TEST(StoredStakes, CountersAtTheIntLimitStayThereInsteadOfWrapping) {
     config.seed = 5;
     config.policy = Policy::Bot;
     MatchDriver driver(config);
-    const char* counters[] = {"StatHandsPlayed", "StatHandsWon", "StatShowdownsPlayed", "StatShowdownsWon",
-                              "StatNumFolds", "StatNumAllIns", "StatNumAllInWins"};
+    const char* counters[] = {"StatHandsPlayed",  "StatHandsWon", "StatShowdownsPlayed",
+                              "StatShowdownsWon", "StatNumFolds", "StatNumAllIns",
+                              "StatNumAllInWins"};
     for (const char* key : counters) eng::Prefs::SetInt(key, INT_MAX);
     // Posting a blind counts as a bet: proof that the counters were added to.
     driver.Play(40);

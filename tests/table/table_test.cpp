@@ -42,20 +42,30 @@ TEST(Table, MovesTheButtonAndBlindsOverSeatsInPlay) {
     struct Case {
         const char* name;
         int players;
-        int bustAfterFirst;  // -1: nobody
+        int bustAfterFirst;                // -1: nobody
         std::array<int, 3> first, second;  // dealer, small blind, big blind
     };
     const Case cases[] = {
-        {"heads-up: the human is big blind, the other seat dealer and small blind", 2, -1, {1, 1, 0}, {0, 0, 1}},
+        {"heads-up: the human is big blind, the other seat dealer and small blind",
+         2,
+         -1,
+         {1, 1, 0},
+         {0, 0, 1}},
         {"three seats", 3, -1, {0, 1, 2}, {1, 2, 0}},
         {"six seats", 6, -1, {0, 1, 2}, {1, 2, 3}},
         {"a busted seat is skipped by the button and both blinds", 6, 1, {0, 1, 2}, {2, 3, 4}},
-        {"three to two: big blind after the last one, the other seat both", 3, 1, {0, 1, 2}, {2, 2, 0}},
+        {"three to two: big blind after the last one, the other seat both",
+         3,
+         1,
+         {0, 1, 2},
+         {2, 2, 0}},
     };
     for (const Case& c : cases) {
         MatchDriver d(Custom(c.players));
         std::vector<std::array<int, 3>> hands;
-        d.onDealt = [&](MatchDriver& m) { hands.push_back({m.gm().dealer, m.gm().SBid, m.gm().BBid}); };
+        d.onDealt = [&](MatchDriver& m) {
+            hands.push_back({m.gm().dealer, m.gm().SBid, m.gm().BBid});
+        };
         d.onHandEnd = [&](MatchDriver& m) {
             if (c.bustAfterFirst >= 0 && m.handsEnded() == 1) Bust(m, c.bustAfterFirst);
         };
@@ -78,9 +88,12 @@ TEST(Table, PostsBlindsCappedAtTheStack) {
         State bbState;
     };
     const Case cases[] = {
-        {"odd big blind: the small blind rounds down", 201, 10000, 10000, 100, State::Ready, 201, State::Ready},
-        {"small blind larger than the stack goes all-in", 200, 50, 10000, 50, State::AllIn, 200, State::Ready},
-        {"big blind larger than the stack goes all-in", 200, 10000, 150, 100, State::Ready, 150, State::AllIn},
+        {"odd big blind: the small blind rounds down", 201, 10000, 10000, 100, State::Ready, 201,
+         State::Ready},
+        {"small blind larger than the stack goes all-in", 200, 50, 10000, 50, State::AllIn, 200,
+         State::Ready},
+        {"big blind larger than the stack goes all-in", 200, 10000, 150, 100, State::Ready, 150,
+         State::AllIn},
     };
     for (const Case& c : cases) {
         MatchConfig config = Custom(6);
@@ -91,7 +104,8 @@ TEST(Table, PostsBlindsCappedAtTheStack) {
             if (set) return;
             set = true;
             // Seats 1 and 2 post the first blinds; the rest of their stacks moves to seat 0.
-            m.seat(0).currChips += m.seat(1).currChips - c.sbStack + m.seat(2).currChips - c.bbStack;
+            m.seat(0).currChips +=
+                m.seat(1).currChips - c.sbStack + m.seat(2).currChips - c.bbStack;
             m.seat(1).currChips = c.sbStack;
             m.seat(2).currChips = c.bbStack;
         };
@@ -201,7 +215,8 @@ TEST(Table, OrdersContendersByHandThenContributionThenSeat) {
 }
 
 TEST(Table, CountsAPlayedHandOnlyWhenTheHumanStayedPastTheFirstRound) {
-    const std::pair<Policy, int> cases[] = {{Policy::Fold, 0}, {Policy::Call, 1}, {Policy::AllIn, 1}};
+    const std::pair<Policy, int> cases[] = {
+        {Policy::Fold, 0}, {Policy::Call, 1}, {Policy::AllIn, 1}};
     for (const auto& [policy, played] : cases) {
         MatchConfig config;
         config.policy = policy;
@@ -271,8 +286,9 @@ TEST(Table, NamesEveryActionInASentenceOfItsOwn) {
         Policy policy;
         const char* humanLine;  // after the human's name
     };
-    for (const Case& c : {Case{Policy::Call, " calls 200"}, Case{Policy::Raise, " raises to 400"},
-                          Case{Policy::AllIn, " goes all-in with 10000"}, Case{Policy::Fold, " folds"}}) {
+    for (const Case& c :
+         {Case{Policy::Call, " calls 200"}, Case{Policy::Raise, " raises to 400"},
+          Case{Policy::AllIn, " goes all-in with 10000"}, Case{Policy::Fold, " folds"}}) {
         MatchDriver d(Custom(3));
         // First hand with three seats: the human deals and acts first, facing the big blind.
         bool first = true;
@@ -287,7 +303,8 @@ TEST(Table, NamesEveryActionInASentenceOfItsOwn) {
         std::vector<std::string> lines;
         d.onHandEnd = [&](MatchDriver&) { lines = ActionLines(); };
         d.Play(1);
-        const std::string sb = d.seat(1).GetName(), bb = d.seat(2).GetName(), me = d.seat(0).GetName();
+        const std::string sb = d.seat(1).GetName(), bb = d.seat(2).GetName(),
+                          me = d.seat(0).GetName();
         EXPECT_TRUE(Has(lines, sb + " posts the small blind: 100")) << c.humanLine;
         EXPECT_TRUE(Has(lines, bb + " posts the big blind: 200")) << c.humanLine;
         EXPECT_TRUE(Has(lines, me + c.humanLine)) << c.humanLine;
@@ -295,9 +312,10 @@ TEST(Table, NamesEveryActionInASentenceOfItsOwn) {
             EXPECT_EQ(line.find("TID_"), std::string::npos) << line;
             EXPECT_EQ(line.find(" : "), std::string::npos) << "a glued line: " << line;
         }
-        const bool named = std::any_of(lines.begin(), lines.end(),
-                                       [](const std::string& l) { return l.find(" wins ") != std::string::npos ||
-                                                                         l.find(" split the pot") != std::string::npos; });
+        const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find(" wins ") != std::string::npos ||
+                   l.find(" split the pot") != std::string::npos;
+        });
         EXPECT_TRUE(named) << "the settlement names its winner";
         EXPECT_TRUE(d.failures().empty()) << Failures(d);
     }
@@ -318,19 +336,41 @@ TEST(Table, SplitsThePotIntoSidePotsAndNamesEveryWinner) {
         std::string line;  // names: seat i is "S<i>"
     };
     const Case cases[] = {
-        {"no all-in: one pot", {{100, State::Call}, {100, State::Call}, {20, State::Fold}}, {220},
-         {0, 1}, {0}, {220, 0, 0}, "S0 wins 220"},
+        {"no all-in: one pot",
+         {{100, State::Call}, {100, State::Call}, {20, State::Fold}},
+         {220},
+         {0, 1},
+         {0},
+         {220, 0, 0},
+         "S0 wins 220"},
         {"a short all-in: main pot and side pot, each winner named",
-         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}, {20, State::Fold}}, {170, 100},
-         {0, 1, 2}, {0}, {170, 100, 0, 0}, "S0 wins 170 \u00b7 S1 wins a side pot: 100"},
+         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}, {20, State::Fold}},
+         {170, 100},
+         {0, 1, 2},
+         {0},
+         {170, 100, 0, 0},
+         "S0 wins 170 \u00b7 S1 wins a side pot: 100"},
         {"two all-in levels and a bet nobody matched",
-         {{50, State::AllIn}, {100, State::AllIn}, {200, State::Call}}, {150, 100},
-         {1, 0, 2}, {1}, {0, 250, 100}, "S1 wins 250 \u00b7 S2 takes back 100"},
-        {"an even split", {{75, State::Call}, {75, State::Call}, {10, State::Fold}}, {160},
-         {0, 1}, {0, 1}, {80, 80, 0}, "S0 and S1 split the pot: 80 each"},
+         {{50, State::AllIn}, {100, State::AllIn}, {200, State::Call}},
+         {150, 100},
+         {1, 0, 2},
+         {1},
+         {0, 250, 100},
+         "S1 wins 250 \u00b7 S2 takes back 100"},
+        {"an even split",
+         {{75, State::Call}, {75, State::Call}, {10, State::Fold}},
+         {160},
+         {0, 1},
+         {0, 1},
+         {80, 80, 0},
+         "S0 and S1 split the pot: 80 each"},
         {"an uneven split with a side pot",
-         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}}, {150, 100},
-         {0, 1, 2}, {0, 1}, {75, 175, 0}, "S0 wins 75 \u00b7 S1 wins 175"},
+         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}},
+         {150, 100},
+         {0, 1, 2},
+         {0, 1},
+         {75, 175, 0},
+         "S0 wins 75 \u00b7 S1 wins 175"},
     };
     MatchDriver d(Custom(4));
     ASSERT_TRUE(d.app().RunUntil([&] { return d.gm().awaitedSeat() == 0; }, 100));

@@ -13,16 +13,29 @@
 // process-wide and each test starts without one.
 inline void InstallTableTexts() {
     std::vector<std::pair<std::string, std::string>> texts = {
-        {"TID_CHECK", "Check"}, {"TID_BET", "Bet"}, {"TID_ALLIN", "All in"}, {"TID_FOLD", "Fold"},
-        {"TID_CALL", "Call"}, {"TID_RAISETO", "Raise to"},
-        {"TID_LINE_SMALLBLIND", "{0} posts the small blind: {1}"}, {"TID_LINE_BIGBLIND", "{0} posts the big blind: {1}"},
-        {"TID_LINE_CHECK", "{0} checks"}, {"TID_LINE_CALL", "{0} calls {1}"}, {"TID_LINE_BET", "{0} bets {1}"},
-        {"TID_LINE_RAISETO", "{0} raises to {1}"}, {"TID_LINE_ALLIN", "{0} goes all-in with {1}"},
-        {"TID_LINE_FOLD", "{0} folds"}, {"TID_LINE_WINS", "{0} wins {1}"},
-        {"TID_LINE_SPLIT", "{0} split the pot: {1} each"}, {"TID_LINE_WINS_SIDE", "{0} wins a side pot: {1}"},
-        {"TID_LINE_RETURNED", "{0} takes back {1}"}, {"TID_LIST_AND", "{0} and {1}"},
-        {"TID_MAINPOT", "Main pot: {1}"}, {"TID_SIDEPOT", "Side pot {0}: {1}"}};
-    for (int i = 0; i < 10; ++i) texts.emplace_back("TID_RANKING_" + std::to_string(i), "Rank " + std::to_string(i));
+        {"TID_CHECK", "Check"},
+        {"TID_BET", "Bet"},
+        {"TID_ALLIN", "All in"},
+        {"TID_FOLD", "Fold"},
+        {"TID_CALL", "Call"},
+        {"TID_RAISETO", "Raise to"},
+        {"TID_LINE_SMALLBLIND", "{0} posts the small blind: {1}"},
+        {"TID_LINE_BIGBLIND", "{0} posts the big blind: {1}"},
+        {"TID_LINE_CHECK", "{0} checks"},
+        {"TID_LINE_CALL", "{0} calls {1}"},
+        {"TID_LINE_BET", "{0} bets {1}"},
+        {"TID_LINE_RAISETO", "{0} raises to {1}"},
+        {"TID_LINE_ALLIN", "{0} goes all-in with {1}"},
+        {"TID_LINE_FOLD", "{0} folds"},
+        {"TID_LINE_WINS", "{0} wins {1}"},
+        {"TID_LINE_SPLIT", "{0} split the pot: {1} each"},
+        {"TID_LINE_WINS_SIDE", "{0} wins a side pot: {1}"},
+        {"TID_LINE_RETURNED", "{0} takes back {1}"},
+        {"TID_LIST_AND", "{0} and {1}"},
+        {"TID_MAINPOT", "Main pot: {1}"},
+        {"TID_SIDEPOT", "Side pot {0}: {1}"}};
+    for (int i = 0; i < 10; ++i)
+        texts.emplace_back("TID_RANKING_" + std::to_string(i), "Rank " + std::to_string(i));
     for (int id : {2, 3, 4, 10, 11, 13, 14, 15, 16, 18, 19, 21}) {
         texts.emplace_back("HINT_ID_" + std::to_string(id), "Hint " + std::to_string(id));
     }
@@ -48,7 +61,7 @@ inline void InstallTableTexts() {
             bytes.push_back(static_cast<std::uint8_t>(c));
         }
     }
-    put(0);  // no extra blocks
+    put(0);                       // no extra blocks
     const eng::LogCapture quiet;  // the pack reader logs every entry
     LanguagePack::Create(bytes, 0, "default");
 }

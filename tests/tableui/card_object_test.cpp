@@ -1,10 +1,11 @@
+#include "tableui/card_object.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/headless/headless.h"
 #include "platform/time.h"
-#include "tableui/card_object.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST_F(CardView, FlipsThroughASliverToTheFaceOnGameTime) {
     eng::Time::SetTimeScale(0);
     const float paused = view->cardRenderer->node().localScale.x;
     app.Frames(30);
-    EXPECT_EQ(view->cardRenderer->node().localScale.x, paused) << "a flip stands still while time is stopped";
+    EXPECT_EQ(view->cardRenderer->node().localScale.x, paused)
+        << "a flip stands still while time is stopped";
     eng::Time::SetTimeScale(1);
     app.Frames(10);
     EXPECT_EQ(shown(), face);

@@ -17,7 +17,9 @@ protected:
         real = t.hud().turn;
     }
     bool Shown(const std::string& path) { return uitest::Shown(t.app(), "HUD/Controls/" + path); }
-    std::string Label(const std::string& path) { return uitest::TextOf(t.app(), "HUD/Controls/" + path + "/Label"); }
+    std::string Label(const std::string& path) {
+        return uitest::TextOf(t.app(), "HUD/Controls/" + path + "/Label");
+    }
     eng::Slider& slider() { return *t.hud().RaiseSlider; }
     int Ticks() {
         int n = 0;
@@ -42,19 +44,20 @@ TEST_F(ActionControlsTest, LabelsLimitsAndStoredAmountsFollowTheTurn) {
     };
     const std::string n = "\n";
     const Case cases[] = {
-        {"calling costs everything", 600, 1200, 5000, 500, 0, T("TID_ALLIN"), true, false, false, "", 500, -1, -1},
-        {"first to act after the flop", 0, 400, 9800, 9800, 0, T("TID_CHECK"), false, true, true, T("TID_BET") + n + "400",
-         0, 400, 9800},
+        {"calling costs everything", 600, 1200, 5000, 500, 0, T("TID_ALLIN"), true, false, false,
+         "", 500, -1, -1},
+        {"first to act after the flop", 0, 400, 9800, 9800, 0, T("TID_CHECK"), false, true, true,
+         T("TID_BET") + n + "400", 0, 400, 9800},
         {"big blind with no raise", 0, 200, 9800, 9800, 200, T("TID_CHECK"), false, true, true,
          T("TID_RAISETO") + n + "400", 0, 200, 9800},
         {"a call and a raise", 200, 400, 5000, 9800, 0, T("TID_CALL") + n + "200", true, true, true,
          T("TID_RAISETO") + n + "400", 200, 400, 5000},
-        {"pot limit above the stack", 200, 400, 20000, 9800, 0, T("TID_CALL") + n + "200", true, true, true,
-         T("TID_RAISETO") + n + "400", 200, 400, 9800},
-        {"smallest raise costs everything", 200, 3000, 3000, 3000, 100, T("TID_CALL") + n + "200", true, true, false,
-         T("TID_ALLIN"), 200, 3000, -1},
-        {"nobody can answer a raise", 200, 200, 200, 9800, 0, T("TID_CALL") + n + "200", true, false, false, "", 200,
-         -1, -1},
+        {"pot limit above the stack", 200, 400, 20000, 9800, 0, T("TID_CALL") + n + "200", true,
+         true, true, T("TID_RAISETO") + n + "400", 200, 400, 9800},
+        {"smallest raise costs everything", 200, 3000, 3000, 3000, 100, T("TID_CALL") + n + "200",
+         true, true, false, T("TID_ALLIN"), 200, 3000, -1},
+        {"nobody can answer a raise", 200, 200, 200, 9800, 0, T("TID_CALL") + n + "200", true,
+         false, false, "", 200, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +99,8 @@ TEST_F(ActionControlsTest, EachPressSendsItsOneActionAndHidesTheControls) {
     ASSERT_TRUE(t.app().DragSlider("HUD/Controls/Raise/Slider", target));
     const int chosen = t.hud().minBet();
     EXPECT_EQ(chosen, static_cast<int>(slider().value()));
-    EXPECT_EQ(Label("Raise/Button"), T("TID_RAISETO") + "\n" + std::to_string(chosen + real.currBet));
+    EXPECT_EQ(Label("Raise/Button"),
+              T("TID_RAISETO") + "\n" + std::to_string(chosen + real.currBet));
     ASSERT_TRUE(t.app().Tap("HUD/Controls/Raise/Button"));
     EXPECT_FALSE(Shown(""));
     ASSERT_EQ(t.actions().size(), 1u);
@@ -120,7 +124,8 @@ TEST_F(ActionControlsTest, KeysPressTheControlsOnlyWhileTheTableIsCurrent) {
 TEST_F(ActionControlsTest, SliderTicksOncePerSecondOfRealTime) {
     eng::Time::SetTimeScale(0);  // the tick limit runs on real time
     const float lo = slider().minValue(), hi = slider().maxValue();
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(t.app().DragSlider("HUD/Controls/Raise/Slider", i % 2 ? lo : hi));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(t.app().DragSlider("HUD/Controls/Raise/Slider", i % 2 ? lo : hi));
     EXPECT_EQ(Ticks(), 1);
     t.app().RunFor(1.0);
     ASSERT_TRUE(t.app().DragSlider("HUD/Controls/Raise/Slider", lo + (hi - lo) / 2));
@@ -136,7 +141,8 @@ TEST(TurnTimeLimit, TimingOutChecksWhenFreeAndFoldsOtherwise) {
     ASSERT_TRUE(t.Open());
     bool checked = false, folded = false;
     for (int hand = 0; hand < 40 && !(checked && folded); ++hand) {
-        ASSERT_TRUE(t.app().RunUntil([&] { return t.actions().size() > static_cast<std::size_t>(hand); }, 600));
+        ASSERT_TRUE(t.app().RunUntil(
+            [&] { return t.actions().size() > static_cast<std::size_t>(hand); }, 600));
         const TableScene::Action& a = t.actions().back();
         if (a.toCall == 0) {
             EXPECT_FALSE(a.fold) << "a free turn checks";

@@ -3,8 +3,8 @@
 #include "platform/random.h"
 #include "progress/stat_manager.h"
 #include "shell/popup.h"
-#include "tableui/result.h"
 #include "table_fixture.h"
+#include "tableui/result.h"
 
 namespace {
 
@@ -38,8 +38,10 @@ PlayedMatch PushUntilTheEnd(TableScene& t) {
         if (Shown(t.app(), "HUD/Controls/Raise/Slider")) {
             t.app().DragSlider("HUD/Controls/Raise/Slider", t.hud().RaiseSlider->maxValue());
         }
-        if (Shown(t.app(), "HUD/Controls/Raise")) t.app().Tap("HUD/Controls/Raise/Button");
-        else t.app().Tap("HUD/Controls/Call");
+        if (Shown(t.app(), "HUD/Controls/Raise"))
+            t.app().Tap("HUD/Controls/Raise/Button");
+        else
+            t.app().Tap("HUD/Controls/Call");
     }
     return m;
 }
@@ -53,10 +55,14 @@ void SeedStatistics() {
 }
 
 void ExpectMatchFigures(TableScene& t) {
-    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row0/Value"), std::to_string(StatManager::GetShowdownsPlayed() - 11));
-    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row1/Value"), std::to_string(StatManager::GetShowdownsWon() - 4));
-    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row2/Value"), std::to_string(StatManager::GetNumFolds() - 30));
-    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row3/Value"), std::to_string(StatManager::GetNumAllIns() - 2));
+    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row0/Value"),
+              std::to_string(StatManager::GetShowdownsPlayed() - 11));
+    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row1/Value"),
+              std::to_string(StatManager::GetShowdownsWon() - 4));
+    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row2/Value"),
+              std::to_string(StatManager::GetNumFolds() - 30));
+    EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row3/Value"),
+              std::to_string(StatManager::GetNumAllIns() - 2));
     EXPECT_EQ(TextOf(t.app(), "Result/Stats/Row4/Value"), FormatPlayTime(t.gm().totalTime));
     EXPECT_GT(StatManager::GetNumAllIns(), 2) << "the human went all in through the controls";
 }
@@ -85,7 +91,8 @@ TEST(MatchThroughTheControls, EndsOnTheWinAndTheLoseScreenAndLeavesThroughLoadin
         t.app().RunFor(0.3);
         t.app().PressKey(eng::Key::Back);
         t.app().Frames(2);
-        EXPECT_EQ(GenericPanel::CurrentPanel(), TableScene::panelOf(t.hud().ResultScreen)) << "back never returns to the table";
+        EXPECT_EQ(GenericPanel::CurrentPanel(), TableScene::panelOf(t.hud().ResultScreen))
+            << "back never returns to the table";
         EXPECT_FALSE(Shown(t.app(), "HUD"));
 
         // A win plays again, a loss goes to the menu; both through the loading scene.
@@ -105,7 +112,9 @@ protected:
         ASSERT_TRUE(t.Open());
         ASSERT_TRUE(t.WaitForTurn());
     }
-    GenericPanel* Panel(const std::string& path) { return t.app().Find(path)->GetComponent<GenericPanel>(); }
+    GenericPanel* Panel(const std::string& path) {
+        return t.app().Find(path)->GetComponent<GenericPanel>();
+    }
     GenericPanel* Table() { return TableScene::panelOf(HUD::instance); }
 
     TableScene t{false};
@@ -128,7 +137,8 @@ TEST_F(TableNavigationTest, PauseStopsTheTableAndEveryWayBackRunsItAgain) {
         EXPECT_FALSE(Shown(t.app(), "HUD"));
         EXPECT_EQ(eng::Time::timeScale(), 0.f);
         t.app().PressKey(eng::Key::Back);
-        EXPECT_EQ(GenericPanel::CurrentPanel(), Panel("Pause")) << "the back key during the fade-in is ignored";
+        EXPECT_EQ(GenericPanel::CurrentPanel(), Panel("Pause"))
+            << "the back key during the fade-in is ignored";
         t.app().RunFor(0.2);
         t.app().PressKey(eng::Key::Back);
         EXPECT_EQ(GenericPanel::CurrentPanel(), Table());

@@ -20,8 +20,8 @@ TEST(PlayTimeTest, RoundsToTheMillisecondThenDropsTheFraction) {
         const char* shown;
     };
     for (const Case& c : {Case{0, "00:00:00"}, Case{0.4f, "00:00:00"}, Case{65.4f, "00:01:05"},
-                          Case{59.9996f, "00:01:00"}, Case{3599.9f, "00:59:59"}, Case{3725, "01:02:05"},
-                          Case{90000, "25:00:00"}, Case{-3, "00:00:00"}}) {
+                          Case{59.9996f, "00:01:00"}, Case{3599.9f, "00:59:59"},
+                          Case{3725, "01:02:05"}, Case{90000, "25:00:00"}, Case{-3, "00:00:00"}}) {
         EXPECT_EQ(FormatPlayTime(c.seconds), c.shown) << c.seconds;
     }
 }
@@ -63,13 +63,15 @@ TEST_F(TablePanelsTest, ResultShowsTheBackgroundOfTheOutcomeAndTheFiveFigures) {
     EXPECT_TRUE(Shown(*app, "Result/BgWin"));
     EXPECT_FALSE(Shown(*app, "Result/BgLose"));
     const char* expected[5] = {"7", "3", "12", "2", "01:02:05"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(TextOf(*app, "Result/Stats/Row" + std::to_string(i) + "/Value"), expected[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(TextOf(*app, "Result/Stats/Row" + std::to_string(i) + "/Value"), expected[i]);
     EXPECT_EQ(TextOf(*app, "Result/Stats/Row4/Caption"), T("TID_PLAYTIME"));
 
     result->Init(false, 0, 0, 0, 0, 0.4f);
     EXPECT_FALSE(Shown(*app, "Result/BgWin"));
     EXPECT_TRUE(Shown(*app, "Result/BgLose"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(TextOf(*app, "Result/Stats/Row" + std::to_string(i) + "/Value"), "0");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(TextOf(*app, "Result/Stats/Row" + std::to_string(i) + "/Value"), "0");
     EXPECT_EQ(TextOf(*app, "Result/BgLose/Title"), T("TID_YOULOSE"));
 }
 
@@ -86,7 +88,8 @@ TEST_F(TablePanelsTest, ResultButtonsLeaveThroughTheLoadingScene) {
         const int generation = app->engine().sceneGeneration();
         ASSERT_TRUE(app->Tap(c.button));
         std::vector<std::string> seen;
-        if (app->engine().sceneGeneration() != generation) seen.push_back(app->engine().currentScene());
+        if (app->engine().sceneGeneration() != generation)
+            seen.push_back(app->engine().currentScene());
         for (const std::string& s : uitest::ScenesUntil(*app, c.scene)) seen.push_back(s);
         EXPECT_EQ(seen, (std::vector<std::string>{"Loading", c.scene}));
     }
@@ -99,8 +102,8 @@ TEST_F(TablePanelsTest, HelpDrawsTheExampleHandsWithTheSelectedDeck) {
         OpenHelp();
         for (int row = 0; row < 10; ++row) {
             for (int c = 0; c < 5; ++c) {
-                const std::string path = "Help/Scroll/Content/Rankings/" + std::to_string(row) + "/Cards/" +
-                                         std::to_string(c);
+                const std::string path = "Help/Scroll/Content/Rankings/" + std::to_string(row) +
+                                         "/Cards/" + std::to_string(c);
                 const Help::ExampleCard e = Help::kExamples[row][c];
                 const eng::SpriteRef expected = SkinManager::GetCardSprite(e.rank, e.suit);
                 ASSERT_NE(expected, nullptr);
@@ -134,9 +137,10 @@ TEST_F(TablePanelsTest, TabsShowOnePageAndOnlyTheRulesTabScrollsToTheTop) {
     };
     const char* pages[3] = {"Rankings", "Actions", "Rules"};
     const char* tabs[3] = {"RankingButton", "ActionsButton", "RulesButton"};
-    for (const Case& c : {Case{"ActionsButton", "Actions", false}, Case{"RulesButton", "Rules", true},
-                          Case{"RankingButton", "Rankings", false}, Case{"RulesButton", "Rules", true},
-                          Case{"ActionsButton", "Actions", false}}) {
+    for (const Case& c :
+         {Case{"ActionsButton", "Actions", false}, Case{"RulesButton", "Rules", true},
+          Case{"RankingButton", "Rankings", false}, Case{"RulesButton", "Rules", true},
+          Case{"ActionsButton", "Actions", false}}) {
         SCOPED_TRACE(c.tab);
         app->Frames(1);
         help->scroll->SetVerticalNormalizedPosition(0.5f);
@@ -144,11 +148,15 @@ TEST_F(TablePanelsTest, TabsShowOnePageAndOnlyTheRulesTabScrollsToTheTop) {
         ASSERT_LT(before, 1.f) << "the page is too short to scroll";
         ASSERT_TRUE(app->Tap(std::string("Help/Bottom/") + c.tab));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(Shown(*app, std::string("Help/Scroll/Content/") + pages[i]), pages[i] == std::string(c.page));
-            EXPECT_EQ(Shown(*app, std::string("Help/Bottom/") + tabs[i]), tabs[i] != std::string(c.tab));
+            EXPECT_EQ(Shown(*app, std::string("Help/Scroll/Content/") + pages[i]),
+                      pages[i] == std::string(c.page));
+            EXPECT_EQ(Shown(*app, std::string("Help/Bottom/") + tabs[i]),
+                      tabs[i] != std::string(c.tab));
         }
-        if (c.toTop) EXPECT_EQ(ScrollPosition(), 1.f);
-        else EXPECT_NE(ScrollPosition(), 1.f);
+        if (c.toTop)
+            EXPECT_EQ(ScrollPosition(), 1.f);
+        else
+            EXPECT_NE(ScrollPosition(), 1.f);
     }
 }
 
@@ -200,7 +208,8 @@ TEST(HelpMenuTest, ComesBackToTheTopWheneverShown) {
         menu->scroll->SetVerticalNormalizedPosition(0.25f);
         menu->node().SetActive(false);
         menu->node().SetActive(true);
-        EXPECT_FLOAT_EQ(menu->scroll->verticalNormalizedPosition(), 0.25f) << "moved before the end of the frame";
+        EXPECT_FLOAT_EQ(menu->scroll->verticalNormalizedPosition(), 0.25f)
+            << "moved before the end of the frame";
         app->Frames(1);
         EXPECT_FLOAT_EQ(menu->scroll->verticalNormalizedPosition(), 1.f);
     }

@@ -46,7 +46,12 @@ public:
         observer_ = {};
         const bool ok = app_->RunUntil([] { return GameManager::instance != nullptr; }, 1);
         if (ok) gm().observer = &observer_;
-        return ok && app_->RunUntil([] { return GenericPanel::CurrentPanel() != nullptr && HUD::instance != nullptr; }, 5);
+        return ok && app_->RunUntil(
+                         [] {
+                             return GenericPanel::CurrentPanel() != nullptr &&
+                                    HUD::instance != nullptr;
+                         },
+                         5);
     }
     bool OnTable() const {
         return HUD::instance != nullptr && GenericPanel::CurrentPanel() == panelOf(HUD::instance);
@@ -54,7 +59,10 @@ public:
     // Steps until the controls wait for the human with no page over them.
     bool WaitForTurn(double seconds = 120) {
         return app_->RunUntil(
-            [this] { return OnTable() && hud().buttonsShown && gm().awaitedSeat() == 0 && Faded(); }, seconds);
+            [this] {
+                return OnTable() && hud().buttonsShown && gm().awaitedSeat() == 0 && Faded();
+            },
+            seconds);
     }
     // Steps until the tutorial shows this page, faded in and ready for a press.
     bool WaitForPage(int page, double seconds = 120) {
@@ -62,15 +70,21 @@ public:
     }
     bool PageShown(int page) const {
         Tutorial* t = Tutorial::instance;
-        if (t == nullptr || GenericPanel::CurrentPanel() != panelOf(t) || !t->node().activeInHierarchy()) return false;
+        if (t == nullptr || GenericPanel::CurrentPanel() != panelOf(t) ||
+            !t->node().activeInHierarchy())
+            return false;
         eng::Node* p = t->node().child(static_cast<std::size_t>(page));
         return p != nullptr && p->activeSelf();
     }
-    bool AnyPageShown() const { return Tutorial::instance != nullptr && Tutorial::instance->node().activeInHierarchy(); }
+    bool AnyPageShown() const {
+        return Tutorial::instance != nullptr && Tutorial::instance->node().activeInHierarchy();
+    }
     bool PressOnPage(int page, const std::string& button) {
         return app_->Tap("Tutorial/" + std::to_string(page) + "/Frame/" + button);
     }
-    int CardId(int seatIndex, int c) const { return Id(seat(seatIndex).cards[static_cast<std::size_t>(c)]); }
+    int CardId(int seatIndex, int c) const {
+        return Id(seat(seatIndex).cards[static_cast<std::size_t>(c)]);
+    }
     int BoardId(int i) const { return Id(gm().communityCards[i]); }
 
     // The human's actions as the table received them: the amount to call
@@ -82,7 +96,9 @@ public:
     };
     const std::vector<Action>& actions() const { return observer_.actions; }
 
-    static GenericPanel* panelOf(const eng::Component* c) { return c->node().GetComponent<GenericPanel>(); }
+    static GenericPanel* panelOf(const eng::Component* c) {
+        return c->node().GetComponent<GenericPanel>();
+    }
 
 private:
     static eng::HeadlessApp::Options Options(float frameTime) {

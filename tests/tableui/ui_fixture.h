@@ -16,14 +16,18 @@ using shelltest::TextOf;
 struct App : shelltest::FreshApp {
     explicit App(const eng::HeadlessApp::Options& options = {}) : shelltest::FreshApp(options) {
         GenericPanel::SetCurrentPanel(nullptr);  // the last app's scene is gone
-        if (auto bytes = eng::Resources::LoadBytes("gameTexts")) LanguagePack::Create(*bytes, 0, "default");
+        if (auto bytes = eng::Resources::LoadBytes("gameTexts"))
+            LanguagePack::Create(*bytes, 0, "default");
     }
 };
 
-inline std::string T(const std::string& id) { return LanguagePack::GetTranslatedString(id, "default"); }
+inline std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
 
 // The scenes passed through, in order, until the named one is current.
-inline std::vector<std::string> ScenesUntil(eng::HeadlessApp& app, const std::string& scene, double seconds = 3) {
+inline std::vector<std::string> ScenesUntil(eng::HeadlessApp& app, const std::string& scene,
+                                            double seconds = 3) {
     std::vector<std::string> seen;
     int generation = app.engine().sceneGeneration();
     app.RunUntil(
@@ -43,7 +47,11 @@ inline bool OpenScene(eng::HeadlessApp& app, const std::string& scene) {
     const int generation = app.engine().sceneGeneration();
     app.engine().LoadScene(scene);
     const bool ok = app.RunUntil(
-        [&] { return app.engine().sceneGeneration() != generation && GenericPanel::CurrentPanel() != nullptr; }, 2);
+        [&] {
+            return app.engine().sceneGeneration() != generation &&
+                   GenericPanel::CurrentPanel() != nullptr;
+        },
+        2);
     app.RunFor(0.4);
     return ok;
 }

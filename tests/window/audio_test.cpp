@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -26,7 +25,8 @@ struct AudioTest : ::testing::Test {
     }
     AudioClipRef Load(const std::string& name, bool streamed) {
         SdlResources res(nullptr, true);
-        const std::string file = std::string(ACEHIGH_TEST_ASSET_DIR) + "/" + name + (streamed ? ".ogg" : ".wav");
+        const std::string file =
+            std::string(ACEHIGH_TEST_ASSET_DIR) + "/" + name + (streamed ? ".ogg" : ".wav");
         AudioClipRef c = res.LoadClip(file, name, streamed);
         if (c) clips.push_back(c);
         return c;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/sdl/canvas_fit.h"
+
+#include <gtest/gtest.h>
 
 namespace eng {
 namespace {
@@ -14,12 +14,20 @@ TEST(CanvasFitTest, ShorterSideKeepsItsUnitsAndExtremeRatiosGetBars) {
     };
     const Case cases[] = {
         {1280, 720, {1280, 720}, 1, {0, 0}},
-        {2560, 1440, {1280, 720}, 2, {0, 0}},     // high-DPI drawable: same canvas, twice the pixels
-        {1024, 768, {1280, 960}, 0.8f, {0, 0}},   // 4:3 grows taller
-        {1600, 1000, {1280, 800}, 1.25f, {0, 0}}, // 16:10
-        {2520, 1080, {1680, 720}, 1.5f, {0, 0}},  // 21:9 grows wider
-        {3000, 1000, {1680, 720}, 1000.f / 720, {(3000 - 1680 * (1000.f / 720)) / 2, 0}},  // beyond 21:9: side bars
-        {1000, 1000, {1280, 960}, 1000.f / 1280, {0, (1000 - 960 * (1000.f / 1280)) / 2}}, // beyond 4:3: bars above and below
+        {2560, 1440, {1280, 720}, 2, {0, 0}},    // high-DPI drawable: same canvas, twice the pixels
+        {1024, 768, {1280, 960}, 0.8f, {0, 0}},  // 4:3 grows taller
+        {1600, 1000, {1280, 800}, 1.25f, {0, 0}},  // 16:10
+        {2520, 1080, {1680, 720}, 1.5f, {0, 0}},   // 21:9 grows wider
+        {3000,
+         1000,
+         {1680, 720},
+         1000.f / 720,
+         {(3000 - 1680 * (1000.f / 720)) / 2, 0}},  // beyond 21:9: side bars
+        {1000,
+         1000,
+         {1280, 960},
+         1000.f / 1280,
+         {0, (1000 - 960 * (1000.f / 1280)) / 2}},  // beyond 4:3: bars above and below
     };
     for (const Case& c : cases) {
         const CanvasFit f = FitCanvas(c.w, c.h);

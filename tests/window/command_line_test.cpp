@@ -21,7 +21,8 @@ struct GameRun {
 };
 
 GameRun RunGame(const fs::path& dir, const std::string& tag, const std::vector<std::string>& args,
-            const std::vector<std::string>& env = kDummyVideo, const std::string& exe = ACEHIGH_EXE) {
+                const std::vector<std::string>& env = kDummyVideo,
+                const std::string& exe = ACEHIGH_EXE) {
     const fs::path log = dir / ("out-" + tag + ".txt");
     std::vector<std::string> argv = {exe, "--data-dir", (dir / ("data-" + tag)).string()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -31,7 +32,9 @@ GameRun RunGame(const fs::path& dir, const std::string& tag, const std::vector<s
     return {rc, ReadFile(log)};
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Every value that cannot be run stops the game at once with exit code 2 and
 // one line, with or without a window; before, the window ran for ever.
@@ -60,9 +63,12 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
         {{"--seed", "18446744073709551616"}, "--seed " + seedRange + "18446744073709551616"},
         {{"--seed", " 7"}, "--seed " + seedRange + " 7"},
         {{}, "ACEHIGH_SEED " + seedRange + "-5", {"ACEHIGH_SEED=-5"}},
-        {{"--script", script.string()}, "--script " + script.string() + ": line 2: a line starts with its time"},
-        {{"--script", nanScript.string()}, "--script " + nanScript.string() + ": line 1: a line starts with its time"},
-        {{"--script", dir.path.string()}, "cannot read " + dir.path.string() + ": is a folder, not a file"},
+        {{"--script", script.string()},
+         "--script " + script.string() + ": line 2: a line starts with its time"},
+        {{"--script", nanScript.string()},
+         "--script " + nanScript.string() + ": line 1: a line starts with its time"},
+        {{"--script", dir.path.string()},
+         "cannot read " + dir.path.string() + ": is a folder, not a file"},
         {{"--script", (dir.path / "none.txt").string()}, "none.txt: no such file"},
         {{"--size", "99999999999x720"}, "--size needs WIDTHxHEIGHT"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
@@ -86,8 +92,10 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
     // The edges of the ranges are accepted; --help lists --verbose.
     const fs::path quit = dir.path / "quit.txt";
     std::ofstream(quit) << "0 quit\n";
-    const GameRun edge = RunGame(dir.path, "edge", {"--headless", "--scene", "gallery", "--seed", "18446744073709551615",
-                                                "--at", "86400", "--script", quit.string()});
+    const GameRun edge =
+        RunGame(dir.path, "edge",
+                {"--headless", "--scene", "gallery", "--seed", "18446744073709551615", "--at",
+                 "86400", "--script", quit.string()});
     EXPECT_EQ(edge.rc, 0) << edge.output;
     const GameRun help = RunGame(dir.path, "help", {"--help"});
     EXPECT_EQ(help.rc, 0);
@@ -100,8 +108,8 @@ TEST(CommandLineTest, AScreenshotThatCannotBeWrittenWholeIsAFailureAndLeavesNoFi
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     const fs::path png = dir.path / "shot.png";
-    const std::vector<std::string> shot = {"--scene", "gallery", "--size", "320x200", "--screenshot", png.string(),
-                                           "--at", "0"};
+    const std::vector<std::string> shot = {"--scene",      "gallery",    "--size", "320x200",
+                                           "--screenshot", png.string(), "--at",   "0"};
 
     const GameRun ok = RunGame(dir.path, "ok", shot);
     EXPECT_EQ(ok.rc, 0) << ok.output;
@@ -109,8 +117,9 @@ TEST(CommandLineTest, AScreenshotThatCannotBeWrittenWholeIsAFailureAndLeavesNoFi
     fs::remove(png);
 
     // sh: SIGXFSZ ignored, files capped at 8 blocks of 512 bytes.
-    std::vector<std::string> capped = {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$@\"", "sh", ACEHIGH_EXE,
-                                       "--data-dir", (dir.path / "data-capped").string()};
+    std::vector<std::string> capped = {
+        "/bin/sh",   "-c",         "trap '' XFSZ; ulimit -f 8; exec \"$@\"", "sh",
+        ACEHIGH_EXE, "--data-dir", (dir.path / "data-capped").string()};
     capped.insert(capped.end(), shot.begin(), shot.end());
     const fs::path log = dir.path / "out-capped.txt";
     const pid_t pid = Spawn(capped, kDummyVideo, log.string());
@@ -118,17 +127,22 @@ TEST(CommandLineTest, AScreenshotThatCannotBeWrittenWholeIsAFailureAndLeavesNoFi
     const int rc = WaitFor(pid, 30);
     const std::string out = ReadFile(log);
     EXPECT_EQ(rc, 1) << out;
-    EXPECT_NE(out.find("Cannot write screenshot " + png.string() + ": File too large"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cannot write screenshot " + png.string() + ": File too large"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(out.find("Screenshot written"), std::string::npos) << out;
     for (const auto& entry : fs::directory_iterator(dir.path)) {
         EXPECT_EQ(entry.path().filename().string().rfind("shot.png", 0), std::string::npos)
             << entry.path() << " left behind";
     }
 
-    const GameRun noFolder = RunGame(dir.path, "nofolder", {"--scene", "gallery", "--size", "320x200", "--screenshot",
-                                                        (dir.path / "no" / "such" / "shot.png").string(), "--at", "0"});
+    const GameRun noFolder =
+        RunGame(dir.path, "nofolder",
+                {"--scene", "gallery", "--size", "320x200", "--screenshot",
+                 (dir.path / "no" / "such" / "shot.png").string(), "--at", "0"});
     EXPECT_EQ(noFolder.rc, 1) << noFolder.output;
-    EXPECT_NE(noFolder.output.find("Cannot write screenshot"), std::string::npos) << noFolder.output;
+    EXPECT_NE(noFolder.output.find("Cannot write screenshot"), std::string::npos)
+        << noFolder.output;
 }
 
 // Without its asset folder the game says so in one line naming where it looked.
@@ -145,9 +159,12 @@ TEST(CommandLineTest, NoAssetFolderIsOneLineNamingTheFoldersSearched) {
     std::vector<std::string> env = kDummyVideo;
     env.push_back("ACEHIGH_ASSET_DIR=" + (dir.path / "elsewhere").string());
     for (const char* mode : {"--headless", "--verbose"}) {
-        const GameRun r = RunGame(dir.path, mode + 2, {mode, "--scene", "gallery", "--script", quit.string()}, env, exe.string());
+        const GameRun r =
+            RunGame(dir.path, mode + 2, {mode, "--scene", "gallery", "--script", quit.string()},
+                    env, exe.string());
         EXPECT_EQ(r.rc, 0) << r.output;
-        const std::string line = "No readable assets folder (looked in " + (dir.path / "bin" / "assets").string() + ", " +
+        const std::string line = "No readable assets folder (looked in " +
+                                 (dir.path / "bin" / "assets").string() + ", " +
                                  (dir.path / "elsewhere").string() + ")";
         EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("Missing picture"), std::string::npos) << r.output;
@@ -166,14 +183,16 @@ TEST(CommandLineTest, TheLanguagePackLinesGoToTheLogFileAndOnlyVerboseShowsThem)
     std::ofstream(quit) << "8 quit\n";
     for (const bool verbose : {false, true}) {
         const std::string tag = verbose ? "verbose" : "quiet";
-        std::vector<std::string> args = {"--headless", "--scene", "Startup", "--script", quit.string()};
+        std::vector<std::string> args = {"--headless", "--scene", "Startup", "--script",
+                                         quit.string()};
         if (verbose) args.push_back("--verbose");
         const GameRun r = RunGame(dir.path, tag, args);
         EXPECT_EQ(r.rc, 0) << r.output.substr(0, 2000);
         const std::string file = ReadFile(dir.path / ("data-" + tag) / "acehigh.log");
         EXPECT_NE(file.find("Number of languages = 8"), std::string::npos);
         EXPECT_GT(Lines(file), 2000u) << "every ID and text of the pack is in the file";
-        EXPECT_EQ(r.output.find("Translated string: ") != std::string::npos, verbose) << r.output.substr(0, 2000);
+        EXPECT_EQ(r.output.find("Translated string: ") != std::string::npos, verbose)
+            << r.output.substr(0, 2000);
     }
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -136,7 +135,8 @@ TEST_F(DrawingTest, GroupsClippingFillsTintsAndOrder) {
     for (const Probe& p : probes) Check(pic, p);
 }
 
-Node* PictureBox(Node& parent, const std::string& name, Rect r, SpriteRef sprite, Color c = Color::White()) {
+Node* PictureBox(Node& parent, const std::string& name, Rect r, SpriteRef sprite,
+                 Color c = Color::White()) {
     Node* n = Box(parent, name, r, c);
     n->GetComponent<Image>()->sprite = std::move(sprite);
     return n;
@@ -150,7 +150,8 @@ TEST_F(DrawingTest, OpaquePicturesCopyAndTransparentOnesBlend) {
         const SpriteRef white = Resources::Load("UI/white");
         const std::vector<SpriteRef> faces = Resources::LoadDeck("Deck/0");
         const SpriteRef room = Resources::Load("BG/0");
-        flagsRight = white && white->opaque && white->solid && room && !room->solid && room->opaque && faces.size() == 52 && !faces[0]->opaque;
+        flagsRight = white && white->opaque && white->solid && room && !room->solid &&
+                     room->opaque && faces.size() == 52 && !faces[0]->opaque;
         Box(root, "Red", {0, 0, 1280, 720}, {1, 0, 0, 1});
         PictureBox(root, "White", {0, 0, 100, 100}, white);
         Node* group = root.CreateChild("Half");
@@ -162,7 +163,8 @@ TEST_F(DrawingTest, OpaquePicturesCopyAndTransparentOnesBlend) {
     });
     EXPECT_TRUE(flagsRight) << "opacity and one colour of UI/white, BG/0 and a deck face";
     ASSERT_TRUE(pic.ok());
-    EXPECT_GT(Green(pic.at(442, 59)), 200) << "middle of a card face is its paper, not the red below";
+    EXPECT_GT(Green(pic.at(442, 59)), 200)
+        << "middle of a card face is its paper, not the red below";
     const Probe probes[] = {
         {50, 50, 255, 255, 255, "opaque picture"},
         {250, 50, 255, 128, 128, "opaque picture in a half-opaque group"},
@@ -176,13 +178,20 @@ TEST_F(DrawingTest, OpaquePicturesCopyAndTransparentOnesBlend) {
 int Count(const Picture& pic, Rect r, bool (*pass)(std::uint32_t)) {
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) n += pass(pic.at(x, y)) ? 1 : 0;
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+            n += pass(pic.at(x, y)) ? 1 : 0;
     }
     return n;
 }
-bool Bright(std::uint32_t p) { return Red(p) > 180 && Green(p) > 180 && Blue(p) > 180; }
-bool Reddish(std::uint32_t p) { return Red(p) > 180 && Green(p) < 80 && Blue(p) < 80; }
-bool Lit(std::uint32_t p) { return Red(p) + Green(p) + Blue(p) > 120; }
+bool Bright(std::uint32_t p) {
+    return Red(p) > 180 && Green(p) > 180 && Blue(p) > 180;
+}
+bool Reddish(std::uint32_t p) {
+    return Red(p) > 180 && Green(p) < 80 && Blue(p) < 80;
+}
+bool Lit(std::uint32_t p) {
+    return Red(p) + Green(p) + Blue(p) > 120;
+}
 
 Text* Label(Node& root, const std::string& name, Rect r, const std::string& text, int size) {
     Node* n = root.CreateChild(name);
@@ -193,11 +202,15 @@ Text* Label(Node& root, const std::string& name, Rect r, const std::string& text
 
 TEST_F(DrawingTest, LabelsShowTheirRunsWrapAndShrinkIntoTheirRects) {
     const Picture pic = Draw(1280, 720, [](Engine&, Node& root) {
-        Label(root, "Runs", {0, 0, 500, 60}, "<color=#ff0000ff>Red</color> <b>white</b> <i>text</i>", 40)->alignment =
-            Align::Left;
-        Label(root, "Shrunk", {300, 100, 200, 40}, "A label far too long for its little box", 40)->minFontSize = 8;
-        Label(root, "Overflowing", {300, 200, 200, 40}, "A label far too long for its little box", 40);
-        Text* wrapped = Label(root, "Wrapped", {0, 300, 130, 300}, "one two three four five six", 24);
+        Label(root, "Runs", {0, 0, 500, 60},
+              "<color=#ff0000ff>Red</color> <b>white</b> <i>text</i>", 40)
+            ->alignment = Align::Left;
+        Label(root, "Shrunk", {300, 100, 200, 40}, "A label far too long for its little box", 40)
+            ->minFontSize = 8;
+        Label(root, "Overflowing", {300, 200, 200, 40}, "A label far too long for its little box",
+              40);
+        Text* wrapped =
+            Label(root, "Wrapped", {0, 300, 130, 300}, "one two three four five six", 24);
         wrapped->wrap = true;
         wrapped->alignment = Align::TopLeft;
         Text* faded = Label(root, "Faded", {600, 0, 200, 60}, "Faded", 40);
@@ -207,7 +220,8 @@ TEST_F(DrawingTest, LabelsShowTheirRunsWrapAndShrinkIntoTheirRects) {
     EXPECT_GT(Count(pic, {0, 0, 120, 60}, Reddish), 100) << "the coloured run";
     EXPECT_GT(Count(pic, {100, 0, 400, 60}, Bright), 300) << "the runs in the label's own colour";
     EXPECT_GT(Count(pic, {300, 100, 200, 40}, Lit), 100) << "shrunk text inside its rect";
-    EXPECT_EQ(Count(pic, {0, 95, 298, 50}, Lit) + Count(pic, {502, 95, 300, 50}, Lit), 0) << "shrunk text beyond its rect";
+    EXPECT_EQ(Count(pic, {0, 95, 298, 50}, Lit) + Count(pic, {502, 95, 300, 50}, Lit), 0)
+        << "shrunk text beyond its rect";
     EXPECT_GT(Count(pic, {0, 195, 298, 50}, Lit), 50) << "text without shrinking runs over";
     int lines = 0;
     bool inLine = false;
@@ -235,9 +249,16 @@ TEST_F(DrawingTest, OtherAspectRatiosKeepAnchoredViewsOnScreenWithoutStretching)
         Probe probe;
     };
     const Case cases[] = {
-        {1024, 768, {1024 - 40, 768 - 40, 255, 0, 0, "4:3: the bottom-right corner follows the taller canvas"}},
-        {1024, 768, {1024 - 120, 768 - 120, 0, 0, 255, "4:3: a square view stays square (0.8 scale, 80 px)"}},
-        {2520, 1080, {2520 - 60, 1080 - 60, 255, 0, 0, "21:9: the corner follows the wider canvas"}},
+        {1024,
+         768,
+         {1024 - 40, 768 - 40, 255, 0, 0,
+          "4:3: the bottom-right corner follows the taller canvas"}},
+        {1024,
+         768,
+         {1024 - 120, 768 - 120, 0, 0, 255, "4:3: a square view stays square (0.8 scale, 80 px)"}},
+        {2520,
+         1080,
+         {2520 - 60, 1080 - 60, 255, 0, 0, "21:9: the corner follows the wider canvas"}},
         {3000, 1000, {10, 500, 0, 0, 0, "beyond 21:9: bars at the sides"}},
         {3000, 1000, {1500, 500, 0, 0, 255, "beyond 21:9: the canvas in the middle"}},
     };
@@ -251,7 +272,9 @@ TEST_F(DrawingTest, AnIdleFrameIsNotRedrawnUntilThePictureChanges) {
     SdlApp app(config);
     ASSERT_TRUE(app.ok()) << app.error();
     Image* image = nullptr;
-    app.engine().RegisterScene("idle", [&](Node& root) { image = Box(root, "Box", {0, 0, 100, 100}, Color::White())->GetComponent<Image>(); });
+    app.engine().RegisterScene("idle", [&](Node& root) {
+        image = Box(root, "Box", {0, 0, 100, 100}, Color::White())->GetComponent<Image>();
+    });
     app.engine().LoadScene("idle");
     app.Frame(1.f / 60, false);
     const long first = app.framesDrawn();

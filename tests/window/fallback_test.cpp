@@ -1,14 +1,13 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <unistd.h>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -47,7 +46,8 @@ struct FallbackTest : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     std::uint32_t PixelAt(int x, int y) const {
-        return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) + y * target->pitch + x * 4) &
+        return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) +
+                                                y * target->pitch + x * 4) &
                0xffffff;
     }
 };
@@ -55,7 +55,8 @@ struct FallbackTest : ::testing::Test {
 TEST_F(FallbackTest, AMissingBoldFontDrawsBoldLabelsWithTheRegularOne) {
     const fs::path fonts = dir / "fonts";
     fs::create_directories(fonts);
-    fs::copy_file(fs::path(ACEHIGH_TEST_ASSET_DIR) / "fonts" / "DejaVuSans.ttf", fonts / "DejaVuSans.ttf");
+    fs::copy_file(fs::path(ACEHIGH_TEST_ASSET_DIR) / "fonts" / "DejaVuSans.ttf",
+                  fonts / "DejaVuSans.ttf");
     TextCache cache(renderer, fonts.string());
     LogCapture log;
     Text bold("Fold");

@@ -1,15 +1,15 @@
 #include "game_process.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -39,8 +39,8 @@ std::string FindOnPath(const std::string& name) {
     return {};
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& logFile,
-            int fd3) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& logFile, int fd3) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     // A game run by a test never leaves a real reminder on this machine.
@@ -71,7 +71,8 @@ int WaitFor(pid_t pid, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
     while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid, SIGKILL);
@@ -107,12 +108,16 @@ Xvfb::Xvfb(const fs::path& logDir) {
     std::string number;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    while (pid_ > 0 && std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until &&
+           number.find('\n') == std::string::npos) {
         char buf[16];
         const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0) number.append(buf, static_cast<std::size_t>(n));
-        else if (n == 0) break;  // Xvfb ended without a display
-        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (n > 0)
+            number.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;  // Xvfb ended without a display
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
@@ -132,9 +137,10 @@ Xvfb::~Xvfb() {
 
 std::vector<std::string> XvfbGameEnv(const Xvfb& x) {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
-    return {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy",
-            asanOptions};
+    const std::string asanOptions =
+        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
+    return {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIODRIVER=dummy", asanOptions};
 }
 
 }  // namespace wintest

@@ -23,8 +23,8 @@ std::string FindOnPath(const std::string& name);
 
 // Starts a program with extra environment variables, its output into a file,
 // and optionally a descriptor of ours as its descriptor 3.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& logFile,
-            int fd3 = -1);
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& logFile, int fd3 = -1);
 
 // Exit code of the process, or -1 when it did not end in time (it is killed then).
 int WaitFor(pid_t pid, double seconds);

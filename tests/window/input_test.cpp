@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,8 +18,8 @@ public:
     std::vector<Key> keys;
     std::vector<std::string> events;
     void Update() override {
-        for (Key k : {Key::Back, Key::Enter, Key::Backspace, Key::Left, Key::Right, Key::Up, Key::Down, Key::Space,
-                      Key::F, Key::C, Key::R, Key::H, Key::P}) {
+        for (Key k : {Key::Back, Key::Enter, Key::Backspace, Key::Left, Key::Right, Key::Up,
+                      Key::Down, Key::Space, Key::F, Key::C, Key::R, Key::H, Key::P}) {
             if (Input::GetKeyDown(k)) keys.push_back(k);
         }
     }
@@ -92,11 +91,14 @@ struct InputTest : ::testing::Test {
 };
 
 TEST_F(InputTest, MouseAndFingerReachTheCanvasThroughTheScale) {
-    Tap(Mouse(SDL_MOUSEBUTTONDOWN, 980, 740), Mouse(SDL_MOUSEBUTTONUP, 980, 740));  // canvas 1225, 925
+    Tap(Mouse(SDL_MOUSEBUTTONDOWN, 980, 740),
+        Mouse(SDL_MOUSEBUTTONUP, 980, 740));  // canvas 1225, 925
     EXPECT_EQ(clicks, 1);
-    Tap(Mouse(SDL_MOUSEBUTTONDOWN, 900, 740), Mouse(SDL_MOUSEBUTTONUP, 900, 740));  // canvas 1125: left of it
+    Tap(Mouse(SDL_MOUSEBUTTONDOWN, 900, 740),
+        Mouse(SDL_MOUSEBUTTONUP, 900, 740));  // canvas 1125: left of it
     EXPECT_EQ(clicks, 1);
-    Tap(Finger(SDL_FINGERDOWN, 1000.f / 1024, 760.f / 768), Finger(SDL_FINGERUP, 1000.f / 1024, 760.f / 768));
+    Tap(Finger(SDL_FINGERDOWN, 1000.f / 1024, 760.f / 768),
+        Finger(SDL_FINGERUP, 1000.f / 1024, 760.f / 768));
     EXPECT_EQ(clicks, 2);
 }
 
@@ -106,10 +108,13 @@ TEST_F(InputTest, KeysMapToTheGamesKeys) {
         Key key;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, Key::Back}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
-        {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},
-        {SDLK_SPACE, Key::Space}, {SDLK_f, Key::F},          {SDLK_c, Key::C},          {SDLK_r, Key::R},
-        {SDLK_h, Key::H},         {SDLK_p, Key::P},
+        {SDLK_ESCAPE, Key::Back},  {SDLK_AC_BACK, Key::Back},
+        {SDLK_RETURN, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_LEFT, Key::Left},    {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},        {SDLK_DOWN, Key::Down},
+        {SDLK_SPACE, Key::Space},  {SDLK_f, Key::F},
+        {SDLK_c, Key::C},          {SDLK_r, Key::R},
+        {SDLK_h, Key::H},          {SDLK_p, Key::P},
     };
     for (const Case& c : cases) {
         rec->keys.clear();

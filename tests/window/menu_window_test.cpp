@@ -16,7 +16,8 @@ using namespace wintest;
 
 // The menu screens opened with --panel, one screenshot per language each
 // (the progression screens join as they get their contents).
-const char* const kPanels[] = {"Main", "Advanced", "Shop", "Profile", "Achievements", "Statistics", "Settings", "Help"};
+const char* const kPanels[] = {"Main",         "Advanced",   "Shop",     "Profile",
+                               "Achievements", "Statistics", "Settings", "Help"};
 // English and German, the longest texts.
 const int kLanguages[] = {0, 2};
 
@@ -71,12 +72,13 @@ TEST(WindowMenuTest, EveryMenuScreenOpensWithPanelInTwoLanguages) {
         for (const char* panel : kPanels) {
             const std::string name = std::string(panel) + "-" + std::to_string(language);
             Run r{panel, language, dir.path / (name + ".png"), dir.path / (name + ".log"), -1};
-            // The picture is taken once the screen shows and its fade-in is over, however slow the start.
+            // The picture is taken once the screen shows and its fade-in is over, however slow the
+            // start.
             const fs::path script = dir.path / (name + ".txt");
-            std::ofstream(script) << "0 wait-node " << panel << "\n0.8 screenshot " << r.png.string()
-                                  << "\n0.9 quit\n";
-            r.pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--scene", "Menu", "--panel", panel, "--size",
-                           "1280x720", "--script", script.string()},
+            std::ofstream(script) << "0 wait-node " << panel << "\n0.8 screenshot "
+                                  << r.png.string() << "\n0.9 quit\n";
+            r.pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--scene", "Menu", "--panel",
+                           panel, "--size", "1280x720", "--script", script.string()},
                           XvfbGameEnv(x), r.log.string());
             ASSERT_GT(r.pid, 0);
             runs.push_back(r);
@@ -100,7 +102,8 @@ TEST(WindowMenuTest, EveryMenuScreenOpensWithPanelInTwoLanguages) {
         if (!english.ok() || !german.ok()) continue;
         EXPECT_GT(Difference(english, german), 0.002) << panel << ": the language does not show";
         if (std::string(panel) != "Main") {
-            EXPECT_GT(Difference(english, shots[{"Main", 0}]), 0.2) << panel << " looks like the main screen";
+            EXPECT_GT(Difference(english, shots[{"Main", 0}]), 0.2)
+                << panel << " looks like the main screen";
         }
     }
 }

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 // then pressed; the won hand ends on page 8, photographed and left up.
 std::string FirstHandScript(const fs::path& dir) {
     std::ostringstream s;
-    auto ticks = [&](double from, double to, int firstPage, int lastPage, const char* callPageButton) {
+    auto ticks = [&](double from, double to, int firstPage, int lastPage,
+                     const char* callPageButton) {
         for (double t = from; t < to; t += 0.5) {
             for (int page = firstPage; page <= lastPage; ++page) {
                 const char* button = page == 4 ? callPageButton : "OK";
@@ -52,7 +53,9 @@ void ExpectSpots(const Picture& pic, const std::string& name, std::initializer_l
     for (const Spot& s : spots) {
         const std::uint32_t p = pic.at(s.x, s.y);
         const int r = Red(p), g = Green(p), b = Blue(p);
-        const int lead = s.colour == 'r' ? r - std::max(g, b) : s.colour == 'g' ? g - std::max(r, b) : b - std::max(r, g);
+        const int lead = s.colour == 'r'   ? r - std::max(g, b)
+                         : s.colour == 'g' ? g - std::max(r, b)
+                                           : b - std::max(r, g);
         EXPECT_GT(lead, 30) << name << ": " << s.what << " pixel " << std::hex << p;
     }
 }
@@ -64,10 +67,10 @@ TEST(WindowPlayTest, FirstTutorialHandByTouchesUnderXvfb) {
     ASSERT_TRUE(x.error().empty()) << x.error();
     std::ofstream(dir.path / "script.txt") << FirstHandScript(dir.path);
     const fs::path log = dir.path / "run.log";
-    const pid_t pid = wintest::Spawn({ACEHIGH_EXE, "--data-dir", (dir.path / "data").string(), "--scene", "Gameplay",
-                                      "--seed", "7", "--size", "1280x720", "--script",
-                                      (dir.path / "script.txt").string()},
-                                     wintest::XvfbGameEnv(x), log.string());
+    const pid_t pid = wintest::Spawn(
+        {ACEHIGH_EXE, "--data-dir", (dir.path / "data").string(), "--scene", "Gameplay", "--seed",
+         "7", "--size", "1280x720", "--script", (dir.path / "script.txt").string()},
+        wintest::XvfbGameEnv(x), log.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(wintest::WaitFor(pid, 180), 0) << wintest::ReadFile(log).substr(0, 4000);
 
@@ -80,7 +83,8 @@ TEST(WindowPlayTest, FirstTutorialHandByTouchesUnderXvfb) {
     // The first page in the middle of the table with its three buttons.
     ExpectSpots(intro, "intro", {{"OK", 850, 434, 'g'}, {"HELP", 560, 434, 'b'}});
     // Fold, call and raise at the bottom right, the slider's plate at the bottom left.
-    ExpectSpots(controls, "controls", {{"fold", 788, 646, 'r'}, {"call", 956, 646, 'g'}, {"raise", 1124, 646, 'b'}});
+    ExpectSpots(controls, "controls",
+                {{"fold", 788, 646, 'r'}, {"call", 956, 646, 'g'}, {"raise", 1124, 646, 'b'}});
     // Page 8 comes only after the human has won the scripted hand.
     ExpectSpots(won, "won", {{"OK", 850, 290, 'g'}});
 }

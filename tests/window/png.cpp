@@ -15,8 +15,10 @@ Picture ReadPng(const std::string& file) {
     pic.pixels.resize(static_cast<std::size_t>(s->w * s->h));
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) pic.pixels[static_cast<std::size_t>(y * s->w + x)] = row[x] & 0xffffff;
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            pic.pixels[static_cast<std::size_t>(y * s->w + x)] = row[x] & 0xffffff;
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);

@@ -16,6 +16,12 @@ struct Picture {
 Picture ReadPng(const std::string& file);
 
 // Channels of a pixel.
-inline int Red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xff); }
-inline int Green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xff); }
-inline int Blue(std::uint32_t p) { return static_cast<int>(p & 0xff); }
+inline int Red(std::uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xff);
+}
+inline int Green(std::uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xff);
+}
+inline int Blue(std::uint32_t p) {
+    return static_cast<int>(p & 0xff);
+}

@@ -41,9 +41,15 @@ double Share(const Picture& pic, const eng::Rect& r, Test test) {
     return total > 0 ? static_cast<double>(hits) / total : 0;
 }
 
-bool Gold(std::uint32_t c) { return Red(c) > 200 && Green(c) > 150 && Blue(c) < 140; }
-bool Navy(std::uint32_t c) { return Blue(c) > Red(c) + 10 && Blue(c) < 140; }
-bool Cloth(std::uint32_t c) { return Green(c) > Red(c) + 40 && Green(c) > Blue(c); }
+bool Gold(std::uint32_t c) {
+    return Red(c) > 200 && Green(c) > 150 && Blue(c) < 140;
+}
+bool Navy(std::uint32_t c) {
+    return Blue(c) > Red(c) + 10 && Blue(c) < 140;
+}
+bool Cloth(std::uint32_t c) {
+    return Green(c) > Red(c) + 40 && Green(c) > Blue(c);
+}
 
 // A table whose first deal sets a stack record: the achievement's popup shows
 // over the running table for three seconds, then the table alone.
@@ -58,7 +64,8 @@ TEST(WindowProgressTest, AchievementPopupShowsOverTheTableThenGoes) {
     {
         eng::SqliteStore store((data / "settings.db").string());
         store.SetInt("TutorialCompleted", 1);
-        store.SetInt("StartingChips", 25000);  // a 25,000-chip stack: "20 thousand" completes at once
+        store.SetInt("StartingChips",
+                     25000);  // a 25,000-chip stack: "20 thousand" completes at once
         store.SetInt("BigBlind", 500);
     }
     const fs::path shown = dir.path / "shown.png";
@@ -74,9 +81,10 @@ TEST(WindowProgressTest, AchievementPopupShowsOverTheTableThenGoes) {
     Xvfb x(dir.path);
     ASSERT_TRUE(x.error().empty()) << x.error();
     const fs::path log = dir.path / "acehigh.log";
-    const pid_t pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--seed", "3", "--scene", "Gameplay",
-                             "--custom-game", "--script", (dir.path / "shots.txt").string()},
-                            XvfbGameEnv(x), log.string());
+    const pid_t pid =
+        Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--seed", "3", "--scene", "Gameplay",
+               "--custom-game", "--script", (dir.path / "shots.txt").string()},
+              XvfbGameEnv(x), log.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WaitFor(pid, 60), 0) << ReadFile(log);
     EXPECT_NE(ReadFile(data / "acehigh.log").find("Achievement 20 complete"), std::string::npos);
@@ -109,8 +117,10 @@ TEST(WindowProgressTest, MenuOpensShopProfileAndAchievements) {
         double t = 1;
         for (const std::string& b : buttons) {
             shots.push_back(dir.path / (b + ".png"));
-            script << t << " wait-node Main\n" << t + 0.5 << " tap-node Main/Tiles/" << b << "\n" << t + 0.5
-                   << " wait-node " << b << "\n" << t + 1.3 << " screenshot " << shots.back().string() << "\n"
+            script << t << " wait-node Main\n"
+                   << t + 0.5 << " tap-node Main/Tiles/" << b << "\n"
+                   << t + 0.5 << " wait-node " << b << "\n"
+                   << t + 1.3 << " screenshot " << shots.back().string() << "\n"
                    << t + 1.5 << " key back\n";
             t += 2;
         }
@@ -119,8 +129,8 @@ TEST(WindowProgressTest, MenuOpensShopProfileAndAchievements) {
     Xvfb x(dir.path);
     ASSERT_TRUE(x.error().empty()) << x.error();
     const fs::path log = dir.path / "acehigh.log";
-    const pid_t pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--scene", "Menu", "--script",
-                             (dir.path / "screens.txt").string()},
+    const pid_t pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--scene", "Menu",
+                             "--script", (dir.path / "screens.txt").string()},
                             XvfbGameEnv(x), log.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WaitFor(pid, 60), 0) << ReadFile(log);
@@ -150,9 +160,10 @@ TEST(WindowProgressTest, FastHeadlessRunPlaysScriptTimeAndKeepsTheCareer) {
         script << "2 tap-node Tutorial/0/Frame/SKIP\n900 quit\n";
     }
     const fs::path log = dir.path / "out.log";
-    const pid_t pid = Spawn({ACEHIGH_EXE, "--headless", "--fast", "--data-dir", data.string(), "--seed", "5", "--scene",
-                             "Gameplay", "--autoplay", "--script", (dir.path / "quarter.txt").string()},
-                            {}, log.string());
+    const pid_t pid = Spawn(
+        {ACEHIGH_EXE, "--headless", "--fast", "--data-dir", data.string(), "--seed", "5", "--scene",
+         "Gameplay", "--autoplay", "--script", (dir.path / "quarter.txt").string()},
+        {}, log.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WaitFor(pid, 120), 0) << ReadFile(log);
     eng::SqliteStore store((data / "settings.db").string());
@@ -161,7 +172,8 @@ TEST(WindowProgressTest, FastHeadlessRunPlaysScriptTimeAndKeepsTheCareer) {
     EXPECT_GT(store.GetInt("StatHandsPlayed", 0) + store.GetInt("StatNumFolds", 0), 5);
     EXPECT_GT(store.GetInt("TotalLevel", 0), 0) << "won hands gave experience";
 
-    const pid_t windowed = Spawn({ACEHIGH_EXE, "--fast", "--data-dir", data.string()}, {}, log.string());
+    const pid_t windowed =
+        Spawn({ACEHIGH_EXE, "--fast", "--data-dir", data.string()}, {}, log.string());
     EXPECT_EQ(WaitFor(windowed, 30), 2) << "--fast belongs to --headless";
 }
 

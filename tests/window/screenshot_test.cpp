@@ -30,9 +30,10 @@ void RunGallery(const std::vector<std::string>& env, const fs::path& dir) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         const fs::path png = dir / ("gallery-" + size + ".png");
         const fs::path log = dir / ("acehigh-" + size + ".log");
-        const pid_t pid = Spawn({ACEHIGH_EXE, "--data-dir", (dir / ("data-" + size)).string(), "--scene", "gallery",
-                                 "--size", size, "--screenshot", png.string(), "--at", "1"},
-                                env, log.string());
+        const pid_t pid =
+            Spawn({ACEHIGH_EXE, "--data-dir", (dir / ("data-" + size)).string(), "--scene",
+                   "gallery", "--size", size, "--screenshot", png.string(), "--at", "1"},
+                  env, log.string());
         ASSERT_GT(pid, 0);
         const int rc = WaitFor(pid, 60);
         ASSERT_EQ(rc, 0) << size << ":\n" << ReadFile(log);
@@ -62,7 +63,8 @@ TEST(WindowScreenshotTest, GalleryUnderXvfbShowsCardsOnTheDarkBackground) {
 TEST(WindowScreenshotTest, GalleryWithTheDummyVideoDriverNeedsNoXServer) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    RunGallery({"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"}, dir.path);
+    RunGallery({"SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"},
+               dir.path);
 }
 
 }  // namespace

@@ -62,11 +62,19 @@ double Share(const Picture& pic, const eng::Rect& r, Test test) {
     return total > 0 ? static_cast<double>(hits) / total : 0;
 }
 
-bool Navy(std::uint32_t c) { return Blue(c) > Red(c) + 10 && Blue(c) < 140; }
-bool White(std::uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200; }
-bool CardBack(std::uint32_t c) { return Red(c) > Green(c) + 60; }  // back 0 is red
+bool Navy(std::uint32_t c) {
+    return Blue(c) > Red(c) + 10 && Blue(c) < 140;
+}
+bool White(std::uint32_t c) {
+    return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
+}
+bool CardBack(std::uint32_t c) {
+    return Red(c) > Green(c) + 60;
+}  // back 0 is red
 // The pot amount is gold or white text on a dark pill.
-bool Bright(std::uint32_t c) { return Red(c) > 200 && Green(c) > 160; }
+bool Bright(std::uint32_t c) {
+    return Red(c) > 200 && Green(c) > 160;
+}
 
 // A bot plays the human's seat at a nine-seat table; screenshots taken during
 // the match show every seat, cards dealt and, at least once, the pot.
@@ -94,9 +102,10 @@ TEST(WindowTableTest, AutoplayMatchShowsNineSeatsCardsAndAPot) {
     Xvfb x(dir.path);
     ASSERT_TRUE(x.error().empty()) << x.error();
     const fs::path log = dir.path / "acehigh.log";
-    const pid_t pid = Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--seed", "11", "--scene", "Gameplay",
-                             "--custom-game", "--autoplay", "--script", (dir.path / "shots.txt").string()},
-                            XvfbGameEnv(x), log.string());
+    const pid_t pid =
+        Spawn({ACEHIGH_EXE, "--data-dir", data.string(), "--seed", "11", "--scene", "Gameplay",
+               "--custom-game", "--autoplay", "--script", (dir.path / "shots.txt").string()},
+              XvfbGameEnv(x), log.string());
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WaitFor(pid, 120), 0) << ReadFile(log);
 
@@ -107,7 +116,8 @@ TEST(WindowTableTest, AutoplayMatchShowsNineSeatsCardsAndAPot) {
         ASSERT_EQ(pic.width, 1280);
         ASSERT_EQ(pic.height, 720);
         for (std::size_t seat = 0; seat < 9; ++seat) {
-            EXPECT_GT(Share(pic, layout.plates[seat], Navy), 0.5) << shot << ": no name plate at seat " << seat;
+            EXPECT_GT(Share(pic, layout.plates[seat], Navy), 0.5)
+                << shot << ": no name plate at seat " << seat;
         }
         int seatsWithCards = 0;
         for (const auto& cards : layout.cards) {

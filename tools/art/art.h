@@ -11,7 +11,7 @@
 namespace art {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
+    double r = 0, g = 0, b = 0, a = 1;
 };
 
 // 0xRRGGBB with an optional alpha.
@@ -58,14 +58,14 @@ void label(cairo_t* cr, Font f, double size, const std::string& s, double x, dou
 
 // Deterministic generator so every build draws the same pictures.
 class Random {
- public:
-  explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-  uint32_t next();
-  double real(double lo, double hi);
-  int range(int lo, int hiExclusive);
+public:
+    explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    uint32_t next();
+    double real(double lo, double hi);
+    int range(int lo, int hiExclusive);
 
- private:
-  uint32_t state_;
+private:
+    uint32_t state_;
 };
 
 // One picture the generator writes: pictures/<path>.png. Big pictures are
@@ -73,17 +73,17 @@ class Random {
 // at twice that into pictures/2x/<path>.png for high-density screens; draw
 // always works in the picture's own units (width x height), scaled to fit.
 struct Picture {
-  std::string path;
-  int width = 0;
-  int height = 0;
-  int outWidth = 0;  // 0: width x height
-  int outHeight = 0;
-  bool doubled = false;  // also writes the 2x file
-  std::function<void(cairo_t*)> draw;
-  // 9-slice insets (left top right bottom); all zero when not sliced.
-  int slice[4] = {0, 0, 0, 0};
-  // Runs on the finished pixels (the locked achievement variants).
-  std::function<void(cairo_surface_t*)> post;
+    std::string path;
+    int width = 0;
+    int height = 0;
+    int outWidth = 0;  // 0: width x height
+    int outHeight = 0;
+    bool doubled = false;  // also writes the 2x file
+    std::function<void(cairo_t*)> draw;
+    // 9-slice insets (left top right bottom); all zero when not sliced.
+    int slice[4] = {0, 0, 0, 0};
+    // Runs on the finished pixels (the locked achievement variants).
+    std::function<void(cairo_surface_t*)> post;
 };
 
 using Pictures = std::vector<Picture>;

@@ -18,7 +18,12 @@ std::string_view Trim(std::string_view s) {
 // surrogates, nothing above U+10FFFF); false leaves i unchanged.
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
     auto lead = static_cast<unsigned char>(s[i]);
-    int tail = lead < 0x80 ? 0 : lead < 0xC2 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF5 ? 3 : -1;
+    int tail = lead < 0x80   ? 0
+               : lead < 0xC2 ? -1
+               : lead < 0xE0 ? 1
+               : lead < 0xF0 ? 2
+               : lead < 0xF5 ? 3
+                             : -1;
     if (tail < 0 || s.size() - i <= static_cast<std::size_t>(tail)) return false;
     char32_t value = tail == 0 ? lead : lead & (0x3F >> tail);
     for (int k = 1; k <= tail; ++k) {
@@ -27,7 +32,8 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
         value = (value << 6) | (b & 0x3F);
     }
     static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (value < kMinimum[tail] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    if (value < kMinimum[tail] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
     cp = value;
     i += static_cast<std::size_t>(tail) + 1;
     return true;
@@ -45,7 +51,8 @@ std::size_t FindInvalidUtf8(std::string_view s) {
 bool IsValidId(std::string_view id) {
     if (id.empty()) return false;
     for (char c : id) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -88,7 +95,8 @@ std::string Unescape(std::string_view raw) {
 // The distinct "{digits}" placeholders of a text, written like "{0} {1}".
 std::string Placeholders(std::string_view text) {
     std::set<std::string> found;
-    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    for (std::size_t open = text.find('{'); open != std::string_view::npos;
+         open = text.find('{', open + 1)) {
         std::size_t close = open + 1;
         while (close < text.size() && text[close] >= '0' && text[close] <= '9') ++close;
         if (close > open + 1 && close < text.size() && text[close] == '}') {
@@ -106,7 +114,8 @@ std::string Where(const std::string& name, int line, std::string_view id) {
 }
 
 void PutInt(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 void PutUnit(std::vector<std::uint8_t>& out, char16_t u) {
@@ -166,8 +175,9 @@ ParsedSource ParseSource(const Source& source, std::vector<std::string>& errors)
         if (std::size_t bad = FindInvalidUtf8(raw); bad != std::string_view::npos) {
             static constexpr char kHex[] = "0123456789ABCDEF";
             auto b = static_cast<unsigned char>(raw[bad]);
-            errors.push_back(Where(source.name, lineNumber, id) + "text is not valid UTF-8 (byte 0x" +
-                             kHex[b >> 4] + kHex[b & 0xF] + " at text offset " + std::to_string(bad) + ")");
+            errors.push_back(Where(source.name, lineNumber, id) +
+                             "text is not valid UTF-8 (byte 0x" + kHex[b >> 4] + kHex[b & 0xF] +
+                             " at text offset " + std::to_string(bad) + ")");
         }
         auto [first, inserted] = firstLine.emplace(std::string(id), lineNumber);
         if (!inserted) {
@@ -199,12 +209,13 @@ void CheckTranslations(const std::vector<ParsedSource>& files, std::vector<std::
             std::string want = Placeholders(m->second->text);
             std::string got = Placeholders(e.text);
             if (want != got) {
-                errors.push_back(Where(file.name, e.line, e.id) + "placeholders " + got + " differ from " +
-                                 master.name + " (" + want + ")");
+                errors.push_back(Where(file.name, e.line, e.id) + "placeholders " + got +
+                                 " differ from " + master.name + " (" + want + ")");
             }
         }
         for (const Entry& e : master.entries) {
-            if (!seen.contains(e.id)) errors.push_back(Where(master.name, e.line, e.id) + "missing in " + file.name);
+            if (!seen.contains(e.id))
+                errors.push_back(Where(master.name, e.line, e.id) + "missing in " + file.name);
         }
     }
 }

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     langc::CompileResult result = langc::Compile(sources);
     for (const std::string& error : result.errors) std::cerr << error << '\n';
     if (!result.errors.empty()) {
-        std::cerr << "langc: " << result.errors.size() << " error(s), " << output << " not written\n";
+        std::cerr << "langc: " << result.errors.size() << " error(s), " << output
+                  << " not written\n";
         return 1;
     }
 
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     std::string temp = output + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(result.pack.data()), static_cast<std::streamsize>(result.pack.size()));
+        out.write(reinterpret_cast<const char*>(result.pack.data()),
+                  static_cast<std::streamsize>(result.pack.size()));
         if (!out.flush()) {
             std::cerr << "langc: cannot write " << temp << '\n';
             return 1;
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::rename(temp, output, ec);
     if (ec) {
-        std::cerr << "langc: cannot rename " << temp << " to " << output << ": " << ec.message() << '\n';
+        std::cerr << "langc: cannot rename " << temp << " to " << output << ": " << ec.message()
+                  << '\n';
         return 1;
     }
     return 0;

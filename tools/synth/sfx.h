@@ -8,8 +8,8 @@
 namespace synth {
 
 struct SoundEffect {
-  std::string name;  // file name without extension
-  Buffer samples;    // mono, peak-normalised, silent at both ends
+    std::string name;  // file name without extension
+    Buffer samples;    // mono, peak-normalised, silent at both ends
 };
 
 // Every interface and table sound, rendered and levelled to sit together.

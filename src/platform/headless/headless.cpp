@@ -14,7 +14,8 @@ namespace eng {
 namespace {
 
 std::uint32_t BigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ SpriteRef HeadlessResources::LoadPicture(const std::string& file, const std::str
     return s;
 }
 
-AudioClipRef HeadlessResources::LoadClip(const std::string& file, const std::string& name, bool streamed) {
+AudioClipRef HeadlessResources::LoadClip(const std::string& file, const std::string& name,
+                                         bool streamed) {
     std::ifstream f(file, std::ios::binary);
     if (!f) return nullptr;
     auto c = std::make_shared<AudioClip>();
@@ -44,10 +46,14 @@ AudioClipRef HeadlessResources::LoadClip(const std::string& file, const std::str
     f.read(reinterpret_cast<char*>(h), sizeof h);
     c->length = streamed ? 60.f : 1.f;
     if (f.gcount() == 44 && std::equal(h, h + 4, "RIFF")) {
-        const std::uint32_t rate = h[24] | (h[25] << 8) | (h[26] << 16) | (std::uint32_t{h[27]} << 24);
-        const std::uint32_t bytesPerSec = h[28] | (h[29] << 8) | (h[30] << 16) | (std::uint32_t{h[31]} << 24);
-        const std::uint32_t dataLen = h[40] | (h[41] << 8) | (h[42] << 16) | (std::uint32_t{h[43]} << 24);
-        if (rate > 0 && bytesPerSec > 0) c->length = static_cast<float>(dataLen) / static_cast<float>(bytesPerSec);
+        const std::uint32_t rate =
+            h[24] | (h[25] << 8) | (h[26] << 16) | (std::uint32_t{h[27]} << 24);
+        const std::uint32_t bytesPerSec =
+            h[28] | (h[29] << 8) | (h[30] << 16) | (std::uint32_t{h[31]} << 24);
+        const std::uint32_t dataLen =
+            h[40] | (h[41] << 8) | (h[42] << 16) | (std::uint32_t{h[43]} << 24);
+        if (rate > 0 && bytesPerSec > 0)
+            c->length = static_cast<float>(dataLen) / static_cast<float>(bytesPerSec);
     }
     return c;
 }
@@ -60,7 +66,8 @@ int HeadlessAudio::Play(const AudioClip& clip, float volume, bool loop) {
 }
 
 void HeadlessAudio::Stop(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[static_cast<std::size_t>(voice)].stopped = true;
+    if (voice >= 0 && voice < static_cast<int>(voices_.size()))
+        voices_[static_cast<std::size_t>(voice)].stopped = true;
     calls.push_back({Call::Kind::Stop, {}, 0, false, voice});
 }
 
@@ -100,7 +107,9 @@ HeadlessApp::HeadlessApp(const Options& options) : options_(options) {
     AudioListener::SetVolume(1);
 }
 
-HeadlessApp::~HeadlessApp() { engine_.reset(); }
+HeadlessApp::~HeadlessApp() {
+    engine_.reset();
+}
 
 void HeadlessApp::Frames(int n) {
     for (int i = 0; i < n && engine_->running(); ++i) engine_->Step(options_.frameTime);
@@ -113,7 +122,8 @@ bool HeadlessApp::RunUntil(const std::function<bool()>& done, double maxSeconds)
         if (done()) return true;
         if (Time::time() - gameStart >= maxSeconds) return false;
         // With game time stopped, real time bounds the wait instead.
-        if (Time::timeScale() == 0 && Time::realtimeSinceStartup() - realStart >= maxSeconds) return false;
+        if (Time::timeScale() == 0 && Time::realtimeSinceStartup() - realStart >= maxSeconds)
+            return false;
         engine_->Step(options_.frameTime);
     }
     return done();
@@ -121,7 +131,8 @@ bool HeadlessApp::RunUntil(const std::function<bool()>& done, double maxSeconds)
 
 void HeadlessApp::RunFor(double realSeconds) {
     const double end = Time::realtimeSinceStartup() + realSeconds - 1e-9;
-    while (engine_->running() && Time::realtimeSinceStartup() < end) engine_->Step(options_.frameTime);
+    while (engine_->running() && Time::realtimeSinceStartup() < end)
+        engine_->Step(options_.frameTime);
 }
 
 bool HeadlessApp::TapAt(Vec2 p) {

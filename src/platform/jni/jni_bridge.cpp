@@ -91,7 +91,8 @@ std::string Utf8(JNIEnv* env, jstring s) {
     if (units == nullptr) return out;
     for (jsize i = 0; i < n; ++i) {
         char32_t cp = units[i];
-        if (cp >= 0xd800 && cp < 0xdc00 && i + 1 < n && units[i + 1] >= 0xdc00 && units[i + 1] < 0xe000) {
+        if (cp >= 0xd800 && cp < 0xdc00 && i + 1 < n && units[i + 1] >= 0xdc00 &&
+            units[i + 1] < 0xe000) {
             cp = 0x10000 + ((cp - 0xd800) << 10) + (units[i + 1] - 0xdc00);
             ++i;
         } else if (cp >= 0xd800 && cp < 0xe000) {
@@ -112,13 +113,20 @@ std::string Slashed(std::string name) {
 
 std::string Descriptor(JavaType type, const std::string& className) {
     switch (type) {
-        case JavaType::Void: return "V";
-        case JavaType::Boolean: return "Z";
-        case JavaType::Int: return "I";
-        case JavaType::Long: return "J";
-        case JavaType::String: return "Ljava/lang/String;";
-        case JavaType::LongArray: return "[J";
-        case JavaType::Object: return "L" + Slashed(className) + ";";
+        case JavaType::Void:
+            return "V";
+        case JavaType::Boolean:
+            return "Z";
+        case JavaType::Int:
+            return "I";
+        case JavaType::Long:
+            return "J";
+        case JavaType::String:
+            return "Ljava/lang/String;";
+        case JavaType::LongArray:
+            return "[J";
+        case JavaType::Object:
+            return "L" + Slashed(className) + ";";
     }
     return "V";
 }
@@ -139,8 +147,10 @@ std::string TakeException(JNIEnv* env) {
     jmethodID toString = env->GetMethodID(cls, "toString", "()Ljava/lang/String;");
     if (toString != nullptr) {
         auto s = static_cast<jstring>(env->CallObjectMethod(t, toString));
-        if (env->ExceptionCheck()) env->ExceptionClear();
-        else if (s != nullptr) text = Utf8(env, s);
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
+        else if (s != nullptr)
+            text = Utf8(env, s);
     } else {
         env->ExceptionClear();
     }
@@ -165,7 +175,7 @@ private:
 
 struct JniBridge::Impl {
     JavaVM* vm = nullptr;
-    jobject loader = nullptr;     // global: the class loader that finds the app's classes
+    jobject loader = nullptr;  // global: the class loader that finds the app's classes
     jmethodID loadClass = nullptr;
 
     JNIEnv* env() const { return EnvOf(vm); }
@@ -187,14 +197,22 @@ struct JniBridge::Impl {
         for (std::size_t k = 0; k < args.size(); ++k) {
             const JavaValue& a = args[k];
             switch (a.type) {
-                case JavaType::Void: return false;
-                case JavaType::Boolean: out[k].z = a.boolean ? JNI_TRUE : JNI_FALSE; break;
-                case JavaType::Int: out[k].i = a.i; break;
-                case JavaType::Long: out[k].j = a.j; break;
+                case JavaType::Void:
+                    return false;
+                case JavaType::Boolean:
+                    out[k].z = a.boolean ? JNI_TRUE : JNI_FALSE;
+                    break;
+                case JavaType::Int:
+                    out[k].i = a.i;
+                    break;
+                case JavaType::Long:
+                    out[k].j = a.j;
+                    break;
                 case JavaType::String:
                     if (a.string) {
                         const std::u16string u = Utf16(*a.string);
-                        out[k].l = e->NewString(reinterpret_cast<const jchar*>(u.data()), static_cast<jsize>(u.size()));
+                        out[k].l = e->NewString(reinterpret_cast<const jchar*>(u.data()),
+                                                static_cast<jsize>(u.size()));
                         if (out[k].l == nullptr) return false;
                     }
                     break;
@@ -206,7 +224,9 @@ struct JniBridge::Impl {
                     out[k].l = arr;
                     break;
                 }
-                case JavaType::Object: out[k].l = static_cast<jobject>(a.object.get()); break;
+                case JavaType::Object:
+                    out[k].l = static_cast<jobject>(a.object.get());
+                    break;
             }
         }
         return true;
@@ -235,7 +255,8 @@ struct JniBridge::Impl {
         std::vector<jvalue> values;
         if (!Convert(e, args, values)) {
             const std::string why = TakeException(e);
-            Log("Java call " + className + "." + method + " not made: " + (why.empty() ? "bad arguments" : why));
+            Log("Java call " + className + "." + method +
+                " not made: " + (why.empty() ? "bad arguments" : why));
             return std::nullopt;
         }
         const jvalue* v = values.data();
@@ -244,22 +265,28 @@ struct JniBridge::Impl {
         jobject obj = nullptr;
         switch (returns.type) {
             case JavaType::Void:
-                if (isStatic) e->CallStaticVoidMethodA(cls, m, v);
-                else e->CallVoidMethodA(object, m, v);
+                if (isStatic)
+                    e->CallStaticVoidMethodA(cls, m, v);
+                else
+                    e->CallVoidMethodA(object, m, v);
                 break;
             case JavaType::Boolean:
-                result.boolean = (isStatic ? e->CallStaticBooleanMethodA(cls, m, v) : e->CallBooleanMethodA(object, m, v)) != JNI_FALSE;
+                result.boolean = (isStatic ? e->CallStaticBooleanMethodA(cls, m, v)
+                                           : e->CallBooleanMethodA(object, m, v)) != JNI_FALSE;
                 break;
             case JavaType::Int:
-                result.i = isStatic ? e->CallStaticIntMethodA(cls, m, v) : e->CallIntMethodA(object, m, v);
+                result.i =
+                    isStatic ? e->CallStaticIntMethodA(cls, m, v) : e->CallIntMethodA(object, m, v);
                 break;
             case JavaType::Long:
-                result.j = isStatic ? e->CallStaticLongMethodA(cls, m, v) : e->CallLongMethodA(object, m, v);
+                result.j = isStatic ? e->CallStaticLongMethodA(cls, m, v)
+                                    : e->CallLongMethodA(object, m, v);
                 break;
             case JavaType::String:
             case JavaType::LongArray:
             case JavaType::Object:
-                obj = isStatic ? e->CallStaticObjectMethodA(cls, m, v) : e->CallObjectMethodA(object, m, v);
+                obj = isStatic ? e->CallStaticObjectMethodA(cls, m, v)
+                               : e->CallObjectMethodA(object, m, v);
                 break;
         }
         if (e->ExceptionCheck()) {
@@ -286,7 +313,8 @@ struct JniBridge::Impl {
 JniBridge::JniBridge(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 JniBridge::~JniBridge() {
-    if (JNIEnv* e = impl_->env(); e != nullptr && impl_->loader != nullptr) e->DeleteGlobalRef(impl_->loader);
+    if (JNIEnv* e = impl_->env(); e != nullptr && impl_->loader != nullptr)
+        e->DeleteGlobalRef(impl_->loader);
 }
 
 namespace {
@@ -294,21 +322,26 @@ namespace {
 // The bridge finds classes through a class loader (the activity's on
 // Android, the system one on the desktop); JNI's FindClass on a native
 // thread sees only the system classes.
-std::unique_ptr<JniBridge::Impl> WithLoader(JavaVM* vm, JNIEnv* e, jobject loader, std::string* error) {
+std::unique_ptr<JniBridge::Impl> WithLoader(JavaVM* vm, JNIEnv* e, jobject loader,
+                                            std::string* error) {
     auto impl = std::make_unique<JniBridge::Impl>();
     impl->vm = vm;
     jclass loaderClass = e->FindClass("java/lang/ClassLoader");
     if (loaderClass != nullptr) {
-        impl->loadClass = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+        impl->loadClass =
+            e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
         if (loader == nullptr) {
-            jmethodID system = e->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+            jmethodID system = e->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                    "()Ljava/lang/ClassLoader;");
             if (system != nullptr) loader = e->CallStaticObjectMethod(loaderClass, system);
         }
     }
-    if (loader != nullptr && impl->loadClass != nullptr && !e->ExceptionCheck()) impl->loader = e->NewGlobalRef(loader);
+    if (loader != nullptr && impl->loadClass != nullptr && !e->ExceptionCheck())
+        impl->loader = e->NewGlobalRef(loader);
     if (impl->loader == nullptr) {
         const std::string why = TakeException(e);
-        if (error != nullptr) *error = "no class loader" + (why.empty() ? std::string() : ": " + why);
+        if (error != nullptr)
+            *error = "no class loader" + (why.empty() ? std::string() : ": " + why);
         return nullptr;
     }
     return impl;
@@ -339,7 +372,8 @@ std::unique_ptr<JniBridge> JniBridge::Embedded(const std::string& classPath, std
         JavaVM* vm = nullptr;
         const jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&e), &init);
         if (rc != JNI_OK) {
-            if (error != nullptr) *error = "cannot start a Java VM (JNI error " + std::to_string(rc) + ")";
+            if (error != nullptr)
+                *error = "cannot start a Java VM (JNI error " + std::to_string(rc) + ")";
             return nullptr;
         }
         g_vm = vm;
@@ -386,25 +420,30 @@ JavaRef JniBridge::GetClass(const std::string& className) {
     if (e == nullptr) return {};
     LocalFrame frame(e, 4);
     jstring name = e->NewStringUTF(className.c_str());
-    jobject cls = name != nullptr ? e->CallObjectMethod(impl_->loader, impl_->loadClass, name) : nullptr;
+    jobject cls =
+        name != nullptr ? e->CallObjectMethod(impl_->loader, impl_->loadClass, name) : nullptr;
     if (e->ExceptionCheck() || cls == nullptr) {
         const std::string why = TakeException(e);
-        Log("Java class not found: " + className + (why.empty() ? std::string() : " (" + why + ")"));
+        Log("Java class not found: " + className +
+            (why.empty() ? std::string() : " (" + why + ")"));
         return {};
     }
     return impl_->Global(e, cls, className);
 }
 
-std::optional<JavaValue> JniBridge::CallStatic(const JavaRef& cls, const std::string& method, JavaReturn returns,
+std::optional<JavaValue> JniBridge::CallStatic(const JavaRef& cls, const std::string& method,
+                                               JavaReturn returns,
                                                const std::vector<JavaValue>& args) {
     if (!cls) return std::nullopt;
-    return impl_->Invoke(static_cast<jclass>(cls.get()), nullptr, cls.className(), method, returns, args);
+    return impl_->Invoke(static_cast<jclass>(cls.get()), nullptr, cls.className(), method, returns,
+                         args);
 }
 
-std::optional<JavaValue> JniBridge::Call(const JavaRef& object, const std::string& method, JavaReturn returns,
-                                         const std::vector<JavaValue>& args) {
+std::optional<JavaValue> JniBridge::Call(const JavaRef& object, const std::string& method,
+                                         JavaReturn returns, const std::vector<JavaValue>& args) {
     if (!object) return std::nullopt;
-    return impl_->Invoke(nullptr, static_cast<jobject>(object.get()), object.className(), method, returns, args);
+    return impl_->Invoke(nullptr, static_cast<jobject>(object.get()), object.className(), method,
+                         returns, args);
 }
 
 JavaRef JniBridge::New(const JavaRef& cls, const std::vector<JavaValue>& args) {

@@ -19,7 +19,8 @@ public:
     // Desktop: starts the process's JVM with this class path, or joins the
     // one already running (whose class path then stays). Null, with the
     // reason in error, when no JVM can be started.
-    static std::unique_ptr<JniBridge> Embedded(const std::string& classPath, std::string* error = nullptr);
+    static std::unique_ptr<JniBridge> Embedded(const std::string& classPath,
+                                               std::string* error = nullptr);
 #else
     // Android: the JVM and activity SDL runs in.
     static std::unique_ptr<JniBridge> FromSdl();
@@ -27,13 +28,16 @@ public:
 
     ~JniBridge() override;
 
-    bool available() const override { return true; }
+    bool available() const override {
+        return true;
+    }
     JavaRef GetClass(const std::string& className) override;
-    std::optional<JavaValue> CallStatic(const JavaRef& cls, const std::string& method, JavaReturn returns,
+    std::optional<JavaValue> CallStatic(const JavaRef& cls, const std::string& method,
+                                        JavaReturn returns,
                                         const std::vector<JavaValue>& args) override;
     JavaRef New(const JavaRef& cls, const std::vector<JavaValue>& args) override;
-    std::optional<JavaValue> Call(const JavaRef& object, const std::string& method, JavaReturn returns,
-                                  const std::vector<JavaValue>& args) override;
+    std::optional<JavaValue> Call(const JavaRef& object, const std::string& method,
+                                  JavaReturn returns, const std::vector<JavaValue>& args) override;
 
     struct Impl;
 

@@ -1,5 +1,4 @@
 #include "platform/sdl/sdl_app.h"
-#include "platform/time.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,44 +21,71 @@
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/store.h"
+#include "platform/time.h"
 
 namespace eng {
 namespace {
 
-constexpr double kMaxFrame = 0.1;         // longest real time one frame may advance
-constexpr double kFramePeriod = 1.0 / 60; // pacing when vsync does not block
-constexpr double kIdleWait = 0.25;        // an idle window still steps this often
+constexpr double kMaxFrame = 0.1;          // longest real time one frame may advance
+constexpr double kFramePeriod = 1.0 / 60;  // pacing when vsync does not block
+constexpr double kIdleWait = 0.25;         // an idle window still steps this often
 constexpr int kQuietFramesBeforeIdle = 2;
 
 std::optional<Key> MapKey(SDL_Keycode k) {
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Back;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_f: return Key::F;
-        case SDLK_c: return Key::C;
-        case SDLK_r: return Key::R;
-        case SDLK_h: return Key::H;
-        case SDLK_p: return Key::P;
-        default: return std::nullopt;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_f:
+            return Key::F;
+        case SDLK_c:
+            return Key::C;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_p:
+            return Key::P;
+        default:
+            return std::nullopt;
     }
 }
 
-bool IsLetterShortcut(Key k) { return k == Key::F || k == Key::C || k == Key::R || k == Key::H || k == Key::P || k == Key::Space; }
+bool IsLetterShortcut(Key k) {
+    return k == Key::F || k == Key::C || k == Key::R || k == Key::H || k == Key::P ||
+           k == Key::Space;
+}
 
 // SDL_image writes PNGs to a stream; this one appends to a byte vector.
 std::vector<std::uint8_t>& BytesOf(SDL_RWops* rw) {
     return *static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
 }
-Sint64 SDLCALL VectorSize(SDL_RWops* rw) { return static_cast<Sint64>(BytesOf(rw).size()); }
-Sint64 SDLCALL VectorSeek(SDL_RWops* rw, Sint64, int) { return VectorSize(rw); }
-size_t SDLCALL VectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+Sint64 SDLCALL VectorSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(BytesOf(rw).size());
+}
+Sint64 SDLCALL VectorSeek(SDL_RWops* rw, Sint64, int) {
+    return VectorSize(rw);
+}
+size_t SDLCALL VectorRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 size_t SDLCALL VectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     BytesOf(rw).insert(BytesOf(rw).end(), p, p + size * count);
@@ -127,7 +153,8 @@ struct SdlApp::Impl {
     }
 
     double Now() const {
-        return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
     void Refit() {
@@ -161,7 +188,8 @@ struct SdlApp::Impl {
         std::vector<SDL_Event> keep;
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
-            if (e.window.event != SDL_WINDOWEVENT_HIDDEN && e.window.event != SDL_WINDOWEVENT_SHOWN) keep.push_back(e);
+            if (e.window.event != SDL_WINDOWEVENT_HIDDEN && e.window.event != SDL_WINDOWEVENT_SHOWN)
+                keep.push_back(e);
         }
         for (SDL_Event& k : keep) SDL_PushEvent(&k);
     }
@@ -181,8 +209,6 @@ struct SdlApp::Impl {
         using Type = PointerEvent::Type;
         switch (e.type) {
             case SDL_QUIT:
-                Application::Quit();
-                break;
             case SDL_APP_TERMINATING:
                 Application::Quit();
                 break;
@@ -196,33 +222,51 @@ struct SdlApp::Impl {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine->SendFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: engine->SendFocus(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: Pause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine->SendFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine->SendFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        Pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
                         Pause(false);
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         if (!paused) background = false;
                         engine->MarkDirty();
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: Refit(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        Refit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
                 pointerDown = true;
-                Pointer(Type::Down, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Pointer(Type::Down,
+                        FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !pointerDown) break;
-                Pointer(Type::Move, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                Pointer(Type::Move,
+                        FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerDown) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    !pointerDown)
+                    break;
                 pointerDown = false;
-                Pointer(Type::Up, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Pointer(Type::Up,
+                        FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
                 if (fingerDown) break;  // one finger drives the pointer
@@ -231,7 +275,8 @@ struct SdlApp::Impl {
                 Pointer(Type::Down, FromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                if (fingerDown && e.tfinger.fingerId == finger) Pointer(Type::Move, FromFinger(e.tfinger.x, e.tfinger.y));
+                if (fingerDown && e.tfinger.fingerId == finger)
+                    Pointer(Type::Move, FromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 if (!fingerDown || e.tfinger.fingerId != finger) break;
@@ -239,7 +284,8 @@ struct SdlApp::Impl {
                 Pointer(Type::Up, FromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_MOUSEWHEEL:
-                engine->input().QueueWheel(e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f));
+                engine->input().QueueWheel(
+                    e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f));
                 break;
             case SDL_TEXTINPUT:
                 if (engine->events().focused() != nullptr) engine->input().QueueText(e.text.text);
@@ -248,7 +294,9 @@ struct SdlApp::Impl {
                 const auto key = MapKey(e.key.keysym.sym);
                 if (!key) break;
                 // Held keys repeat only where repeating makes sense.
-                if (e.key.repeat != 0 && *key != Key::Backspace && *key != Key::Left && *key != Key::Right) break;
+                if (e.key.repeat != 0 && *key != Key::Backspace && *key != Key::Left &&
+                    *key != Key::Right)
+                    break;
                 // Letters typed into a field are text, not shortcuts.
                 if (textInput && IsLetterShortcut(*key)) break;
                 engine->input().QueueKey(*key);
@@ -263,8 +311,10 @@ struct SdlApp::Impl {
         const bool want = engine->events().focused() != nullptr;
         if (want == textInput) return;
         textInput = want;
-        if (want) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (want)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 
     // The frame as a PNG, written whole or not at all: a full disk must not
@@ -273,7 +323,8 @@ struct SdlApp::Impl {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = s != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        bool ok = s != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                       s->pixels, s->pitch) == 0;
         std::vector<std::uint8_t> png;
         std::string why = SDL_GetError();
         if (ok) {
@@ -281,7 +332,8 @@ struct SdlApp::Impl {
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
             SDL_LockSurface(s);
             for (int y = 0; y < h; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                auto* row =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
                 for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
             }
             SDL_UnlockSurface(s);
@@ -290,8 +342,10 @@ struct SdlApp::Impl {
         }
         if (s != nullptr) SDL_FreeSurface(s);
         if (ok) ok = WriteFileAtomically(file, png.data(), png.size(), &why);
-        if (ok) Log("Screenshot written: " + file);
-        else LogError("Cannot write screenshot " + file + ": " + why);
+        if (ok)
+            Log("Screenshot written: " + file);
+        else
+            LogError("Cannot write screenshot " + file + ": " + why);
         return ok;
     }
 
@@ -308,15 +362,17 @@ struct SdlApp::Impl {
         // The timed screenshot follows the same clock: on a busy machine, whose
         // start-up and first frames take longer, it still shows the moment of
         // play asked for (a screen faded in), not a frame still black.
-        const bool timedShot =
-            !config.screenshot.empty() && !screenshotTaken && Time::realtimeSinceStartup() >= config.screenshotAt;
+        const bool timedShot = !config.screenshot.empty() && !screenshotTaken &&
+                               Time::realtimeSinceStartup() >= config.screenshotAt;
         if (!engine->running() && !shoot && !timedShot) return false;
         drawer->Collect(*engine, fit);
         const std::uint64_t hash = drawer->Hash();
         const bool dirty = engine->TakeDirty();
         const bool changed = dirty || hash != lastHash;
         quietFrames = changed ? 0 : quietFrames + 1;
-        if (!(changed || forceDraw || shoot || timedShot) || (background && !forceDraw && !shoot && !timedShot)) return false;
+        if (!(changed || forceDraw || shoot || timedShot) ||
+            (background && !forceDraw && !shoot && !timedShot))
+            return false;
         lastHash = hash;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -336,8 +392,8 @@ struct SdlApp::Impl {
 
     // Seconds the loop may sleep before the next frame, 0 when frames must come.
     double IdleTime() const {
-        const bool busy = pointerDown || fingerDown || (script && script->touching()) || !pendingShots.empty() ||
-                          quietFrames < kQuietFramesBeforeIdle;
+        const bool busy = pointerDown || fingerDown || (script && script->touching()) ||
+                          !pendingShots.empty() || quietFrames < kQuietFramesBeforeIdle;
         if (busy && !background) return 0;
         double wait = kIdleWait;
         wait = std::min(wait, engine->sequences().SecondsUntilNextResume());
@@ -369,15 +425,16 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     flags |= Device::isPhone() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-    m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                config.width, config.height, flags);
+    m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (m.window == nullptr) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         impl_.reset();
         return;
     }
     SDL_SetWindowMinimumSize(m.window, 320, 200);
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    m.renderer =
+        SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (m.renderer == nullptr) {
         error_ = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -389,8 +446,9 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     int pw = 0, ph = 0;
     SDL_GetRendererInfo(m.renderer, &info);
     SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
-    Log(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name != nullptr ? info.name : "?") +
-        " renderer, " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels");
+    Log(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " +
+        (info.name != nullptr ? info.name : "?") + " renderer, " + std::to_string(pw) + "x" +
+        std::to_string(ph) + " pixels");
     SDL_StopTextInput();  // SDL starts with text input on; only a focused field wants it
     Impl::DropStartupVisibility();
 
@@ -399,8 +457,10 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     Resources::SetAssetDir(config.assetDir);
     m.engine->SetResourceBackend(std::make_unique<SdlResources>(m.renderer, audio));
     m.engine->SetAudioDevice(std::make_unique<SdlAudio>());
-    if (config.storePath.empty()) m.engine->SetStore(std::make_unique<MemoryStore>());
-    else m.engine->SetStore(std::make_unique<SqliteStore>(config.storePath));
+    if (config.storePath.empty())
+        m.engine->SetStore(std::make_unique<MemoryStore>());
+    else
+        m.engine->SetStore(std::make_unique<SqliteStore>(config.storePath));
     m.text = std::make_unique<TextCache>(m.renderer, config.assetDir + "/fonts");
     m.drawer = std::make_unique<Drawer>(m.renderer, *m.text);
     m.Refit();
@@ -410,17 +470,25 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
 
     if (config.script) {
         m.script = std::make_unique<ScriptPlayer>(*config.script);
-        m.script->onScreenshot = [this](const std::string& file) { impl_->pendingShots.push_back(file); };
+        m.script->onScreenshot = [this](const std::string& file) {
+            impl_->pendingShots.push_back(file);
+        };
     }
 }
 
 SdlApp::~SdlApp() = default;
 
-bool SdlApp::ok() const { return impl_ != nullptr; }
+bool SdlApp::ok() const {
+    return impl_ != nullptr;
+}
 
-Engine& SdlApp::engine() { return *impl_->engine; }
+Engine& SdlApp::engine() {
+    return *impl_->engine;
+}
 
-long SdlApp::framesDrawn() const { return impl_ ? impl_->drawn : 0; }
+long SdlApp::framesDrawn() const {
+    return impl_ ? impl_->drawn : 0;
+}
 
 void SdlApp::Frame(float realDelta, bool forceDraw) {
     SDL_Event e;
@@ -438,11 +506,13 @@ int SdlApp::Run() {
         const double idle = m.IdleTime();
         if (idle > 0) {
             // Nothing moves: sleep until an event or the next thing due.
-            if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(idle * 1000))) != 0) m.Handle(e);
+            if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(idle * 1000))) != 0)
+                m.Handle(e);
         }
         while (SDL_PollEvent(&e) != 0) m.Handle(e);
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - m.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double dt =
+            static_cast<double>(now - m.last) / static_cast<double>(SDL_GetPerformanceFrequency());
         m.last = now;
         // A frame after a chosen sleep carries the time slept: nothing was due
         // meanwhile, and the real-time clock must not fall behind the wall.

@@ -17,11 +17,11 @@ class SdlApp {
 public:
     struct Config {
         std::string title = "Ace High";
-        int width = 1280;          // window size in screen units
+        int width = 1280;  // window size in screen units
         int height = 720;
-        std::string assetDir;      // pictures, sounds, music, fonts
-        std::string storePath;     // settings file; empty: kept in memory
-        std::string screenshot;    // write the frame shown at screenshotAt, then quit
+        std::string assetDir;    // pictures, sounds, music, fonts
+        std::string storePath;   // settings file; empty: kept in memory
+        std::string screenshot;  // write the frame shown at screenshotAt, then quit
         double screenshotAt = 1;
         std::optional<Script> script;  // automation script, already read and checked
     };

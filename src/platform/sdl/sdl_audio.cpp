@@ -12,7 +12,9 @@ namespace {
 
 bool gOpen = false;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -30,8 +32,10 @@ bool SdlAudio::Open() {
         const std::string why = SDL_GetError();
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ok = TryOpen();
-        if (ok) LogWarning("No audio device (" + why + "): playing into SDL's dummy driver");
-        else LogWarning("No audio device (" + why + "): the game runs silent");
+        if (ok)
+            LogWarning("No audio device (" + why + "): playing into SDL's dummy driver");
+        else
+            LogWarning("No audio device (" + why + "): the game runs silent");
     }
     if (ok) {
         Mix_Init(MIX_INIT_OGG);
@@ -101,8 +105,10 @@ void SdlAudio::Stop(int voice) {
 void SdlAudio::SetVolume(int voice, float volume) {
     const int slot = Slot(voice);
     if (slot < 0 || !gOpen) return;
-    if (slot == kMusicSlot) Mix_VolumeMusic(MixVolume(volume));
-    else Mix_Volume(slot, MixVolume(volume));
+    if (slot == kMusicSlot)
+        Mix_VolumeMusic(MixVolume(volume));
+    else
+        Mix_Volume(slot, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(int voice) const {

@@ -25,9 +25,9 @@ public:
     bool IsPlaying(int voice) const override;
 
 private:
-    static constexpr int kMusicSlot = kChannels;  // slot index of the music voice
+    static constexpr int kMusicSlot = kChannels;                // slot index of the music voice
     static constexpr std::uint32_t kGenerationMask = 0x7fffff;  // keeps voice numbers positive
-    int Slot(int voice) const;                    // -1 when the voice is stale
+    int Slot(int voice) const;                                  // -1 when the voice is stale
     std::array<std::uint32_t, kChannels + 1> generation_{};
     const void* music_ = nullptr;  // the Mix_Music on the music voice
 };

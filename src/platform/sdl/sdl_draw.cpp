@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine.h"
 #include "platform/sdl/text_cache.h"
@@ -10,9 +11,13 @@
 namespace eng {
 namespace {
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
@@ -23,15 +28,24 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 // Where a label's block sits inside its rect (0 = start, 1 = end).
 Vec2 AlignFactors(Align a) {
     switch (a) {
-        case Align::TopLeft: return {0, 0};
-        case Align::Top: return {0.5f, 0};
-        case Align::TopRight: return {1, 0};
-        case Align::Left: return {0, 0.5f};
-        case Align::Center: return {0.5f, 0.5f};
-        case Align::Right: return {1, 0.5f};
-        case Align::BottomLeft: return {0, 1};
-        case Align::Bottom: return {0.5f, 1};
-        case Align::BottomRight: return {1, 1};
+        case Align::TopLeft:
+            return {0, 0};
+        case Align::Top:
+            return {0.5f, 0};
+        case Align::TopRight:
+            return {1, 0};
+        case Align::Left:
+            return {0, 0.5f};
+        case Align::Center:
+            return {0.5f, 0.5f};
+        case Align::Right:
+            return {1, 0.5f};
+        case Align::BottomLeft:
+            return {0, 1};
+        case Align::Bottom:
+            return {0.5f, 1};
+        case Align::BottomRight:
+            return {1, 1};
     }
     return {0.5f, 0.5f};
 }
@@ -47,6 +61,11 @@ void Mix(std::uint64_t& h, const void* data, std::size_t n) {
 template <class T>
 void MixValue(std::uint64_t& h, const T& v) {
     Mix(h, &v, sizeof v);
+}
+
+// An object's identity (its address), not its contents.
+void MixPointer(std::uint64_t& h, const void* p) {
+    MixValue(h, reinterpret_cast<std::uintptr_t>(p));
 }
 
 }  // namespace
@@ -70,12 +89,16 @@ void Drawer::Walk(const Node& n, float alpha, const SDL_Rect* clip) {
     for (const auto& c : n.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
         DrawItem item;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) item.image = img;
-        else if (auto* txt = dynamic_cast<const Text*>(c.get())) item.text = txt;
-        else continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get()))
+            item.image = img;
+        else if (auto* txt = dynamic_cast<const Text*>(c.get()))
+            item.text = txt;
+        else
+            continue;
         const auto* graphic = static_cast<const Graphic*>(c.get());
         item.color = graphic->color;
-        if (button != nullptr && (button->targetGraphic == graphic || (button->targetGraphic == nullptr && item.image))) {
+        if (button != nullptr && (button->targetGraphic == graphic ||
+                                  (button->targetGraphic == nullptr && item.image))) {
             item.color = Multiply(item.color, button->tint());
         }
         item.color.a *= alpha;
@@ -108,15 +131,15 @@ std::uint64_t Drawer::Hash() const {
         if (it.clipped) MixValue(h, it.clip);
         MixValue(h, it.color);
         if (const Image* img = it.image) {
-            MixValue(h, img);
-            MixValue(h, img->sprite.get());
+            MixPointer(h, img);
+            MixPointer(h, img->sprite.get());
             MixValue(h, img->type);
             MixValue(h, img->fillMethod);
             MixValue(h, img->fillOrigin);
             MixValue(h, img->fillAmount);
             MixValue(h, img->preserveAspect);
         } else if (const Text* t = it.text) {
-            MixValue(h, t);
+            MixPointer(h, t);
             MixValue(h, t->revision());
             MixValue(h, t->fontSize);
             MixValue(h, t->minFontSize);
@@ -140,8 +163,10 @@ void Drawer::Render(long frame) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipping = false;
         }
-        if (it.image != nullptr) DrawImage(it);
-        else DrawText(it, frame);
+        if (it.image != nullptr)
+            DrawImage(it);
+        else
+            DrawText(it, frame);
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     text_.Evict(frame);
@@ -185,13 +210,15 @@ void Drawer::DrawImage(const DrawItem& item) {
     }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_SetTextureBlendMode(tex, s->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex,
+                            s->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float sw = static_cast<float>(s->width), sh = static_cast<float>(s->height);
     const float sx = static_cast<float>(s->srcX), sy = static_cast<float>(s->srcY);
     auto copy = [&](float x, float y, float w, float h, SDL_FRect dst) {
         if (w <= 0 || h <= 0 || dst.w <= 0 || dst.h <= 0) return;
         const SDL_Rect src{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                           std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+                           std::max(1, static_cast<int>(std::lround(w))),
+                           std::max(1, static_cast<int>(std::lround(h)))};
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     };
 
@@ -199,13 +226,16 @@ void Drawer::DrawImage(const DrawItem& item) {
         const auto& b = s->border;
         float l = static_cast<float>(b[0]), t = static_cast<float>(b[1]);
         float r = static_cast<float>(b[2]), bo = static_cast<float>(b[3]);
-        // Borders keep their size in canvas units, shrinking only when the rect is too small for them.
+        // Borders keep their size in canvas units, shrinking only when the rect is too small for
+        // them.
         float k = fit_.scale;
         if (l + r > 0) k = std::min(k, d.w / (l + r));
         if (t + bo > 0) k = std::min(k, d.h / (t + bo));
         // Whole-pixel edges, so neighbouring pieces meet without seams.
-        const float xs[4] = {std::round(d.x), std::round(d.x + l * k), std::round(d.x + d.w - r * k), std::round(d.x + d.w)};
-        const float ys[4] = {std::round(d.y), std::round(d.y + t * k), std::round(d.y + d.h - bo * k), std::round(d.y + d.h)};
+        const float xs[4] = {std::round(d.x), std::round(d.x + l * k),
+                             std::round(d.x + d.w - r * k), std::round(d.x + d.w)};
+        const float ys[4] = {std::round(d.y), std::round(d.y + t * k),
+                             std::round(d.y + d.h - bo * k), std::round(d.y + d.h)};
         const float us[4] = {sx, sx + l, sx + sw - r, sx + sw};
         const float vs[4] = {sy, sy + t, sy + sh - bo, sy + sh};
         for (int row = 0; row < 3; ++row) {
@@ -254,7 +284,8 @@ void Drawer::DrawImage(const DrawItem& item) {
             const float hw = dst.w / 2, hh = dst.h / 2;
             std::vector<float> angles;
             constexpr int kSteps = 48;
-            for (int i = 0; i <= kSteps; ++i) angles.push_back(sweep * static_cast<float>(i) / kSteps);
+            for (int i = 0; i <= kSteps; ++i)
+                angles.push_back(sweep * static_cast<float>(i) / kSteps);
             const float corner = std::atan2(hw, hh);
             for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner}) {
                 float rel = std::fmod(a - start + 4 * kPi, 2 * kPi);
@@ -280,7 +311,8 @@ void Drawer::DrawImage(const DrawItem& item) {
                     verts.push_back(vertex(cx + dx * t, cy + dy * t));
                 }
             }
-            SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()),
+                               nullptr, 0);
             break;
         }
     }
@@ -292,9 +324,11 @@ void Drawer::DrawText(const DrawItem& item, long frame) {
     if (e == nullptr || e->texture == nullptr) return;
     const Vec2 a = AlignFactors(t.alignment);
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
-    const SDL_FRect dst{std::round(item.rect.x + (item.rect.w - w) * a.x), std::round(item.rect.y + (item.rect.h - h) * a.y), w, h};
+    const SDL_FRect dst{std::round(item.rect.x + (item.rect.w - w) * a.x),
+                        std::round(item.rect.y + (item.rect.h - h) * a.y), w, h};
     // The label's own colour is baked in; a button's tint and the opacity are applied here.
-    const Color tint{item.color.r / std::max(t.color.r, 1e-3f), item.color.g / std::max(t.color.g, 1e-3f),
+    const Color tint{item.color.r / std::max(t.color.r, 1e-3f),
+                     item.color.g / std::max(t.color.g, 1e-3f),
                      item.color.b / std::max(t.color.b, 1e-3f), item.color.a};
     SDL_SetTextureColorMod(e->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(e->texture, Byte(item.color.a));

@@ -29,7 +29,8 @@ PixelFacts Examine(SDL_Surface* s) {
     const Uint32 first = *static_cast<const Uint32*>(s->pixels);
     bool opaque = true, solid = true;
     for (int y = 0; y < s->h && (opaque || solid); ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w && (opaque || solid); ++x) {
             opaque = opaque && (row[x] & f->Amask) == f->Amask;
             solid = solid && row[x] == first;
@@ -60,17 +61,20 @@ SpriteRef SdlResources::LoadPicture(const std::string& file, const std::string& 
     s->path = resourcePath;
     s->width = w;
     s->height = h;
-    s->texture = std::shared_ptr<void>(tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
+    s->texture = std::shared_ptr<void>(
+        tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
     return s;
 }
 
 SpriteRef SdlResources::Placeholder(int width, int height, const std::string& resourcePath) {
     auto s = std::make_shared<Sprite>(*ResourceBackend::Placeholder(width, height, resourcePath));
     // Magenta and near-black squares: nothing the game draws looks like it.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return s;
     constexpr int kSquare = 16;
-    const Uint32 colours[2] = {SDL_MapRGBA(surface->format, 255, 0, 255, 255), SDL_MapRGBA(surface->format, 24, 0, 24, 255)};
+    const Uint32 colours[2] = {SDL_MapRGBA(surface->format, 255, 0, 255, 255),
+                               SDL_MapRGBA(surface->format, 24, 0, 24, 255)};
     for (int y = 0; y < height; y += kSquare) {
         for (int x = 0; x < width; x += kSquare) {
             SDL_Rect r{x, y, kSquare, kSquare};
@@ -81,11 +85,13 @@ SpriteRef SdlResources::Placeholder(int width, int height, const std::string& re
     SDL_FreeSurface(surface);
     if (tex == nullptr) return s;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    s->texture = std::shared_ptr<void>(tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
+    s->texture = std::shared_ptr<void>(
+        tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
     return s;
 }
 
-AudioClipRef SdlResources::LoadClip(const std::string& file, const std::string& name, bool streamed) {
+AudioClipRef SdlResources::LoadClip(const std::string& file, const std::string& name,
+                                    bool streamed) {
     auto c = std::make_shared<AudioClip>();
     c->name = name;
     c->streamed = streamed;
@@ -101,7 +107,8 @@ AudioClipRef SdlResources::LoadClip(const std::string& file, const std::string& 
         if (m == nullptr) return nullptr;
         const double len = Mix_MusicDuration(m);
         c->length = len > 0 ? static_cast<float>(len) : 60.f;
-        c->data = std::shared_ptr<void>(m, [](void* p) { Mix_FreeMusic(static_cast<Mix_Music*>(p)); });
+        c->data =
+            std::shared_ptr<void>(m, [](void* p) { Mix_FreeMusic(static_cast<Mix_Music*>(p)); });
         return c;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
@@ -110,8 +117,11 @@ AudioClipRef SdlResources::LoadClip(const std::string& file, const std::string& 
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     const int bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    c->length = freq > 0 && bytesPerFrame > 0 ? static_cast<float>(chunk->alen) / static_cast<float>(freq * bytesPerFrame) : 1.f;
-    c->data = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+    c->length = freq > 0 && bytesPerFrame > 0
+                    ? static_cast<float>(chunk->alen) / static_cast<float>(freq * bytesPerFrame)
+                    : 1.f;
+    c->data =
+        std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
     return c;
 }
 

@@ -11,7 +11,8 @@ namespace eng {
 class SdlResources : public ResourceBackend {
 public:
     // With no audio device, clips are still made (silent) so the game runs on.
-    SdlResources(SDL_Renderer* renderer, bool audioOpen) : renderer_(renderer), audioOpen_(audioOpen) {}
+    SdlResources(SDL_Renderer* renderer, bool audioOpen)
+        : renderer_(renderer), audioOpen_(audioOpen) {}
 
     SpriteRef LoadPicture(const std::string& file, const std::string& resourcePath) override;
     SpriteRef Placeholder(int width, int height, const std::string& resourcePath) override;

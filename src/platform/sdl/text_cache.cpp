@@ -28,9 +28,16 @@ SDL_Color ToSdl(Color c) {
 
 float AlignX(Align a) {
     switch (a) {
-        case Align::TopLeft: case Align::Left: case Align::BottomLeft: return 0;
-        case Align::TopRight: case Align::Right: case Align::BottomRight: return 1;
-        default: return 0.5f;
+        case Align::TopLeft:
+        case Align::Left:
+        case Align::BottomLeft:
+            return 0;
+        case Align::TopRight:
+        case Align::Right:
+        case Align::BottomRight:
+            return 1;
+        default:
+            return 0.5f;
     }
 }
 
@@ -76,7 +83,9 @@ void Unpremultiply(SDL_Surface* s) {
             const Uint32 p = row[x];
             const Uint32 a = p >> 24;
             if (a == 0 || a == 255) continue;
-            auto ch = [&](int shift) { return std::min<Uint32>(255, (((p >> shift) & 0xff) * 255 + a / 2) / a); };
+            auto ch = [&](int shift) {
+                return std::min<Uint32>(255, (((p >> shift) & 0xff) * 255 + a / 2) / a);
+            };
             row[x] = (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
         }
     }
@@ -85,7 +94,8 @@ void Unpremultiply(SDL_Surface* s) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontDir) : renderer_(renderer), fontDir_(std::move(fontDir)) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontDir)
+    : renderer_(renderer), fontDir_(std::move(fontDir)) {}
 
 TextCache::~TextCache() {
     for (auto& [key, e] : entries_) {
@@ -111,7 +121,8 @@ TTF_Font* TextCache::Font(int pixels, bool bold, bool italic, int outline) {
         f = TTF_OpenFont(other.c_str(), pixels);
         if (f != nullptr && bold) style |= TTF_STYLE_BOLD;
         if (missingFonts_.insert(wanted).second) {
-            LogWarning("Cannot open font " + wanted + (f != nullptr ? ": using " + other + " instead" : ": labels are not drawn"));
+            LogWarning("Cannot open font " + wanted +
+                       (f != nullptr ? ": using " + other + " instead" : ": labels are not drawn"));
         }
     }
     if (f == nullptr) {
@@ -125,7 +136,8 @@ TTF_Font* TextCache::Font(int pixels, bool bold, bool italic, int outline) {
     return f;
 }
 
-const TextCache::Entry* TextCache::Get(const Text& label, float rectWidth, float rectHeight, float scale, long frame) {
+const TextCache::Entry* TextCache::Get(const Text& label, float rectWidth, float rectHeight,
+                                       float scale, long frame) {
     if (!fontsOk_) return nullptr;
     std::string key = label.text();
     key += '\x1f';
@@ -142,7 +154,8 @@ const TextCache::Entry* TextCache::Get(const Text& label, float rectWidth, float
     if (label.minFontSize > 0) AppendKey(key, std::floor(rectHeight));
 
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Build(label, rectWidth, rectHeight, scale)).first;
+    if (it == entries_.end())
+        it = entries_.emplace(key, Build(label, rectWidth, rectHeight, scale)).first;
     it->second.lastUsed = frame;
     return &it->second;
 }
@@ -155,7 +168,8 @@ void TextCache::Evict(long frame, long frames) {
     });
 }
 
-TextCache::Measured TextCache::Measure(const Text& label, float rectWidth, float rectHeight, float scale) {
+TextCache::Measured TextCache::Measure(const Text& label, float rectWidth, float rectHeight,
+                                       float scale) {
     Measured m;
     m.fontSize = label.fontSize;
     Build(label, rectWidth, rectHeight, scale, &m);
@@ -173,7 +187,9 @@ TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rect
 
     const bool outlined = label.outline.a > 0;
     const float maxW = std::max(rectWidth, 1.f);
-    auto fontFor = [&](int px, const TextRun* r) { return Font(px, label.bold || r->bold, r->italic, 0); };
+    auto fontFor = [&](int px, const TextRun* r) {
+        return Font(px, label.bold || r->bold, r->italic, 0);
+    };
 
     // Lays the tokens out at a pixel size; false when a font is missing.
     std::vector<Line> lines;
@@ -201,7 +217,8 @@ TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rect
                 TTF_SizeUTF8(f, p.text.substr(0, last + 1).c_str(), &wordW, &h);
             }
             Line& cur = lines.back();
-            if (label.wrap && !cur.pieces.empty() && static_cast<float>(cur.width + wordW) > maxW) lines.emplace_back();
+            if (label.wrap && !cur.pieces.empty() && static_cast<float>(cur.width + wordW) > maxW)
+                lines.emplace_back();
             lines.back().pieces.push_back(p);
             lines.back().width += w;
         }
@@ -223,26 +240,32 @@ TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rect
     };
 
     int size = label.fontSize;
-    const int minSize = label.minFontSize > 0 ? std::min(label.minFontSize, label.fontSize) : label.fontSize;
+    const int minSize =
+        label.minFontSize > 0 ? std::min(label.minFontSize, label.fontSize) : label.fontSize;
     bool fits = false;
     for (;;) {
         const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
         if (!layout(px)) return entry;
         int widest = 0;
         for (const Line& l : lines) widest = std::max(widest, l.width);
-        fits = static_cast<float>(lineSkip) * static_cast<float>(lines.size()) <= rectHeight + 0.5f &&
-               static_cast<float>(widest) <= rectWidth + 0.5f;
+        fits =
+            static_cast<float>(lineSkip) * static_cast<float>(lines.size()) <= rectHeight + 0.5f &&
+            static_cast<float>(widest) <= rectWidth + 0.5f;
         if (fits || size <= minSize) break;
         --size;
     }
     if (measured != nullptr) {
         int widest = 0;
         for (const Line& l : lines) widest = std::max(widest, l.width);
-        *measured = {size, fits, widest, lineSkip * static_cast<int>(lines.size()), static_cast<int>(lines.size())};
+        *measured = {size, fits, widest, lineSkip * static_cast<int>(lines.size()),
+                     static_cast<int>(lines.size())};
         return entry;
     }
     const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
-    const int pad = outlined ? std::max(1, static_cast<int>(std::lround(scale * static_cast<float>(size) / 14.f))) : 0;
+    const int pad =
+        outlined
+            ? std::max(1, static_cast<int>(std::lround(scale * static_cast<float>(size) / 14.f)))
+            : 0;
 
     int widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
@@ -270,15 +293,17 @@ TextCache::Entry TextCache::Build(const Text& label, float rectWidth, float rect
             for (const Piece& p : l.pieces) {
                 if (!p.text.empty()) {
                     const bool bold = label.bold || p.run->bold;
-                    const Color c = p.run->hasColor ? p.run->color : Color{label.color.r, label.color.g, label.color.b, 1};
+                    const Color c = p.run->hasColor
+                                        ? p.run->color
+                                        : Color{label.color.r, label.color.g, label.color.b, 1};
                     if (pass == 0) {
                         TTF_Font* of = Font(px, bold, p.run->italic, pad);
                         SDL_Color oc = ToSdl(label.outline);
                         const Uint8 oa = oc.a;
                         oc.a = 255;
                         if (of != nullptr) {
-                            blit(TTF_RenderUTF8_Blended(of, p.text.c_str(), oc), x - pad, y - pad + pad / 2,
-                                 SDL_BLENDMODE_BLEND, oa);
+                            blit(TTF_RenderUTF8_Blended(of, p.text.c_str(), oc), x - pad,
+                                 y - pad + pad / 2, SDL_BLENDMODE_BLEND, oa);
                         }
                     } else {
                         SDL_Color fc = ToSdl(c);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace eng {
 
@@ -20,7 +20,7 @@ class TextCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;  // null for an empty label
-        int width = 0;   // pixels
+        int width = 0;                   // pixels
         int height = 0;
         long lastUsed = 0;
     };
@@ -54,7 +54,8 @@ public:
 private:
     TTF_Font* Font(int pixels, bool bold, bool italic, int outline);
     // Lays the label out and, unless measured is given (then only filled in), draws it.
-    Entry Build(const Text& label, float rectWidth, float rectHeight, float scale, Measured* measured = nullptr);
+    Entry Build(const Text& label, float rectWidth, float rectHeight, float scale,
+                Measured* measured = nullptr);
 
     SDL_Renderer* renderer_;
     std::string fontDir_;

@@ -37,8 +37,8 @@ int AtLeastOne(const char* key, int def) {
 // A stored value above the largest that is used.
 int AtMost(const char* key, int v, int most) {
     if (v <= most) return v;
-    eng::Log(std::string("Stored ") + key + " " + std::to_string(v) + " is above " + std::to_string(most) + "; using " +
-             std::to_string(most));
+    eng::Log(std::string("Stored ") + key + " " + std::to_string(v) + " is above " +
+             std::to_string(most) + "; using " + std::to_string(most));
     return most;
 }
 
@@ -49,45 +49,79 @@ int GameManager::GetNumPlayers() {
     const int v = Prefs::GetInt("NumPlayers", kDefaultPlayers);
     const int clamped = std::clamp(v, 2, kSeatCount);
     if (clamped != v) {
-        eng::Log("Stored NumPlayers " + std::to_string(v) + " is outside 2.." + std::to_string(kSeatCount) +
-                 "; using " + std::to_string(clamped));
+        eng::Log("Stored NumPlayers " + std::to_string(v) + " is outside 2.." +
+                 std::to_string(kSeatCount) + "; using " + std::to_string(clamped));
     }
     return clamped;
 }
-void GameManager::SetNumPlayers(int val) { Prefs::SetInt("NumPlayers", val); }
+void GameManager::SetNumPlayers(int val) {
+    Prefs::SetInt("NumPlayers", val);
+}
 
 int GameManager::GetStartingChips() {
     if (isDefaultGame) return kDefaultChips;
     return AtMost("StartingChips", AtLeastOne("StartingChips", kDefaultChips), kMaxStartingChips);
 }
-void GameManager::SetStartingChips(int val) { Prefs::SetInt("StartingChips", val); }
+void GameManager::SetStartingChips(int val) {
+    Prefs::SetInt("StartingChips", val);
+}
 
 int GameManager::GetBigBlind() {
     if (isDefaultGame) return kDefaultBigBlind;
     return AtMost("BigBlind", AtLeastOne("BigBlind", kDefaultBigBlind), GetStartingChips());
 }
-void GameManager::SetBigBlind(int val) { Prefs::SetInt("BigBlind", val); }
+void GameManager::SetBigBlind(int val) {
+    Prefs::SetInt("BigBlind", val);
+}
 
-bool GameManager::GetOpenTable() { return isDefaultGame ? false : StoredFlag("OpenTable", false); }
-void GameManager::SetOpenTable(bool val) { Prefs::SetInt("OpenTable", val ? 1 : 0); }
+bool GameManager::GetOpenTable() {
+    return isDefaultGame ? false : StoredFlag("OpenTable", false);
+}
+void GameManager::SetOpenTable(bool val) {
+    Prefs::SetInt("OpenTable", val ? 1 : 0);
+}
 
-bool GameManager::GetPotLimit() { return isDefaultGame ? false : StoredFlag("PotLimit", false); }
-void GameManager::SetPotLimit(bool val) { Prefs::SetInt("PotLimit", val ? 1 : 0); }
+bool GameManager::GetPotLimit() {
+    return isDefaultGame ? false : StoredFlag("PotLimit", false);
+}
+void GameManager::SetPotLimit(bool val) {
+    Prefs::SetInt("PotLimit", val ? 1 : 0);
+}
 
 int GameManager::GetTimeLimit() {
     if (isDefaultGame) return 0;
     return std::max(0, Prefs::GetInt("TimeLimit", 0));
 }
-void GameManager::SetTimeLimit(int val) { Prefs::SetInt("TimeLimit", val); }
+void GameManager::SetTimeLimit(int val) {
+    Prefs::SetInt("TimeLimit", val);
+}
 
-int GameManager::GetAIBluff() { return isDefaultGame ? kDefaultBluff : Prefs::GetInt("AIBluff", kDefaultBluff); }
-void GameManager::SetAIBluff(int val) { Prefs::SetInt("AIBluff", val); }
+int GameManager::GetAIBluff() {
+    return isDefaultGame ? kDefaultBluff : Prefs::GetInt("AIBluff", kDefaultBluff);
+}
+void GameManager::SetAIBluff(int val) {
+    Prefs::SetInt("AIBluff", val);
+}
 
-int GameManager::GetAIAggro() { return isDefaultGame ? kDefaultAggro : Prefs::GetInt("AIAggro", kDefaultAggro); }
-void GameManager::SetAIAggro(int val) { Prefs::SetInt("AIAggro", val); }
+int GameManager::GetAIAggro() {
+    return isDefaultGame ? kDefaultAggro : Prefs::GetInt("AIAggro", kDefaultAggro);
+}
+void GameManager::SetAIAggro(int val) {
+    Prefs::SetInt("AIAggro", val);
+}
 
-bool GameManager::IsFastGame() { return StoredFlag("GameSpeed", false); }
-void GameManager::ToggleGameSpeed() { Prefs::SetInt("GameSpeed", IsFastGame() ? 0 : 1); }
-float GameManager::Pace(float seconds) { return IsFastGame() ? seconds * 0.5f : seconds; }
-bool GameManager::IsWinCheer() { return StoredFlag("WinCheer", true); }
-void GameManager::ToggleWinCheer() { Prefs::SetInt("WinCheer", IsWinCheer() ? 0 : 1); }
+bool GameManager::IsFastGame() {
+    return StoredFlag("GameSpeed", false);
+}
+void GameManager::ToggleGameSpeed() {
+    Prefs::SetInt("GameSpeed", IsFastGame() ? 0 : 1);
+}
+float GameManager::Pace(float seconds) {
+    return IsFastGame() ? seconds * 0.5f : seconds;
+}
+bool GameManager::IsWinCheer() {
+    return StoredFlag("WinCheer", true);
+}
+void GameManager::ToggleWinCheer() {
+    Prefs::SetInt("WinCheer", IsWinCheer() ? 0 : 1);
+}

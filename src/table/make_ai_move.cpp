@@ -7,13 +7,17 @@
 
 void GameManager::MakeAIMove(int callAmount, int minBet, int maxBet) {
     if (Tutorial::IsWinTutorial()) {
-        if (currPlayer == 2) BetAction(state == State::River ? minBet : callAmount);
-        else FoldAction();
+        if (currPlayer == 2)
+            BetAction(state == State::River ? minBet : callAmount);
+        else
+            FoldAction();
         return;
     }
     if (Tutorial::IsLoseTutorial()) {
-        if (currPlayer == 4) BetAction(minBet);
-        else FoldAction();
+        if (currPlayer == 4)
+            BetAction(minBet);
+        else
+            FoldAction();
         return;
     }
     const Player& p = *players[static_cast<std::size_t>(currPlayer)];
@@ -32,6 +36,8 @@ void GameManager::MakeAIMove(int callAmount, int minBet, int maxBet) {
     in.aggression = GetAIAggro();
     const int r = eng::Random::Range(0, GetAIBluff());
     const BotMove move = DecideBotMove(in, r);
-    if (move.fold) FoldAction();
-    else BetAction(move.amount);
+    if (move.fold)
+        FoldAction();
+    else
+        BetAction(move.amount);
 }

@@ -1,4 +1,4 @@
-#include "lang/splash.h"
+#include "shell/splash.h"
 
 #include <optional>
 #include <vector>
@@ -24,9 +24,13 @@ void Splash::Awake() {
     node().SetActive(false);
 }
 
-void Splash::Start() { StartSequence(Run()); }
+void Splash::Start() {
+    StartSequence(Run());
+}
 
-std::string Splash::getCountry() { return eng::Device::country(); }
+std::string Splash::getCountry() {
+    return eng::Device::country();
+}
 
 std::int32_t Splash::LanguageForDevice(const std::string& language, const std::string& country) {
     if (language == "es") return 1;
@@ -46,9 +50,11 @@ void Splash::LoadLanguage(std::int32_t index) {
 }
 
 std::int32_t Splash::ChooseLanguage() {
-    const std::int32_t stored = eng::Prefs::HasKey(kLanguage) ? eng::Prefs::GetInt(kLanguage, -1) : -1;
+    const std::int32_t stored =
+        eng::Prefs::HasKey(kLanguage) ? eng::Prefs::GetInt(kLanguage, -1) : -1;
     if (stored >= 0 && stored < kLanguageCount) return stored;
-    if (eng::Prefs::HasKey(kLanguage)) eng::Log("Stored Language is not one of the pack's; choosing it from the device again");
+    if (eng::Prefs::HasKey(kLanguage))
+        eng::Log("Stored Language is not one of the pack's; choosing it from the device again");
     const std::string language = eng::Device::systemLanguage();
     // The country is asked for only when it decides between the two Portugueses.
     const std::string country = language == "pt" ? getCountry() : std::string();
@@ -60,7 +66,8 @@ std::int32_t Splash::ChooseLanguage() {
 eng::Sequence Splash::Run() {
     co_await eng::NextFrame{};
     LoadLanguage(ChooseLanguage());
-    if (loadingLabel != nullptr) loadingLabel->SetText(LanguagePack::GetTranslatedString("TID_LOADING", "default"));
+    if (loadingLabel != nullptr)
+        loadingLabel->SetText(LanguagePack::GetTranslatedString("TID_LOADING", "default"));
     AudioManager::PlayMusic(0);
     eng::Resources::UnloadUnusedAssets();
     eng::GC::Collect();
