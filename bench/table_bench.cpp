@@ -1,12 +1,11 @@
 // The whole table headless: sequences, seats, card views, hints and
 // statistics, with game time fast-forwarded; six seats, seat 0 on the bot rule.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "table/match_driver.h"
 
@@ -30,18 +29,21 @@ void PlayHands(benchmark::State& state, MatchConfig config) {
         }
         hands += driver->Play(1);
     }
-    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
-    state.counters["us/hand"] =
-        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hands/s"] =
+        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+    state.counters["us/hand"] = benchmark::Counter(
+        static_cast<double>(hands), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_TableHands(benchmark::State& state) { PlayHands(state, {}); }
+void BM_TableHands(benchmark::State& state) {
+    PlayHands(state, {});
+}
 
 // The same with the real settings file (one unsynced transaction per frame):
 // the store's cost per hand is the difference of us/hand to BM_TableHands/25.
 void BM_TableHandsStored(benchmark::State& state) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("acehigh-table-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("acehigh-table-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     MatchConfig config;
     config.storePath = (dir / "settings.db").string();

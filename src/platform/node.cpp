@@ -238,10 +238,11 @@ bool SameBits(const L& a, const L& b) {
 
 const Node::WorldCache& Node::World() const {
     const WorldCache* up = parent_ != nullptr ? &parent_->World() : nullptr;
-    const Layout layout{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {localScale.x, localScale.y}};
+    const Layout layout{anchorMin,        anchorMax, pivot,
+                        anchoredPosition, sizeDelta, {localScale.x, localScale.y}};
     WorldCache& w = world_;
-    if (w.version != 0 && w.parent == parent_ && (up == nullptr || up->version == w.parentVersion) &&
-        SameBits(w.layout, layout)) {
+    if (w.version != 0 && w.parent == parent_ &&
+        (up == nullptr || up->version == w.parentVersion) && SameBits(w.layout, layout)) {
         return w;
     }
     w.layout = layout;
@@ -255,21 +256,27 @@ const Node::WorldCache& Node::World() const {
         w.size = sizeDelta;
         w.pivotPos = anchoredPosition;
         w.scale = {localScale.x, localScale.y};
-        w.translate = {w.pivotPos.x - pivot.x * w.size.x * w.scale.x, w.pivotPos.y - pivot.y * w.size.y * w.scale.y};
+        w.translate = {w.pivotPos.x - pivot.x * w.size.x * w.scale.x,
+                       w.pivotPos.y - pivot.y * w.size.y * w.scale.y};
         return w;
     }
     const Vec2 ps = up->size;
-    w.size = {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    w.size = {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
+              (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
     const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
     w.pivotPos = {ax * ps.x + anchoredPosition.x, ay * ps.y + anchoredPosition.y};
-    const Vec2 worldPivot{up->translate.x + up->scale.x * w.pivotPos.x, up->translate.y + up->scale.y * w.pivotPos.y};
+    const Vec2 worldPivot{up->translate.x + up->scale.x * w.pivotPos.x,
+                          up->translate.y + up->scale.y * w.pivotPos.y};
     w.scale = {up->scale.x * localScale.x, up->scale.y * localScale.y};
-    w.translate = {worldPivot.x - pivot.x * w.size.x * w.scale.x, worldPivot.y - pivot.y * w.size.y * w.scale.y};
+    w.translate = {worldPivot.x - pivot.x * w.size.x * w.scale.x,
+                   worldPivot.y - pivot.y * w.size.y * w.scale.y};
     return w;
 }
 
-Vec2 Node::size() const { return World().size; }
+Vec2 Node::size() const {
+    return World().size;
+}
 
 Rect Node::WorldRect() const {
     const WorldCache& w = World();
@@ -285,11 +292,14 @@ Rect Node::WorldRect() const {
     return r;
 }
 
-Vec2 Node::WorldScale() const { return World().scale; }
+Vec2 Node::WorldScale() const {
+    return World().scale;
+}
 
 Vec3 Node::GetPosition() const {
     const WorldCache& w = World();
-    return {w.translate.x + pivot.x * w.size.x * w.scale.x, w.translate.y + pivot.y * w.size.y * w.scale.y, 0};
+    return {w.translate.x + pivot.x * w.size.x * w.scale.x,
+            w.translate.y + pivot.y * w.size.y * w.scale.y, 0};
 }
 
 void Node::SetPosition(Vec3 world) {
@@ -299,7 +309,8 @@ void Node::SetPosition(Vec3 world) {
     }
     const WorldCache& up = parent_->World();
     const Vec2 pt = up.translate, ps = up.scale;
-    const Vec2 local{ps.x != 0 ? (world.x - pt.x) / ps.x : 0, ps.y != 0 ? (world.y - pt.y) / ps.y : 0};
+    const Vec2 local{ps.x != 0 ? (world.x - pt.x) / ps.x : 0,
+                     ps.y != 0 ? (world.y - pt.y) / ps.y : 0};
     const Vec2 pivotPos = World().pivotPos;
     anchoredPosition = anchoredPosition + (local - pivotPos);
 }

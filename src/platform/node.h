@@ -144,7 +144,8 @@ public:
         // through Component; a component with none of the three is left out of
         // the frame's list, since running it would do nothing.
         using Hook = void (Component::*)();
-        c->perFrame_ = !std::is_same_v<decltype(&T::Start), Hook> || !std::is_same_v<decltype(&T::Update), Hook> ||
+        c->perFrame_ = !std::is_same_v<decltype(&T::Start), Hook> ||
+                       !std::is_same_v<decltype(&T::Update), Hook> ||
                        !std::is_same_v<decltype(&T::LateUpdate), Hook>;
         Attach(std::move(c));
         return raw;

@@ -253,11 +253,13 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
         if (!v.ok) return v;
     }
     if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
-        rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
-                                -1, &set_, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &del_, nullptr);
+        rc = sqlite3_prepare_v2(
+            db_,
+            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
+            -1, &set_, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &del_, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE;", -1, &begin_, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "COMMIT;", -1, &commit_, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "preparing");
@@ -507,7 +509,8 @@ bool SqliteStore::Write() {
         return done;
     };
     bool ok = run(begin_);
-    if (ok && clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && clearAll_)
+        ok = sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
         auto it = values_.find(*key);
         sqlite3_stmt* s = it != values_.end() ? set_ : del_;
@@ -554,9 +557,13 @@ void SqliteStore::MakeDurable() {
     if (!unsynced_ || db_ == nullptr || !writable_) return;
     // A full checkpoint syncs the log, copies it into the file and syncs that:
     // every commit of the session is then on the disk, not just in its cache.
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-    if (rc == SQLITE_OK) unsynced_ = false;
-    else Log(std::string("Settings store: cannot sync ") + path_ + " (" + sqlite3_errmsg(db_) + "); will retry");
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        unsynced_ = false;
+    else
+        Log(std::string("Settings store: cannot sync ") + path_ + " (" + sqlite3_errmsg(db_) +
+            "); will retry");
 }
 
 namespace {

@@ -162,7 +162,7 @@ private:
     std::chrono::steady_clock::time_point retryAt_{};
     long flushes_ = 0;
     bool unsynced_ = false;  // committed since the last sync
-    int lastError_ = 0;  // of the last failed write
+    int lastError_ = 0;      // of the last failed write
     std::string lastMessage_;
     int traceFd_ = -1;
 };

@@ -5,7 +5,6 @@
 // committed, plus all or nothing of the one in flight. And an app killed right
 // after it was told it is paused (as a phone ends a paused app) keeps every
 // value written before the pause.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -328,7 +327,8 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
 }
 
 TEST(KillCampaign, AKillRightAfterAPauseKeepsEveryValueWrittenBeforeIt) {
-    const fs::path root = fs::temp_directory_path() / ("acehigh-pause-kills-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("acehigh-pause-kills-" + std::to_string(getpid()));
     fs::remove_all(root);
     for (int round = 0; round < 12; ++round) {
         const fs::path dir = root / std::to_string(round);
@@ -357,12 +357,14 @@ TEST(KillCampaign, AKillRightAfterAPauseKeepsEveryValueWrittenBeforeIt) {
         const Rows rows = ReadRows(file, integrity);
         EXPECT_EQ(integrity, "ok") << "round " << round;
         Rows expected;
-        for (int i = 0; i < values; ++i) expected["Stat" + std::to_string(i)] = "i " + std::to_string(i * 7 + values);
+        for (int i = 0; i < values; ++i)
+            expected["Stat" + std::to_string(i)] = "i " + std::to_string(i * 7 + values);
         expected["PlayerName"] = "s Ana " + std::to_string(values);
         for (const auto& [key, value] : expected) {
             auto it = rows.find(key);
             EXPECT_TRUE(it != rows.end() && it->second == value)
-                << "round " << round << ": " << key << " should be " << value << ", the file holds " << Describe(rows);
+                << "round " << round << ": " << key << " should be " << value << ", the file holds "
+                << Describe(rows);
         }
     }
     fs::remove_all(root);
