@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -186,14 +187,21 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
         fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
-    std::vector<std::thread> workers;
-    for (int w = 0; w < kWorkers; ++w) {
-        workers.emplace_back([&, w] {
-            outcomes[static_cast<std::size_t>(w)] =
-                Campaign(w, seed + static_cast<unsigned>(w), root);
-        });
+    // The campaigns run a batch at a time, at most one game a core, so that on a
+    // slow machine (two cores, a sanitizer build) each game still gets somewhere
+    // before its kill.
+    const int batch =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, kWorkers);
+    for (int first = 0; first < kWorkers; first += batch) {
+        std::vector<std::thread> workers;
+        for (int w = first; w < std::min(kWorkers, first + batch); ++w) {
+            workers.emplace_back([&, w] {
+                outcomes[static_cast<std::size_t>(w)] =
+                    Campaign(w, seed + static_cast<unsigned>(w), root);
+            });
+        }
+        for (std::thread& t : workers) t.join();
     }
-    for (std::thread& t : workers) t.join();
     fs::remove_all(root);
 
     int kills = 0, continued = 0, ended = 0;
