@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/store.h"
-#include "shell/loading.h"
 #include "table/game_manager.h"
 
 using eng::Prefs;
@@ -22,10 +21,7 @@ void Advanced::SetBlindsLevel(int val) {
 }
 
 int Advanced::StakeLevel() {
-    if (GameManager::isDefaultGame) return 2;
-    // A level no set-up screen can store counts as the default game's.
-    const int level = GetDifficultyLevel();
-    return level >= 0 && level < 5 ? level : 2;
+    return MatchSettings::StoredStakeLevel();
 }
 
 void Advanced::ApplyPresets() {
@@ -114,7 +110,7 @@ void Advanced::SetPotLimit(int i) {
 
 void Advanced::Play() {
     ApplyPresets();
-    Loading::LoadGameplay();
+    if (loadTable) loadTable();
 }
 
 void AIBluffSlider::Start() {

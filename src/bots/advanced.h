@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/node.h"
@@ -67,6 +68,8 @@ public:
 
     // Applies the presets and loads the table.
     void Play();
+    // How Play loads the table; the scene sets it.
+    std::function<void()> loadTable;
 };
 
 // The set-up screen's bot sliders: t shows "Bluff: " (or "Aggro: ") and the

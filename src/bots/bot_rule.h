@@ -1,28 +1,18 @@
 #pragma once
 
+#include "table/table_ports.h"
+
 // The bots' decision: one desire score from the hand value, the price of the
 // call, the seats still to act, the hole ranks and a random bluff, compared
 // with thresholds from the aggression setting. Lower scores are keener.
-struct BotInput {
-    int callAmount = 0;  // chips to add to match the highest bet; 0 = may check
-    int minBet = 0;      // smallest raise to add
-    int maxBet = 0;      // largest amount to add
-    int rank = 0;        // the seat's stored hand value (lower is stronger)
-    int holeRankA = 0;   // rank of hole card 0
-    int holeRankB = 0;   // rank of hole card 1
-    int ownBet = 0;      // chips put in during this betting round
-    int chips = 0;
-    int totalPot = 0;
-    int seatsToAct = 0;  // Ready seats, the bot included
-    int stage = 0;       // 0 pre-flop .. 3 river
-    int aggression = 3000;
-};
-
-struct BotMove {
-    bool fold = false;
-    int amount = 0;  // chips to add when not folding (0 = check)
-};
 
 // r is the bluff draw, 0 <= r < bluff.
 float BotDesire(const BotInput& in, int r);
 BotMove DecideBotMove(const BotInput& in, int r);
+
+// The desire rule behind the table's bot port; one for the whole process.
+class DesireRule : public BotBrain {
+public:
+    BotMove Decide(const BotInput& in, int r) const override { return DecideBotMove(in, r); }
+    static const DesireRule& Shared();
+};

@@ -10,15 +10,21 @@ void Hints::Awake() {
 }
 
 void Hints::ShowHint(int id) {
-    if (instance == nullptr) return;
-    const std::string hint =
-        LanguagePack::GetTranslatedString("HINT_ID_" + std::to_string(id), "default");
-    instance->Show(kHintTag + hint + "</color>", id == 18);
+    if (instance != nullptr) instance->OnHint(id);
 }
 
 void Hints::ShowHint(const std::string& action) {
-    if (instance == nullptr) return;
-    instance->Show(kActionTag + action + "</color>", false);
+    if (instance != nullptr) instance->OnLine(action);
+}
+
+void Hints::OnHint(int id) {
+    const std::string hint =
+        LanguagePack::GetTranslatedString("HINT_ID_" + std::to_string(id), "default");
+    Show(kHintTag + hint + "</color>", id == 18);
+}
+
+void Hints::OnLine(const std::string& line) {
+    Show(kActionTag + line + "</color>", false);
 }
 
 const std::deque<std::string>& Hints::GetHistory() {

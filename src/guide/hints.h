@@ -4,11 +4,13 @@
 #include <string>
 
 #include "platform/widgets.h"
+#include "table/table_ports.h"
 
 // The table's one-line narration: numbered hints in blue, actions and winners
 // in red. Every line shown is kept in the history (newest last, at most 100
-// entries after each call) for the history panel.
-class Hints : public eng::Component {
+// entries after each call) for the history panel. It shows what the table
+// reports as hints and lines.
+class Hints : public eng::Component, public TableListener {
 public:
     static constexpr std::size_t kHistoryLimit = 100;
     // Light enough to read at 4.5:1 or better on the navy bar and panels.
@@ -25,6 +27,9 @@ public:
     static void ShowHint(const std::string& action);
     // The live history, or an empty list when the scene has no hint line.
     static const std::deque<std::string>& GetHistory();
+
+    void OnHint(int id) override;
+    void OnLine(const std::string& line) override;
 
     void Awake() override;
     ~Hints() override {

@@ -1,16 +1,27 @@
 #include "guide/tutorial.h"
 
-#include "platform/store.h"
+#include <iterator>
+
 #include "platform/time.h"
 #include "shell/generic_panel.h"
+#include "shell/settings.h"
 #include "table/game_manager.h"
-#include "tableui/hud.h"
 
 namespace {
 
-constexpr const char* kCompleted = "TutorialCompleted";
 // With the panel's own fade-in the page is opaque 1/13 s after it opens.
 constexpr float kFadeInRate = 5;
+
+// The scripted cards: the won hand's hole cards of seats 0 and 2 and its
+// board by view, and the lost hand's hole cards of seat 0.
+constexpr CardSpec kWinHole0[2] = {{12, 0}, {11, 1}};
+constexpr CardSpec kWinHole2[2] = {{9, 2}, {9, 3}};
+constexpr CardSpec kWinBoard[5] = {{9, 0}, {11, 3}, {5, 2}, {12, 3}, {11, 0}};
+constexpr CardSpec kLoseHole0[2] = {{0, 2}, {5, 3}};
+
+// The bots that play along: the won hand's and the lost hand's.
+constexpr int kWinBot = 2;
+constexpr int kLoseBot = 4;
 
 }  // namespace
 
@@ -43,7 +54,7 @@ void Tutorial::ShowTutorial(int id) {
     Tutorial& t = *instance;
     t.state = id;
     t.shown.push_back(id);
-    if (id == tutEnd2) eng::Prefs::SetInt(kCompleted, 1);
+    if (id == tutEnd2) Settings::SetTutorialCompleted(true);
     for (std::size_t i = 0; i < t.node().childCount(); ++i)
         t.node().child(i)->SetActive(static_cast<int>(i) == id);
     if (t.panel == nullptr) return;
@@ -63,30 +74,86 @@ bool Tutorial::IsLoseTutorial() {
     return instance != nullptr && (instance->state == tutEnd1 || instance->state == tutFold);
 }
 bool Tutorial::IsTutorialOn() {
-    return eng::Prefs::GetInt(kCompleted, 0) == 0;
+    return Settings::IsTutorialOn();
 }
 void Tutorial::ToggleTutorial() {
-    eng::Prefs::SetInt(kCompleted, IsTutorialOn() ? 1 : 0);
+    Settings::SetTutorialCompleted(IsTutorialOn());
+}
+
+ScriptedDeal Tutorial::Deal() const {
+    ScriptedDeal deal;
+    if (IsWinTutorial()) {
+        deal.hole.push_back({0, {kWinHole0[0], kWinHole0[1]}});
+        deal.hole.push_back({kWinBot, {kWinHole2[0], kWinHole2[1]}});
+        deal.board.assign(std::begin(kWinBoard), std::end(kWinBoard));
+    } else if (IsLoseTutorial()) {
+        deal.hole.push_back({0, {kLoseHole0[0], kLoseHole0[1]}});
+    }
+    return deal;
+}
+
+std::optional<BotMove> Tutorial::Move(int seat, const BotInput& turn) const {
+    // The bot that plays along calls (and makes the smallest raise on the
+    // river, or every street of the lost hand); every other bot folds.
+    if (IsWinTutorial()) {
+        if (seat != kWinBot) return BotMove{true, 0};
+        return BotMove{false, turn.stage == 3 ? turn.minBet : turn.callAmount};
+    }
+    if (IsLoseTutorial()) return seat == kLoseBot ? BotMove{false, turn.minBet} : BotMove{true, 0};
+    return std::nullopt;
+}
+
+void Tutorial::OnMoment(TableMoment moment, int street) {
+    static constexpr int kTurnPages[4] = {tutCall1, tutBet1, tutBet2, tutCall2};
+    switch (moment) {
+        // The table asks for the intro pages only while the script runs, and
+        // for the third right after the second: a SKIP on the second page
+        // still shows the third, which starts the script again.
+        case TableMoment::Intro1:
+            ShowTutorial(tutIntro1);
+            break;
+        case TableMoment::Intro2:
+            ShowTutorial(tutIntro2);
+            break;
+        case TableMoment::Intro3:
+            ShowTutorial(tutIntro3);
+            break;
+        case TableMoment::Blinds:
+            if (IsWinTutorial()) ShowTutorial(tutBlinds);
+            break;
+        case TableMoment::HumanTurn:
+            if (IsWinTutorial() && street >= 0 && street < 4)
+                ShowTutorial(kTurnPages[street]);
+            else if (IsLoseTutorial())
+                ShowTutorial(tutFold);
+            break;
+        case TableMoment::HandEnd:
+            if (IsWinTutorial())
+                ShowTutorial(tutEnd1);
+            else if (IsTutorial())
+                ShowTutorial(tutEnd2);
+            break;
+    }
 }
 
 void Tutorial::OKButton() {
-    HUD* hud = HUD::instance;
-    if (hud == nullptr) return;
+    const std::function<void()>* answer = nullptr;
     switch (state) {
         case tutCall1:
         case tutCall2:
-            hud->CallButton();
+            answer = &call;
             break;
         case tutBet1:
         case tutBet2:
-            hud->RaiseMinButton();
+            answer = &raiseMin;
             break;
         case tutFold:
-            hud->FoldButton();
+            answer = &fold;
             break;
         default:
             break;
     }
+    if (answer != nullptr && *answer) (*answer)();
 }
 
 void Tutorial::HELPButton() {
@@ -100,5 +167,5 @@ void Tutorial::HELPButton() {
 void Tutorial::SKIPButton() {
     if (panel != nullptr) panel->Back();
     state = tutEnd2;
-    eng::Prefs::SetInt(kCompleted, 1);
+    Settings::SetTutorialCompleted(true);
 }

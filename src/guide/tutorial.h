@@ -1,19 +1,21 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/node.h"
 #include "platform/widgets.h"
+#include "table/table_ports.h"
 
 class GenericPanel;
 
 // The scripted first match: eleven pages, one at a time, on a panel of the
-// table screen. The table asks the phase predicates and shows pages through
-// ShowTutorial at fixed moments of the first two hands; while the page
-// number says so, the deal and the bots follow the script. Without a
-// Tutorial in the scene every predicate is false and ShowTutorial does
-// nothing, so the match is a normal game. A page stops game time while shown.
-class Tutorial : public eng::Component {
+// table screen. As the table's script it deals the cards and plays the bots
+// while the page number says so; as its listener it shows the page of each
+// table moment of the first two hands. Without a Tutorial wired to the table
+// the match is a normal game. A page stops game time while shown.
+class Tutorial : public eng::Component, public TableListener, public TableScript {
 public:
     static constexpr int tutIntro1 = 0;
     static constexpr int tutIntro2 = 1;
@@ -37,6 +39,9 @@ public:
     // The page shown or last shown; 10 once the tutorial is over.
     int state = tutEnd2;
     std::vector<int> shown;  // every page asked for, in order
+    // What OK answers on the action pages (the controls' call, smallest raise
+    // and fold); the scene points them at the action controls.
+    std::function<void()> call, raiseMin, fold;
 
     static void ShowTutorial(int id);
     static bool IsTutorial();      // running: state below 10
@@ -45,7 +50,7 @@ public:
     static bool IsTutorialOn();    // "TutorialCompleted" is 0
     static void ToggleTutorial();
 
-    // What OK does on the action pages: the controls' call, raise or fold.
+    // What OK does on the action pages: call, raise or fold.
     void OKButton();
     void HELPButton();
     void SKIPButton();
@@ -55,6 +60,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+    // The table's script: the won hand's cards and bots, then the lost hand's.
+    bool Running() const override { return IsTutorial(); }
+    ScriptedDeal Deal() const override;
+    std::optional<BotMove> Move(int seat, const BotInput& turn) const override;
+    // The page each table moment shows while the tutorial runs.
+    void OnMoment(TableMoment moment, int street) override;
     ~Tutorial() override {
         if (instance == this) instance = nullptr;
     }

@@ -9,7 +9,7 @@
 #include "platform/time.h"
 #include "progress/avatar.h"
 #include "progress/stat_manager.h"
-#include "shell/audio_manager.h"
+#include "progress/ui_sound.h"
 
 namespace {
 
@@ -182,5 +182,5 @@ void AchievementManager::ShowAchi(int id) {
         cg->alpha = 1;
         cg->node().SetActive(true);
     }
-    AudioManager::PlayUI(achiSound);
+    UISound::Play(achiSound);
 }

@@ -5,7 +5,7 @@
 #include "progress/economy.h"
 #include "progress/skin_manager.h"
 #include "progress/stored_item.h"
-#include "shell/audio_manager.h"
+#include "progress/ui_sound.h"
 
 using eng::Prefs;
 
@@ -112,7 +112,7 @@ bool Shop::Obtain(int k, bool owned, const std::vector<int>& costs, void (*unloc
     const int price = Price(costs, k);
     if (Avatar::GetPlayerGold() < price) return false;
     Avatar::SetPlayerGold(Avatar::GetPlayerGold() - price);
-    AudioManager::PlayUI(buySound);
+    UISound::Play(buySound);
     unlock(k);
     return true;
 }

@@ -4,16 +4,20 @@
 #include <cmath>
 #include <string>
 
+#include "bots/bot_rule.h"
 #include "guide/hints.h"
 #include "guide/hints_history.h"
+#include "guide/tutorial.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
+#include "progress/table_record.h"
 #include "scenes/services.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
+#include "shell/audio_manager.h"
 #include "shell/generic_panel.h"
 #include "shell/menu_root.h"
 #include "table/game_manager.h"
@@ -245,7 +249,14 @@ void BuildGameplayScene(eng::Node& root) {
     for (int i = 0; i < 8; ++i)
         skins->Chips.push_back(eng::Resources::Load("Chips/" + std::to_string(i)));
 
+    // The table's ports that live for the whole process: the bots' rule, the
+    // pictures, the record of the human's play and the sounds.
     auto* gm = stage->AddComponent<GameManager>();
+    gm->brain = &DesireRule::Shared();
+    gm->art = &ProfileArt::Shared();
+    gm->resultBaseline = TableRecord::Baseline();
+    gm->AddListener(TableRecord::Shared());
+    gm->AddListener(TableSounds::Shared());
     gm->cardSound = s.card;
     gm->shuffleSound = s.shuffle;
     gm->potSound = s.chips;
@@ -287,8 +298,10 @@ void BuildGameplayScene(eng::Node& root) {
     hints->text = Label(*Box(*hint, "Text", {0, 0}, {736, 56}), 20);
     hints->text->wrap = true;
     hints->text->outline = eng::Color::Clear();
+    gm->AddListener(*hints);
 
     HUD* controls = ui::BuildActionControls(hud);
+    gm->seatInput = controls;
     ui::IconButton(hud, "PauseButton", "UI/icon_pause", nullptr);
     hud.child("PauseButton")->Place({0, 0}, {0, 0}, {12, 6}, ui::kIconButtonSize);
     ui::IconButton(hud, "HelpButton", "UI/icon_help", nullptr);
@@ -299,7 +312,13 @@ void BuildGameplayScene(eng::Node& root) {
     HintsHistory* history = ui::BuildHintsHistoryPanel(root);
     Result* result = ui::BuildResultPanel(root);
     controls->ResultScreen = result;
-    ui::BuildTutorialPanel(root, help->node().GetComponent<GenericPanel>());
+    // The tutorial scripts the table and answers its pages' OK with the controls.
+    Tutorial* tutorial = ui::BuildTutorialPanel(root, help->node().GetComponent<GenericPanel>());
+    gm->script = tutorial;
+    gm->AddListener(*tutorial);
+    tutorial->call = [controls] { controls->CallButton(); };
+    tutorial->raiseMin = [controls] { controls->RaiseMinButton(); };
+    tutorial->fold = [controls] { controls->FoldButton(); };
 
     auto* pausePanel = pause->GetComponent<GenericPanel>();
     auto* helpPanel = help->node().GetComponent<GenericPanel>();

@@ -14,6 +14,7 @@
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
+#include "shell/loading.h"
 #include "shell/menu_root.h"
 #include "shell/settings.h"
 #include "tableui/help.h"
@@ -189,6 +190,7 @@ Advanced* BuildAdvancedPanel(eng::Node& parent) {
     eng::Node& n = panel->node();
     eng::Node* body = MenuScreen(n, "TID_CUSTOMGAME");
     auto* adv = n.AddComponent<Advanced>();
+    adv->loadTable = &Loading::LoadGameplay;
     TextButton(n, "Play", "TID_PLAY", ButtonStyle::Green, {260, kButtonHeight},
                [adv] { adv->Play(); });
     n.child("Play")->Place({1, 0}, {1, 0}, {-12, 6}, {260, kButtonHeight});

@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "progress/ui_sound.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ eng::AudioSource* SourceOf(const eng::Node& n, const char* childName) {
 void AudioManager::Awake() {
     if (instance != nullptr && instance != this) instance->node().Destroy();
     instance = this;
+    UISound::play = &PlayUI;
     // Added outside a scene build, the sources are not assigned yet.
     if (musicSource == nullptr) musicSource = SourceOf(node(), "Music");
     if (UISource == nullptr) UISource = SourceOf(node(), "UI");
@@ -69,7 +71,18 @@ void AudioManager::ApplyStoredVolumes() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    UISound::play = nullptr;
+}
+
+void TableSounds::OnSound(const eng::AudioClipRef& clip) {
+    AudioManager::PlayUI(clip);
+}
+
+TableSounds& TableSounds::Shared() {
+    static TableSounds sounds;
+    return sounds;
 }
 
 void AudioManager::PlayUI(const eng::AudioClipRef& clip) {

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/node.h"
+#include "table/table_ports.h"
 
 // A music track with the name shown for it.
 struct MusicClip {
@@ -52,6 +53,13 @@ public:
 
 private:
     int current_ = 0;
+};
+
+// Plays the table's sounds on the interface source; one for the whole process.
+class TableSounds : public TableListener {
+public:
+    void OnSound(const eng::AudioClipRef& clip) override;
+    static TableSounds& Shared();
 };
 
 // Builds the audio manager's object under a parent: the two sources and the

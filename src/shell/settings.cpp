@@ -1,6 +1,5 @@
 #include "shell/settings.h"
 
-#include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/store.h"
 #include "progress/avatar.h"
@@ -18,7 +17,7 @@ void Settings::OnEnable() {
 void Settings::Refresh() {
     ShowSwitch(MusicToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetMusicVolume()));
     ShowSwitch(SoundToggle, OnOffSprites, VolumeSwitchIndex(AudioManager::GetSoundVolume()));
-    ShowSwitch(TutorialToggle, OnOffSprites, Tutorial::IsTutorialOn() ? 1 : 0);
+    ShowSwitch(TutorialToggle, OnOffSprites, IsTutorialOn() ? 1 : 0);
     ShowSwitch(SpeedToggle, OnOffSprites, GameManager::IsFastGame() ? 1 : 0, "TID_SPEED_FAST",
                "TID_SPEED_NORMAL");
     const int language = LanguagePack::currentLanguageID();
@@ -38,8 +37,16 @@ void Settings::ToggleSound() {
     Refresh();
 }
 
+bool Settings::IsTutorialOn() {
+    return eng::Prefs::GetInt("TutorialCompleted", 0) == 0;
+}
+
+void Settings::SetTutorialCompleted(bool completed) {
+    eng::Prefs::SetInt("TutorialCompleted", completed ? 1 : 0);
+}
+
 void Settings::ToggleTutorial() {
-    Tutorial::ToggleTutorial();
+    SetTutorialCompleted(IsTutorialOn());
     Refresh();
 }
 

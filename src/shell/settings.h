@@ -42,4 +42,8 @@ public:
 
     // The reset itself.
     static void ClearProgress();
+
+    // "TutorialCompleted" is 0: the next quick-play match is the tutorial.
+    static bool IsTutorialOn();
+    static void SetTutorialCompleted(bool completed);
 };

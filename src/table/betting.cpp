@@ -2,18 +2,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "bots/advanced.h"
-#include "guide/hints.h"
-#include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/random.h"
-#include "platform/store.h"
-#include "progress/skin_manager.h"
-#include "progress/stat_manager.h"
-#include "shell/audio_manager.h"
 #include "table/game_manager.h"
 #include "table/player.h"
-#include "tableui/hud.h"
 
 void GameManager::BetAction(int val) {
     PutIn(val, std::nullopt);
@@ -22,7 +14,7 @@ void GameManager::BetAction(int val) {
 void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
     Player& p = seat(currPlayer);
     val = std::min(val, p.currChips);
-    if (observer != nullptr) observer->OnAction(*this, currPlayer, val, false);
+    Emit([this, val](TableListener& l) { l.OnAction(*this, currPlayer, val, false); });
     RecordEvent(currPlayer, val, false);
     const int highest = GetCurrBet();
     if (p.currBet + val > highest) {
@@ -43,7 +35,7 @@ void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
 }
 
 void GameManager::FoldAction() {
-    if (observer != nullptr) observer->OnAction(*this, currPlayer, 0, true);
+    Emit([this](TableListener& l) { l.OnAction(*this, currPlayer, 0, true); });
     RecordEvent(currPlayer, 0, true);
     seat(currPlayer).Fold();
 }
@@ -68,7 +60,7 @@ int GameManager::GetTotalPot() const {
 
 int GameManager::GetMaxBet() const {
     const Player& actor = seat(currPlayer);
-    if (!GetPotLimit()) return actor.currChips;
+    if (!settings_.potLimit) return actor.currChips;
     int bets = 0;
     for (const Player* p : players) bets += p->currBet;
     // The pot as it would stand once this seat had called.
@@ -142,15 +134,15 @@ std::vector<int> GameManager::ContenderOrder() const {
 }
 
 eng::Sequence GameManager::NextPlayerMove() {
-    minRaise = GetBigBlind();
+    minRaise = settings_.bigBlind;
     const int n = SeatCount();
     while (true) {
         if (GetReadyPlayers() <= 0) {
             for (Player* p : players) p->SetActiveMark(false);
-            co_await eng::Wait(Pace(1));
+            co_await eng::Wait(settings_.Pace(1));
             break;
         }
-        co_await eng::Wait(Pace(0.25));
+        co_await eng::Wait(settings_.Pace(0.25));
         NextPlayer();
         for (int i = 0; i < n; ++i) seat(i).SetActiveMark(i == currPlayer);
 
@@ -169,30 +161,24 @@ eng::Sequence GameManager::NextPlayerMove() {
         if (currPlayer == 0 && !autoplay) {
             const Offer offer = TurnOffer(toCall, false);
             awaitedSeat_ = 0;
-            if (HUD::instance != nullptr) {
-                HUD::instance->ShowButtons(toCall, offer.minBet, offer.maxBet, seat(0).currChips,
-                                           seat(0).currBet);
+            if (seatInput != nullptr) {
+                seatInput->AskAction(
+                    {toCall, offer.minBet, offer.maxBet, seat(0).currChips, seat(0).currBet});
             }
-            Hints::ShowHint(21);
-            if (Tutorial::IsWinTutorial()) {
-                static constexpr int kPages[4] = {Tutorial::tutCall1, Tutorial::tutBet1,
-                                                  Tutorial::tutBet2, Tutorial::tutCall2};
-                Tutorial::ShowTutorial(kPages[static_cast<int>(state)]);
-            } else if (Tutorial::IsLoseTutorial()) {
-                Tutorial::ShowTutorial(Tutorial::tutFold);
-            }
+            ReportHint(21);
+            ReportMoment(TableMoment::HumanTurn);
             // Only the action controls (input) or the turn timer end this wait.
             co_await eng::WaitUntil([this] { return !players[0]->isReady(); },
                                     eng::WaitUntil::Wake::ByEvents);
             awaitedSeat_ = -1;
         } else {
             if (tutorialstate == 0) {
-                Hints::ShowHint(4);
+                ReportHint(4);
                 tutorialstate = 1;
             }
             // A bot thinks 2-3 s, 0.5-1 s in a fast game (one draw either way).
-            co_await eng::Wait(IsFastGame() ? eng::Random::Range(0.5f, 1.f)
-                                            : eng::Random::Range(2.f, 3.f));
+            co_await eng::Wait(settings_.fastGame ? eng::Random::Range(0.5f, 1.f)
+                                                  : eng::Random::Range(2.f, 3.f));
             const Offer offer = TurnOffer(toCall, true);
             awaitedSeat_ = currPlayer;
             MakeAIMove(toCall, offer.minBet, offer.maxBet);
@@ -201,28 +187,25 @@ eng::Sequence GameManager::NextPlayerMove() {
     }
 
     if (state == State::Blind) {
-        if (!seat(0).isFolding())
-            StatManager::SetHandsPlayed(eng::SaturatingAdd(StatManager::GetHandsPlayed(), 1));
-        Hints::ShowHint(10);
-        co_await eng::Wait(Pace(1));
+        if (!seat(0).isFolding()) Emit([](TableListener& l) { l.OnHumanHandPlayed(); });
+        ReportHint(10);
+        co_await eng::Wait(settings_.Pace(1));
     }
 
     const int potBefore = GetPot();
     for (Player* p : players) p->BetToPot();
-    if (GetPot() > potBefore) AudioManager::PlayUI(potSound);
-    co_await eng::Wait(Pace(0.25));
+    if (GetPot() > potBefore) ReportSound(potSound);
+    co_await eng::Wait(settings_.Pace(0.25));
 
     if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
     ShowPotLayers();
-    const int bigBlind = GetBigBlind();
-    if (potImage != nullptr)
-        potImage->SetSprite(SkinManager::GetChipsSprite(bigBlind == 0 ? 0 : GetPot() / bigBlind));
+    if (potImage != nullptr) potImage->SetSprite(ChipsPicture(GetPot()));
     if (potObj != nullptr) potObj->SetActive(true);
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
     std::vector<int> remaining = ContenderOrder();
     if (remaining.size() == 1) {
-        Hints::ShowHint(14);
+        ReportHint(14);
         Chain(Resolve(std::move(remaining)));
         co_return;
     }
@@ -231,26 +214,24 @@ eng::Sequence GameManager::NextPlayerMove() {
         co_return;
     }
 
-    Hints::ShowHint(16);
+    ReportHint(16);
     for (int i : remaining) {
-        if (i == 0)
-            StatManager::SetShowdownsPlayed(
-                eng::SaturatingAdd(StatManager::GetShowdownsPlayed(), 1));
+        if (i == 0) Emit([](TableListener& l) { l.OnHumanShowdown(); });
         ShowCardsOf(i);
     }
-    co_await eng::Wait(Pace(2));
+    co_await eng::Wait(settings_.Pace(2));
 
     const int bestRank = seat(remaining[0]).currRank;
     if (remaining[0] == 0) {
-        StatManager::SetShowdownsWon(eng::SaturatingAdd(StatManager::GetShowdownsWon(), 1));
-        StatManager::SetStakesWon(Advanced::StakeLevel());
+        const int stakes = settings_.stakeLevel;
+        Emit([stakes](TableListener& l) { l.OnHumanShowdownWon(stakes); });
     }
     for (int i : remaining) {
         if (seat(i).currRank == bestRank) seat(i).ShowBest();
     }
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
-    Hints::ShowHint(HandRank::GetRankString(bestRank));
-    co_await eng::Wait(Pace(2));
+    ReportLine(HandRank::GetRankString(bestRank));
+    co_await eng::Wait(settings_.Pace(2));
     Chain(Resolve(std::move(remaining)));
 }

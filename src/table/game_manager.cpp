@@ -8,33 +8,18 @@
 #include <random>
 #include <utility>
 
-#include "bots/advanced.h"
 #include "eval/rank_hand.h"
-#include "guide/hints.h"
-#include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/random.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "progress/avatar.h"
-#include "progress/skin_manager.h"
-#include "progress/stat_manager.h"
-#include "shell/audio_manager.h"
 #include "table/player.h"
-#include "tableui/card_object.h"
 
 namespace {
 
 std::string TranslateRank(const std::string& id) {
     return LanguagePack::GetTranslatedString(id, "default");
 }
-
-// The tutorial's scripted cards as (rank, suit): the won hand's hole cards
-// (seat 0's two, then seat 2's) and its board by community view, and the
-// lost hand's hole cards of seat 0.
-constexpr int kWinHole[4][2] = {{12, 0}, {11, 1}, {9, 2}, {9, 3}};
-constexpr int kWinBoard[5][2] = {{9, 0}, {11, 3}, {5, 2}, {12, 3}, {11, 0}};
-constexpr int kLoseHole[2][2] = {{0, 2}, {5, 3}};
 
 }  // namespace
 
@@ -44,17 +29,77 @@ GameManager::GameManager()
                "Chad",    "Ruth",  "Matthew", "Bethy", "King", "Queen"} {}
 
 GameManager::~GameManager() {
+    for (TableListener* l : listeners_) {
+        if (l != nullptr) std::erase(l->tables_, this);
+    }
     if (instance == this) instance = nullptr;
+}
+
+TableListener::~TableListener() {
+    const std::vector<GameManager*> tables = tables_;
+    for (GameManager* t : tables) t->RemoveListener(*this);
+}
+
+void GameManager::AddListener(TableListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) != listeners_.end()) return;
+    listeners_.push_back(&listener);
+    listener.tables_.push_back(this);
+}
+
+void GameManager::RemoveListener(TableListener& listener) {
+    const auto at = std::find(listeners_.begin(), listeners_.end(), &listener);
+    if (at == listeners_.end()) return;
+    // While a call goes round, the slot is only emptied; the sweep after it closes the gap.
+    if (emitting_ > 0)
+        *at = nullptr;
+    else
+        listeners_.erase(at);
+    std::erase(listener.tables_, this);
+}
+
+void GameManager::SweepListeners() {
+    std::erase(listeners_, nullptr);
+}
+
+void GameManager::ReportHint(int id) {
+    Emit([id](TableListener& l) { l.OnHint(id); });
+}
+
+void GameManager::ReportLine(const std::string& line) {
+    Emit([&line](TableListener& l) { l.OnLine(line); });
+}
+
+void GameManager::ReportSound(const eng::AudioClipRef& clip) {
+    Emit([&clip](TableListener& l) { l.OnSound(clip); });
+}
+
+void GameManager::ReportMoment(TableMoment moment) {
+    const int street = static_cast<int>(state);
+    Emit([moment, street](TableListener& l) { l.OnMoment(moment, street); });
+}
+
+eng::SpriteRef GameManager::ChipsPicture(int amount) const {
+    const int bigBlind = settings_.bigBlind;
+    return art != nullptr ? art->ChipsSprite(bigBlind == 0 ? 0 : amount / bigBlind) : nullptr;
+}
+
+eng::SpriteRef GameManager::AvatarPicture(int id) const {
+    return art != nullptr ? art->AvatarSprite(id) : nullptr;
+}
+
+void GameManager::TimeOut() {
+    if (awaitedSeat_ != 0 || currPlayer != 0 || !seat(0).isReady()) return;
+    if (seatInput != nullptr) seatInput->EndAsk();
+    if (GetCurrBet() > seat(0).currBet)
+        FoldAction();
+    else
+        BetAction(0);
 }
 
 void GameManager::Awake() {
     instance = this;
     HandRank::SetTranslator(&TranslateRank);
     if (potText != nullptr) potObj = potText->node().parent();
-    stat_ShowdownPlayed = StatManager::GetShowdownsPlayed();
-    stat_ShowdownWon = StatManager::GetShowdownsWon();
-    stat_Folds = StatManager::GetNumFolds();
-    stat_AllIns = StatManager::GetNumAllIns();
 }
 
 void GameManager::Start() {
@@ -82,17 +127,18 @@ void GameManager::ContinueMatch(const MatchSnapshot& snapshot) {
 MatchSnapshot GameManager::Snapshot() const {
     MatchSnapshot s;
     s.matchId = matchId_;
-    s.defaultGame = isDefaultGame;
-    s.numPlayers = GetNumPlayers();
-    s.startingChips = GetStartingChips();
-    s.bigBlind = GetBigBlind();
-    s.timeLimit = GetTimeLimit();
-    s.aiBluff = GetAIBluff();
-    s.aiAggro = GetAIAggro();
-    s.openTable = GetOpenTable();
-    s.potLimit = GetPotLimit();
-    s.difficultyLevel = std::clamp(eng::Prefs::GetInt("DifficultyLevel", 2), 0, 4);
-    s.blindsLevel = std::clamp(eng::Prefs::GetInt("BlindsLevel", 1), 0, 2);
+    const MatchSettings& m = settings_;
+    s.defaultGame = m.defaultGame;
+    s.numPlayers = m.numPlayers;
+    s.startingChips = m.startingChips;
+    s.bigBlind = m.bigBlind;
+    s.timeLimit = m.timeLimit;
+    s.aiBluff = m.aiBluff;
+    s.aiAggro = m.aiAggro;
+    s.openTable = m.openTable;
+    s.potLimit = m.potLimit;
+    s.difficultyLevel = m.difficultyLevel;
+    s.blindsLevel = m.blindsLevel;
     for (int i = 0; i < SeatCount(); ++i) {
         const Player& p = seat(i);
         MatchSnapshot::Seat out;
@@ -100,7 +146,7 @@ MatchSnapshot GameManager::Snapshot() const {
         out.chips = out.inPlay ? p.currChips : 0;
         out.bot = i == 0 ? -1 : seatBots[static_cast<std::size_t>(i)];
         out.name = out.inPlay ? p.name : std::string();
-        out.avatar = i == 0 ? Avatar::GetAvatar() : std::max(out.bot, 0);
+        out.avatar = i == 0 ? humanAvatar_ : std::max(out.bot, 0);
         s.seats.push_back(std::move(out));
     }
     s.dealer = dealer;
@@ -110,10 +156,10 @@ MatchSnapshot GameManager::Snapshot() const {
     s.botID = botID;
     s.handsDealt = handsDealt_;
     s.matchTime = totalTime;
-    s.statShowdownsPlayed = stat_ShowdownPlayed;
-    s.statShowdownsWon = stat_ShowdownWon;
-    s.statFolds = stat_Folds;
-    s.statAllIns = stat_AllIns;
+    s.statShowdownsPlayed = resultBaseline.showdowns;
+    s.statShowdownsWon = resultBaseline.showdownsWon;
+    s.statFolds = resultBaseline.folds;
+    s.statAllIns = resultBaseline.allIns;
     s.winStreak = playerWonRound;
     s.knockOuts = playersLose;
     return s;
@@ -123,12 +169,11 @@ void GameManager::Restore(const MatchSnapshot& s) {
     matchId_ = s.matchId;
     bots = s.bots;
     botID = s.botID;
-    const auto timeLimit = static_cast<float>(GetTimeLimit());
+    const auto timeLimit = static_cast<float>(settings_.timeLimit);
     for (int i = 0; i < SeatCount(); ++i) {
         const MatchSnapshot::Seat& in = s.seats[static_cast<std::size_t>(i)];
         seatBots[static_cast<std::size_t>(i)] = in.bot;
-        seat(i).Init(in.inPlay, in.chips, in.name, Avatar::GetAvatarSprite(in.avatar), timeLimit,
-                     i == 0);
+        seat(i).Init(in.inPlay, in.chips, in.name, AvatarPicture(in.avatar), timeLimit, i == 0);
         seat(i).SetDealer(false);
     }
     dealer = s.dealer;
@@ -136,10 +181,7 @@ void GameManager::Restore(const MatchSnapshot& s) {
     BBid = s.bigBlindSeat;
     handsDealt_ = s.handsDealt;
     totalTime = s.matchTime;
-    stat_ShowdownPlayed = s.statShowdownsPlayed;
-    stat_ShowdownWon = s.statShowdownsWon;
-    stat_Folds = s.statFolds;
-    stat_AllIns = s.statAllIns;
+    resultBaseline = {s.statShowdownsPlayed, s.statShowdownsWon, s.statFolds, s.statAllIns};
     playerWonRound = s.winStreak;
     playersLose = s.knockOuts;
 }
@@ -161,8 +203,8 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-    StatManager::SetTimeTotal(StatManager::GetTimeTotal() + totalTime);
-    if (totalTime > StatManager::GetTimeLongest()) StatManager::SetTimeLongest(totalTime);
+    const float played = totalTime;
+    Emit([played](TableListener& l) { l.OnMatchTime(played); });
 }
 
 void GameManager::Chain(eng::Sequence next) {
@@ -198,7 +240,7 @@ int GameManager::TableChips() const {
 int GameManager::CheckGameOver() const {
     if (!seat(0).isActive()) return 1;
     // An open table goes on while it has room for a new bot's chips.
-    if (GetOpenTable() && TableChips() < kMaxTableChips) return 0;
+    if (settings_.openTable && TableChips() < kMaxTableChips) return 0;
     for (int i = 1; i < SeatCount(); ++i) {
         if (seat(i).isActive()) return 0;
     }
@@ -206,23 +248,31 @@ int GameManager::CheckGameOver() const {
 }
 
 CardRef GameManager::NewCard(int rank, int suit) const {
-    return std::make_shared<const Card>(
-        Card{rank, suit, SkinManager::GetCardSprite(rank, suit), SkinManager::GetBackSprite()});
+    return std::make_shared<const Card>(Card{rank, suit,
+                                             art != nullptr ? art->CardFace(rank, suit) : nullptr,
+                                             art != nullptr ? art->CardBack() : nullptr});
 }
 
 CardRef GameManager::DrawCard() {
     return Deck.Draw(eng::Random::Range(0, Deck.drawable()));
 }
 
-CardRef GameManager::ScriptedCard(int rank, int suit) {
-    CardRef card = Deck.Take(rank, suit);
+CardRef GameManager::ScriptedCard(CardSpec spec) {
+    CardRef card = Deck.Take(spec.rank, spec.suit);
     // Only reachable if the script and the deal disagree; a fresh card would be a second copy.
     return card != nullptr ? card : DrawCard();
 }
 
+void GameManager::SeatBot(int s, bool inPlay, int chips) {
+    const int id = bots[static_cast<std::size_t>(botID)];
+    seatBots[static_cast<std::size_t>(s)] = id;
+    seat(s).Init(inPlay, chips, botNames[static_cast<std::size_t>(id)], AvatarPicture(id),
+                 static_cast<float>(settings_.timeLimit), false);
+}
+
 void GameManager::RankHand(Player& p) {
-    ::RankHand<Player, CardObject>(handRank, static_cast<int>(state), p, communityCards,
-                                   communityRank);
+    ::RankHand<Player, CardPlace>(handRank, static_cast<int>(state), p, communityCards,
+                                  communityRank);
 }
 
 eng::Sequence GameManager::StartUp() {
@@ -235,11 +285,13 @@ eng::Sequence GameManager::StartUp() {
                    static_cast<long long>(
                        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
     }
-    StatManager::SetStakesPlayed(Advanced::StakeLevel());
-    const int ownAvatar = Avatar::GetAvatar();
+    settings_ = MatchSettings::Read();
+    const int stakes = settings_.stakeLevel;
+    Emit([stakes](TableListener& l) { l.OnStakesPlayed(stakes); });
+    humanAvatar_ = art != nullptr ? art->PlayerAvatar() : -1;
     bots.clear();
     for (int i = 0; i < static_cast<int>(botNames.size()); ++i) {
-        if (i == ownAvatar) continue;
+        if (i == humanAvatar_) continue;
         const int at = eng::Random::Range(0, static_cast<int>(bots.size()) + 1);
         bots.insert(bots.begin() + at, i);
     }
@@ -249,30 +301,26 @@ eng::Sequence GameManager::StartUp() {
     if (resume) {
         Restore(*resume);
     } else {
-        const int inPlay = std::min(GetNumPlayers(), n);
-        const auto timeLimit = static_cast<float>(GetTimeLimit());
-        seat(0).Init(true, GetStartingChips(), Avatar::GetPlayerName(), Avatar::GetAvatarSprite(),
-                     timeLimit, true);
+        const int inPlay = std::min(settings_.numPlayers, n);
+        seat(0).Init(true, settings_.startingChips, art != nullptr ? art->PlayerName() : "",
+                     AvatarPicture(humanAvatar_), static_cast<float>(settings_.timeLimit), true);
         for (int s = 1; s < n; ++s) {
             NextBot();
-            const int id = bots[static_cast<std::size_t>(botID)];
-            seatBots[static_cast<std::size_t>(s)] = id;
-            seat(s).Init(s < inPlay, GetStartingChips(), botNames[static_cast<std::size_t>(id)],
-                         Avatar::GetAvatarSprite(id), timeLimit, false);
+            SeatBot(s, s < inPlay, settings_.startingChips);
             seat(s).SetDealer(false);
         }
     }
     for (Player* p : players) p->Reset();
-    for (CardObject* c : communityCards) c->Reset();
+    for (CardPlace* c : communityCards) c->Reset();
     if (potObj != nullptr) potObj->SetActive(false);
 
-    if (Tutorial::IsTutorial()) {
-        Tutorial::ShowTutorial(Tutorial::tutIntro1);
+    if (Scripted()) {
+        ReportMoment(TableMoment::Intro1);
         co_await eng::Wait(0.1);
-        if (Tutorial::IsTutorial()) {
-            Tutorial::ShowTutorial(Tutorial::tutIntro2);
+        if (Scripted()) {
+            ReportMoment(TableMoment::Intro2);
             co_await eng::Wait(0.1);
-            Tutorial::ShowTutorial(Tutorial::tutIntro3);
+            ReportMoment(TableMoment::Intro3);
             co_await eng::Wait(0.1);
         }
     }
@@ -280,11 +328,11 @@ eng::Sequence GameManager::StartUp() {
 }
 
 eng::Sequence GameManager::DealCards() {
-    AudioManager::PlayUI(shuffleSound);
+    ReportSound(shuffleSound);
     state = State::Blind;
     tutorialstate = 0;
     // The match as it stands before the blinds, to continue it from here.
-    if (!Tutorial::IsTutorial()) Snapshot().Save();
+    if (!Scripted()) Snapshot().Save();
     ++handsDealt_;
 
     const int n = SeatCount();
@@ -306,79 +354,71 @@ eng::Sequence GameManager::DealCards() {
         BBid = currPlayer;
     }
     for (int i = 0; i < n; ++i) seat(i).SetDealer(i == dealer);
-    recording_ = !Tutorial::IsTutorial();
+    recording_ = !Scripted();
     hand_ = HandRecord{};
     hand_.seatCount = n;
     hand_.dealer = dealer;
-    hand_.bigBlind = GetBigBlind();
+    hand_.bigBlind = settings_.bigBlind;
     for (int i = 0; i < n; ++i) {
         if (seat(i).isActive()) hand_.seats.push_back({i, seat(i).name, seat(i).currChips});
     }
-    if (observer != nullptr) observer->OnHandStart(*this);
-    co_await eng::Wait(Pace(0.5));
+    Emit([this](TableListener& l) { l.OnHandStart(*this); });
+    co_await eng::Wait(settings_.Pace(0.5));
 
-    Hints::ShowHint(2);
-    if (Tutorial::IsWinTutorial()) Tutorial::ShowTutorial(Tutorial::tutBlinds);
-    co_await eng::Wait(Pace(1));
+    ReportHint(2);
+    ReportMoment(TableMoment::Blinds);
+    co_await eng::Wait(settings_.Pace(1));
 
     currPlayer = SBid;
-    PutIn(GetBigBlind() / 2, Player::Move::SmallBlind);
+    PutIn(settings_.bigBlind / 2, Player::Move::SmallBlind);
     if (!seat(SBid).isAllIn()) seat(SBid).SetReady();
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
     currPlayer = BBid;
-    PutIn(GetBigBlind(), Player::Move::BigBlind);
+    PutIn(settings_.bigBlind, Player::Move::BigBlind);
     if (!seat(BBid).isAllIn()) seat(BBid).SetReady();
-    co_await eng::Wait(Pace(1.5));
+    co_await eng::Wait(settings_.Pace(1.5));
 
-    Hints::ShowHint(3);
+    ReportHint(3);
     // The scripted cards are reserved in the deck, so neither the deal nor a
     // board turned after a SKIP can show them a second time.
     Deck.Fill([this](int rank, int suit) { return NewCard(rank, suit); });
-    if (Tutorial::IsWinTutorial()) {
-        for (const auto& [rank, suit] : kWinHole) Deck.Reserve(::Deck::Bit(rank, suit));
-        for (const auto& [rank, suit] : kWinBoard) Deck.Reserve(::Deck::Bit(rank, suit));
-    } else if (Tutorial::IsLoseTutorial()) {
-        for (const auto& [rank, suit] : kLoseHole) Deck.Reserve(::Deck::Bit(rank, suit));
+    deal_ = script != nullptr ? script->Deal() : ScriptedDeal{};
+    for (const ScriptedDeal::Hole& h : deal_.hole) {
+        for (const CardSpec& c : h.cards) Deck.Reserve(::Deck::Bit(c.rank, c.suit));
     }
+    for (const CardSpec& c : deal_.board) Deck.Reserve(::Deck::Bit(c.rank, c.suit));
 
     for (int pass = 0; pass < 2; ++pass) {
         for (int a = 0; a < n; ++a) {
             Player& target = seat((dealer + 1 + a) % n);
             if (!target.isActive()) continue;
-            co_await eng::Wait(Pace(0.25));
+            co_await eng::Wait(settings_.Pace(0.25));
             target.AddCard(DrawCard());
-            AudioManager::PlayUI(cardSound);
+            ReportSound(cardSound);
         }
     }
 
     // The random cards the script replaces are simply dropped.
-    if (Tutorial::IsWinTutorial()) {
-        for (int i = 0; i < 4; ++i) {
-            seat(i < 2 ? 0 : 2)
-                .cards[static_cast<std::size_t>(i % 2)]
-                ->SetCard(ScriptedCard(kWinHole[i][0], kWinHole[i][1]));
-        }
-    } else if (Tutorial::IsLoseTutorial()) {
-        for (int i = 0; i < 2; ++i) {
-            seat(0).cards[static_cast<std::size_t>(i)]->SetCard(
-                ScriptedCard(kLoseHole[i][0], kLoseHole[i][1]));
-        }
+    for (const ScriptedDeal::Hole& h : deal_.hole) {
+        if (h.seat < 0 || h.seat >= n || !seat(h.seat).isActive()) continue;
+        for (std::size_t k = 0; k < h.cards.size(); ++k)
+            seat(h.seat).cards[k]->SetCard(ScriptedCard(h.cards[k]));
     }
     for (HandRecord::Seat& s : hand_.seats) {
         for (int k = 0; k < 2; ++k)
             s.cards[static_cast<std::size_t>(k)] =
                 seat(s.seat).cards[static_cast<std::size_t>(k)]->GetCard()->id();
     }
-    if (observer != nullptr) observer->OnDealt(*this);
+    Emit([this](TableListener& l) { l.OnDealt(*this); });
 
     for (Player* p : players) {
         if (p->isActive()) RankHand(*p);
     }
-    co_await eng::Wait(Pace(0.5));
+    co_await eng::Wait(settings_.Pace(0.5));
 
     ShowCardsOf(0);
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
     Chain(NextPlayerMove());
 }
@@ -417,19 +457,20 @@ eng::Sequence GameManager::NextStage() {
 eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int count) {
     state = next;
     tutorialstate = 0;
-    Hints::ShowHint(hint);
-    co_await eng::Wait(Pace(0.5));
+    ReportHint(hint);
+    co_await eng::Wait(settings_.Pace(0.5));
     for (int i = firstView; i < firstView + count; ++i) {
-        // A tutorial skipped since the deal gives its board cards back to chance.
-        if (Tutorial::IsWinTutorial()) {
-            communityCards[i]->SetCard(ScriptedCard(kWinBoard[i][0], kWinBoard[i][1]));
+        // A script ended since the deal gives its board cards back to chance.
+        const ScriptedDeal now = script != nullptr ? script->Deal() : ScriptedDeal{};
+        if (static_cast<int>(now.board.size()) > i) {
+            communityCards[i]->SetCard(ScriptedCard(now.board[static_cast<std::size_t>(i)]));
         } else {
             Deck.ReleaseAll();
             communityCards[i]->SetCard(DrawCard());
         }
         hand_.board.push_back(communityCards[i]->GetCard()->id());
-        AudioManager::PlayUI(cardSound);
-        co_await eng::Wait(Pace(0.5));
+        ReportSound(cardSound);
+        co_await eng::Wait(settings_.Pace(0.5));
     }
     RecordEvent(-1, 0, false);
     if (next == State::River) {
@@ -440,6 +481,6 @@ eng::Sequence GameManager::TurnStreet(State next, int hint, int firstView, int c
     for (Player* p : players) {
         if (p->isActive() && !p->isFolding()) RankHand(*p);
     }
-    co_await eng::Wait(Pace(0.5));
+    co_await eng::Wait(settings_.Pace(0.5));
     for (int i = firstView; i < firstView + count; ++i) communityCards[i]->Flip();
 }

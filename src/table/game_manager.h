@@ -11,37 +11,19 @@
 #include "platform/audio.h"
 #include "platform/widgets.h"
 #include "table/hand_history.h"
+#include "table/match_settings.h"
 #include "table/match_snapshot.h"
 #include "table/player.h"
+#include "table/table_ports.h"
 
-class CardObject;
-class GameManager;
 class Player;
-
-// Watches the table from outside (the match driver and tools); the table
-// works the same without one. Calls come at the moments named.
-class TableObserver {
-public:
-    virtual ~TableObserver() = default;
-    // The blinds are chosen and about to be posted.
-    virtual void OnHandStart(const GameManager&) {}
-    // The hole cards (scripted ones included) are on the seats.
-    virtual void OnDealt(const GameManager&) {}
-    // Before a bet (blinds included) or a fold of the seat currPlayer is applied.
-    virtual void OnAction(const GameManager&, int /*seat*/, int /*amount*/, bool /*fold*/) {}
-    // What DividePot gave each seat, before it is shown.
-    virtual void OnPayout(const GameManager&, const std::vector<int>& /*payouts*/) {}
-    // A busted bot's seat was given a new bot with this stack.
-    virtual void OnRefill(const GameManager&, int /*seat*/, int /*chips*/) {}
-    // The hand is over: chips collected, busts removed, refills seated.
-    virtual void OnHandEnd(const GameManager&) {}
-};
 
 // The table controller: seats the human and the bots, moves the button,
 // posts the blinds, deals, turns the streets, runs the betting rounds and
 // settles the pot, as one chain of timed sequences (start-up, then per hand
 // DealCards, NextPlayerMove and NextStage per street, Resolve) that loops
-// until the match is over. All waits are in game time.
+// until the match is over. All waits are in game time. It talks outward only
+// through the ports of table_ports.h, which the scene wires.
 class GameManager : public eng::Component {
 public:
     enum class State : int32_t { Blind = 0, Flop = 1, Turn = 2, River = 3 };
@@ -65,7 +47,7 @@ public:
     static void ContinueMatch(const MatchSnapshot& snapshot);
 
     std::vector<Player*> players;
-    CardObject* communityCards[5] = {};
+    CardPlace* communityCards[5] = {};
     eng::Text* potText = nullptr;
     eng::Text* sidePotText = nullptr;  // the main pot and the side pots, shown while there are any
     eng::Image* potImage = nullptr;
@@ -88,14 +70,48 @@ public:
     int tutorialstate = 0;
     int playerWonRound = 0;
     int playersLose = 0;
-    int stat_ShowdownPlayed = 0, stat_ShowdownWon = 0, stat_Folds = 0, stat_AllIns = 0;
+    // The human's lifetime counters when the match started (the scene sets them;
+    // a continued match has them from its snapshot).
+    ResultBaseline resultBaseline;
     std::vector<std::string> botNames;
     // Per seat: the index of its bot's name, -1 for the human and empty seats.
     std::vector<int> seatBots;
 
-    TableObserver* observer = nullptr;
+    // The ports; each may stay unset (see table_ports.h).
+    SeatInput* seatInput = nullptr;
+    const TableScript* script = nullptr;
+    const BotBrain* brain = nullptr;
+    const TableArt* art = nullptr;
 
     GameManager();
+
+    // Listeners hear every report in the order they were added.
+    void AddListener(TableListener& listener);
+    void RemoveListener(TableListener& listener);
+    // Calls f on every listener; safe against listeners added or removed meanwhile.
+    template <class F>
+    void Emit(F&& f) {
+        ++emitting_;
+        const std::size_t count = listeners_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (TableListener* l = listeners_[i]) f(*l);
+        }
+        if (--emitting_ == 0) SweepListeners();
+    }
+    // A script runs the match (the tutorial).
+    bool Scripted() const { return script != nullptr && script->Running(); }
+    // The match's values, read when it started.
+    const MatchSettings& settings() const { return settings_; }
+    // The chip picture for an amount: whole big blinds, 0 when there is no blind.
+    eng::SpriteRef ChipsPicture(int amount) const;
+    // What the table reports, to every listener.
+    void ReportHint(int id);
+    void ReportLine(const std::string& line);
+    void ReportSound(const eng::AudioClipRef& clip);
+    eng::SpriteRef AvatarPicture(int id) const;
+    // The human's turn ran out: checks when that is free, folds otherwise, and
+    // closes the controls first. Nothing unless the table waits on the human.
+    void TimeOut();
 
     void NextPlayer();
     int GetReadyPlayers() const;
@@ -168,6 +184,7 @@ public:
     static void ToggleGameSpeed();
     // A wait of the table at the current game speed.
     static float Pace(float seconds);
+    // Switched from the pause menu, so read whenever a winner is shown.
     static bool IsWinCheer();
     static void ToggleWinCheer();
 
@@ -202,7 +219,11 @@ private:
     CardRef NewCard(int rank, int suit) const;
     CardRef DrawCard();
     // The scripted card (rank, suit) out of the deck, where the script keeps it reserved.
-    CardRef ScriptedCard(int rank, int suit);
+    CardRef ScriptedCard(CardSpec spec);
+    // Seats a bot at a seat with a stack.
+    void SeatBot(int seat, bool inPlay, int chips);
+    void SweepListeners();
+    void ReportMoment(TableMoment moment);
     int SeatCount() const { return static_cast<int>(players.size()); }
     Player& seat(int i) const { return *players[static_cast<std::size_t>(i)]; }
 
@@ -212,4 +233,9 @@ private:
     HandRecord hand_;
     bool recording_ = false;
     long long matchId_ = 0;
+    MatchSettings settings_;
+    int humanAvatar_ = -1;
+    ScriptedDeal deal_;
+    std::vector<TableListener*> listeners_;
+    int emitting_ = 0;
 };

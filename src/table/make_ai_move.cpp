@@ -1,25 +1,18 @@
-// A bot's turn: the tutorial's script while it runs, the desire rule otherwise.
-#include "bots/bot_rule.h"
-#include "guide/tutorial.h"
+// A bot's turn: the script's move while one runs, the bot port's decision otherwise.
 #include "platform/random.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 
+namespace {
+
+// Without a wired decision a bot checks when that is free and folds otherwise.
+BotMove NeutralMove(const BotInput& in) {
+    return {in.callAmount > 0, 0};
+}
+
+}  // namespace
+
 void GameManager::MakeAIMove(int callAmount, int minBet, int maxBet) {
-    if (Tutorial::IsWinTutorial()) {
-        if (currPlayer == 2)
-            BetAction(state == State::River ? minBet : callAmount);
-        else
-            FoldAction();
-        return;
-    }
-    if (Tutorial::IsLoseTutorial()) {
-        if (currPlayer == 4)
-            BetAction(minBet);
-        else
-            FoldAction();
-        return;
-    }
     const Player& p = *players[static_cast<std::size_t>(currPlayer)];
     BotInput in;
     in.callAmount = callAmount;
@@ -33,11 +26,14 @@ void GameManager::MakeAIMove(int callAmount, int minBet, int maxBet) {
     in.totalPot = GetTotalPot();
     in.seatsToAct = GetReadyPlayers();
     in.stage = static_cast<int>(state);
-    in.aggression = GetAIAggro();
-    const int r = eng::Random::Range(0, GetAIBluff());
-    const BotMove move = DecideBotMove(in, r);
-    if (move.fold)
+    in.aggression = settings_.aiAggro;
+    std::optional<BotMove> move = script != nullptr ? script->Move(currPlayer, in) : std::nullopt;
+    if (!move) {
+        const int r = eng::Random::Range(0, settings_.aiBluff);
+        move = brain != nullptr ? brain->Decide(in, r) : NeutralMove(in);
+    }
+    if (move->fold)
         FoldAction();
     else
-        BetAction(move.amount);
+        BetAction(move->amount);
 }

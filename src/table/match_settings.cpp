@@ -117,11 +117,38 @@ void GameManager::ToggleGameSpeed() {
     Prefs::SetInt("GameSpeed", IsFastGame() ? 0 : 1);
 }
 float GameManager::Pace(float seconds) {
-    return IsFastGame() ? seconds * 0.5f : seconds;
+    MatchSettings now;
+    now.fastGame = IsFastGame();
+    return now.Pace(seconds);
 }
 bool GameManager::IsWinCheer() {
     return StoredFlag("WinCheer", true);
 }
 void GameManager::ToggleWinCheer() {
     Prefs::SetInt("WinCheer", IsWinCheer() ? 0 : 1);
+}
+
+int MatchSettings::StoredStakeLevel() {
+    if (GameManager::isDefaultGame) return 2;
+    // A level no set-up screen can store counts as the default game's.
+    const int level = Prefs::GetInt("DifficultyLevel", 2);
+    return level >= 0 && level < 5 ? level : 2;
+}
+
+MatchSettings MatchSettings::Read() {
+    MatchSettings m;
+    m.defaultGame = GameManager::isDefaultGame;
+    m.numPlayers = GameManager::GetNumPlayers();
+    m.startingChips = GameManager::GetStartingChips();
+    m.bigBlind = GameManager::GetBigBlind();
+    m.openTable = GameManager::GetOpenTable();
+    m.potLimit = GameManager::GetPotLimit();
+    m.timeLimit = GameManager::GetTimeLimit();
+    m.aiBluff = GameManager::GetAIBluff();
+    m.aiAggro = GameManager::GetAIAggro();
+    m.fastGame = GameManager::IsFastGame();
+    m.stakeLevel = StoredStakeLevel();
+    m.difficultyLevel = std::clamp(Prefs::GetInt("DifficultyLevel", 2), 0, 4);
+    m.blindsLevel = std::clamp(Prefs::GetInt("BlindsLevel", 1), 0, 2);
+    return m;
 }

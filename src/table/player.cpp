@@ -1,19 +1,13 @@
 #include "table/player.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "eval/hand_rank.h"
-#include "guide/hints.h"
-#include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/markup.h"
-#include "platform/store.h"
 #include "platform/time.h"
-#include "progress/skin_manager.h"
-#include "progress/stat_manager.h"
-#include "shell/audio_manager.h"
 #include "table/game_manager.h"
-#include "tableui/hud.h"
 
 namespace {
 
@@ -29,10 +23,14 @@ void SetLabel(eng::Text* label, const std::string& text) {
     if (label != nullptr) label->SetText(text);
 }
 
-// Chip-stack level of an amount: whole big blinds, 0 when there is no blind.
-int ChipLevel(int amount) {
-    const int bigBlind = GameManager::GetBigBlind();
-    return bigBlind == 0 ? 0 : amount / bigBlind;
+// The seat reports through the table it sits at; a seat without one reports nothing.
+template <class F>
+void Report(F&& f) {
+    if (GameManager* table = GameManager::instance) table->Emit(std::forward<F>(f));
+}
+
+void Sound(const eng::AudioClipRef& clip) {
+    if (GameManager* table = GameManager::instance) table->ReportSound(clip);
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void Player::Awake() {
     if (betText != nullptr) betObj = betText->node().parent();
     if (actionText != nullptr) actionObj = actionText->node().parent();
     cardPos.clear();
-    for (CardObject* c : cards) cardPos.push_back(c->node().GetPosition());
+    for (CardPlace* c : cards) cardPos.push_back(c->node().GetPosition());
     if (betImage != nullptr) betPos = betImage->node().GetPosition();
 }
 
@@ -58,9 +56,7 @@ void Player::Init(bool active, int startingChips, const std::string& newName,
         if (avatar != nullptr) avatar->SetSprite(avatarSprite);
         if (winAvatar != nullptr) winAvatar->SetSprite(avatarSprite);
         currChips = startingChips;
-        if (isHuman && StatManager::GetHighestChipsTotal() < startingChips) {
-            StatManager::SetHighestChipsTotal(currChips);
-        }
+        if (isHuman) Report([this](TableListener& l) { l.OnHumanChips(currChips); });
         timeLimit = newTimeLimit;
         // The bar (with its frame) is there only when the match has a time limit.
         if (timeBar != nullptr && timeBar->node().parent() != nullptr)
@@ -81,7 +77,7 @@ void Player::SetActive(bool val) {
 
 void Player::Reset() {
     if (state != State::Inactive) state = State::Ready;
-    for (CardObject* c : cards) c->Reset();
+    for (CardPlace* c : cards) c->Reset();
     currBet = 0;
     totalBet = 0;
     currRank = 2147483647;
@@ -126,13 +122,13 @@ void Player::Bet(int val, Move move) {
     currBet += val;
     if (val < 1) {
         StartSequence(ShowAction("TID_PILL_CHECK", T("TID_LINE_CHECK")));
-        AudioManager::PlayUI(checkSound);
+        Sound(checkSound);
         return;
     }
     SetLabel(betText, std::to_string(currBet));
     ShowBetPicture();
     Show(betObj, true);
-    if (isHuman) StatManager::SetNumBets(eng::SaturatingAdd(StatManager::GetNumBets(), 1));
+    if (isHuman) Report([](TableListener& l) { l.OnHumanBet(); });
     if (currChips != 0) {
         SetLabel(chipsText, std::to_string(currChips));
         struct Words {
@@ -149,22 +145,22 @@ void Player::Bet(int val, Move move) {
         };
         const Words& words = kWords[static_cast<int>(move)];
         StartSequence(ShowAction(words.pill, T(words.line)));
-        AudioManager::PlayUI(betSound);
+        Sound(betSound);
     } else {
         state = State::AllIn;
         SetLabel(chipsText, T("TID_ALLIN"));
         StartSequence(ShowAction("TID_PILL_ALLIN", T("TID_LINE_ALLIN")));
-        AudioManager::PlayUI(allInSound);
-        if (isHuman) StatManager::SetNumAllIns(eng::SaturatingAdd(StatManager::GetNumAllIns(), 1));
+        Sound(allInSound);
+        if (isHuman) Report([](TableListener& l) { l.OnHumanAllIn(); });
     }
 }
 
 void Player::Fold() {
     SetActiveMark(false);
-    if (isHuman) StatManager::SetNumFolds(eng::SaturatingAdd(StatManager::GetNumFolds(), 1));
+    if (isHuman) Report([](TableListener& l) { l.OnHumanFold(); });
     state = State::Fold;
-    for (CardObject* c : cards) c->Reset();
-    AudioManager::PlayUI(foldSound);
+    for (CardPlace* c : cards) c->Reset();
+    Sound(foldSound);
     StartSequence(ShowAction("TID_PILL_FOLD", T("TID_LINE_FOLD")));
 }
 
@@ -188,35 +184,31 @@ void Player::PotToBet(int val) {
 }
 
 void Player::ReturnBet() {
-    if (isHuman && StatManager::GetHighestChipsWon() < currBet)
-        StatManager::SetHighestChipsWon(currBet);
+    const int won = currBet;
+    if (isHuman) Report([won](TableListener& l) { l.OnHumanChipsWon(won); });
     currChips += currBet;
     currBet = 0;
     Show(betObj, false);
     SetLabel(chipsText, std::to_string(currChips));
-    if (isHuman && StatManager::GetHighestChipsTotal() < currChips) {
-        StatManager::SetHighestChipsTotal(currChips);
-    }
+    if (isHuman) Report([this](TableListener& l) { l.OnHumanChips(currChips); });
 }
 
 void Player::ShowCards() {
-    for (CardObject* c : cards) c->Flip();
+    for (CardPlace* c : cards) c->Flip();
 }
 
-void Player::SetRank(int val, CardObject* const* best) {
+void Player::SetRank(int val, CardPlace* const* best) {
     currRank = val;
-    if (!Tutorial::IsTutorial() && isHuman && val < StatManager::GetBestHandRank()) {
+    const GameManager* table = GameManager::instance;
+    if (isHuman && table != nullptr && !table->Scripted()) {
         const std::string hand = HandRank::GetHandString();
-        if (!hand.empty()) {
-            StatManager::SetBestHandRank(currRank);
-            StatManager::SetBestHand(hand);
-        }
+        Report([val, &hand](TableListener& l) { l.OnHumanBestHand(val, hand); });
     }
     if (best != nullptr) std::copy(best, best + 5, bestCards.begin());
 }
 
 void Player::ShowBest() {
-    for (CardObject* c : bestCards) {
+    for (CardPlace* c : bestCards) {
         if (c != nullptr) c->SetGlow(true);
     }
 }
@@ -231,10 +223,10 @@ void Player::Update() {
         currTime -= dt;
         timeBar->SetFill(currTime / timeLimit);
         // The time-out answers only a turn the table is waiting on the player for.
-        const GameManager* table = GameManager::instance;
-        if (currTime <= 0 && HUD::instance != nullptr && table != nullptr &&
-            table->awaitedSeat() == 0 && !GameManager::autoplay) {
-            HUD::instance->FoldButton();
+        GameManager* table = GameManager::instance;
+        if (currTime <= 0 && table != nullptr && table->awaitedSeat() == 0 &&
+            !GameManager::autoplay) {
+            table->TimeOut();
         }
     }
     const float cardStep = std::min(1.f, 12.f * dt);
@@ -257,13 +249,17 @@ void Player::Update() {
 }
 
 void Player::ShowBetPicture() {
-    if (betImage != nullptr) betImage->SetSprite(SkinManager::GetChipsSprite(ChipLevel(currBet)));
+    const GameManager* table = GameManager::instance;
+    if (betImage != nullptr)
+        betImage->SetSprite(table != nullptr ? table->ChipsPicture(currBet) : nullptr);
 }
 
 eng::Sequence Player::ShowAction(std::string pill, std::string line) {
     Show(actionObj, true);
     SetLabel(actionText, T(pill));
-    Hints::ShowHint(LanguagePack::Format(line, eng::EscapeMarkup(name), std::to_string(currBet)));
+    if (GameManager* table = GameManager::instance)
+        table->ReportLine(
+            LanguagePack::Format(line, eng::EscapeMarkup(name), std::to_string(currBet)));
     co_await eng::Wait(1);
     Show(actionObj, false);
 }

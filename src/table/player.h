@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "eval/card.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
-#include "tableui/card_object.h"
+#include "table/table_ports.h"
 
 // One seat at the table: the participant's stack, bets and hand value, its
 // place in the betting cycle, and every view of the seat (name, avatar,
@@ -24,7 +25,7 @@ public:
     // A card slides into place from this far below its rest position (canvas units).
     static constexpr float kDealDrop = 100.f;
 
-    std::vector<CardObject*> cards;
+    std::vector<CardPlace*> cards;
     std::vector<eng::Text*> nameText;
     eng::Text* betText = nullptr;
     eng::Image* betImage = nullptr;
@@ -48,7 +49,7 @@ public:
     float timeLimit = 0;  // 0 or less: no countdown
     float currTime = -1;  // -1 while not counting
     bool isHuman = false;
-    std::array<CardObject*, 5> bestCards{};
+    std::array<CardPlace*, 5> bestCards{};
     std::string name;
     std::vector<eng::Vec3> cardPos;
     eng::Vec3 betPos;
@@ -72,7 +73,7 @@ public:
 
     void ShowCards();
     // best: five views to copy, or nullptr before the flop.
-    void SetRank(int val, CardObject* const* best);
+    void SetRank(int val, CardPlace* const* best);
     void ShowBest();
     void PlayWinAnimation();
 

@@ -2,21 +2,11 @@
 // either the next deal or the end of the match.
 #include <algorithm>
 
-#include "bots/advanced.h"
-#include "guide/hints.h"
-#include "guide/tutorial.h"
 #include "lang/language_pack.h"
 #include "platform/markup.h"
-#include "platform/store.h"
-#include "progress/achievement_manager.h"
-#include "progress/avatar.h"
-#include "progress/stat_manager.h"
-#include "shell/audio_manager.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "table/settlement.h"
-#include "tableui/card_object.h"
-#include "tableui/hud.h"
 
 namespace {
 
@@ -71,9 +61,8 @@ std::string GameManager::Announcement(const std::vector<int>& list, const std::v
 }
 
 eng::Sequence GameManager::Resolve(std::vector<int> list) {
-    using AM = AchievementManager;
     const int n = SeatCount();
-    if (Tutorial::IsTutorial())
+    if (Scripted())
         playerWonRound = 0;
     else
         playerWonRound = list[0] == 0 ? playerWonRound + 1 : 0;
@@ -90,27 +79,26 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         shares[static_cast<std::size_t>(i)].rank = seat(i).currRank;
     }
     const std::vector<int> payouts = DividePot(shares, (dealer + 1) % n);
-    if (observer != nullptr) observer->OnPayout(*this, payouts);
+    Emit([this, &payouts](TableListener& l) { l.OnPayout(*this, payouts); });
     for (int i = 0; i < n; ++i) seat(i).PotToBet(payouts[static_cast<std::size_t>(i)]);
     if (potObj != nullptr) potObj->SetActive(false);
-    AudioManager::PlayUI(potSound);
+    ReportSound(potSound);
 
     if (playerWonRound > 0) {
-        const int exp = state != State::River ? 1 : Advanced::StakeLevel() + 1;
-        AM::CompleteAchievement(AM::Achi_WinRepetable, exp);
-        if (seat(0).isAllIn())
-            StatManager::SetNumAllInWins(eng::SaturatingAdd(StatManager::GetNumAllInWins(), 1));
-        AM::CheckRange(AM::Achi_WinStreak0, AM::Achi_WinStreak0 + 4, playerWonRound);
-        StatManager::SetHandsWon(eng::SaturatingAdd(StatManager::GetHandsWon(), 1));
+        // A hand won at the showdown earns by the stakes, one won by folds the least.
+        const int exp = state != State::River ? 1 : settings_.stakeLevel + 1;
+        const bool allIn = seat(0).isAllIn();
+        const int streak = playerWonRound;
+        Emit([=](TableListener& l) { l.OnHumanHandWon(exp, allIn, streak); });
     }
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
     for (int w : winners) {
         seat(w).PlayWinAnimation();
-        if (w == 0) AudioManager::PlayUI(winSound);
+        if (w == 0) ReportSound(winSound);
     }
-    Hints::ShowHint(Announcement(list, winners, payouts));
-    co_await eng::Wait(Pace(2));
+    ReportLine(Announcement(list, winners, payouts));
+    co_await eng::Wait(settings_.Pace(2));
 
     for (Player* p : players) p->ReturnBet();
     if (recording_) {
@@ -124,53 +112,45 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         HandHistory::Append(hand_);
         recording_ = false;
     }
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
     for (Player* p : players) p->Reset();
-    for (CardObject* c : communityCards) c->Reset();
+    for (CardPlace* c : communityCards) c->Reset();
     for (int i = 0; i < n; ++i) {
         Player& p = seat(i);
         if (!p.isActive() || p.currChips != 0) continue;
         if (i != 0 && playerWonRound > 0) {
             ++playersLose;
-            AM::CheckRange(AM::Achi_RemovePlayers0, AM::Achi_RemovePlayers0 + 4, playersLose);
+            const int removed = playersLose;
+            Emit([removed](TableListener& l) { l.OnPlayersRemoved(removed); });
         }
         p.SetActive(false);
-        Hints::ShowHint(19);
+        ReportHint(19);
     }
-    co_await eng::Wait(Pace(1));
+    co_await eng::Wait(settings_.Pace(1));
 
     gameOver = CheckGameOver();
     if (gameOver > 0) {
         MatchSnapshot::Remove();
-        if (observer != nullptr) observer->OnHandEnd(*this);
-        if (HUD::instance != nullptr) {
-            HUD::instance->ShowResultScreen(gameOver == 2, stat_ShowdownPlayed, stat_ShowdownWon,
-                                            stat_Folds, stat_AllIns, totalTime);
-        }
+        Emit([this](TableListener& l) { l.OnHandEnd(*this); });
+        if (seatInput != nullptr) seatInput->ShowResult(gameOver == 2, resultBaseline, totalTime);
         co_return;
     }
 
-    const int refillEnd = std::min(GetNumPlayers(), n);
+    const int refillEnd = std::min(settings_.numPlayers, n);
     for (int i = 1; i < refillEnd; ++i) {
-        if (seat(i).isActive() || !GetOpenTable()) continue;
+        if (seat(i).isActive() || !settings_.openTable) continue;
         NextBot();
-        const int id = bots[static_cast<std::size_t>(botID)];
         // A new bot's chips never take the table beyond what a bet can hold.
-        const int chips = std::min(GetStartingChips(), kMaxTableChips - TableChips());
+        const int chips = std::min(settings_.startingChips, kMaxTableChips - TableChips());
         if (chips < 1) continue;
-        seat(i).Init(true, chips, botNames[static_cast<std::size_t>(id)],
-                     Avatar::GetAvatarSprite(id), static_cast<float>(GetTimeLimit()), false);
-        seatBots[static_cast<std::size_t>(i)] = id;
-        if (observer != nullptr) observer->OnRefill(*this, i, chips);
+        SeatBot(i, true, chips);
+        Emit([this, i, chips](TableListener& l) { l.OnRefill(*this, i, chips); });
     }
-    if (observer != nullptr) observer->OnHandEnd(*this);
+    Emit([this](TableListener& l) { l.OnHandEnd(*this); });
 
-    if (Tutorial::IsWinTutorial())
-        Tutorial::ShowTutorial(Tutorial::tutEnd1);
-    else if (Tutorial::IsTutorial())
-        Tutorial::ShowTutorial(Tutorial::tutEnd2);
-    Hints::ShowHint(18);
-    co_await eng::Wait(Pace(1.5));
+    ReportMoment(TableMoment::HandEnd);
+    ReportHint(18);
+    co_await eng::Wait(settings_.Pace(1.5));
     Chain(DealCards());
 }

@@ -3,12 +3,13 @@
 #include "eval/card.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
+#include "table/table_ports.h"
 
 // One card place on the table (a hole card or a community card). It holds
 // the dealt card, shows it face down when placed, flips it face up with a
 // short narrowing and widening of the picture, and lights a glow for the
 // cards of a winning hand. The node is shown exactly while it holds a card.
-class CardObject : public eng::Component {
+class CardObject : public CardPlace {
 public:
     eng::Image* cardRenderer = nullptr;
     eng::Node* glow = nullptr;
@@ -16,15 +17,13 @@ public:
     CardRef card;
     eng::Vec3 currScale{1, 1, 1};
 
-    void Reset();
-    void SetGlow(bool val);
-    void SetCard(CardRef newCard);
-    const CardRef& GetCard() const { return card; }
-    // Turns the card face up; nothing when it already is.
-    void Flip();
-    bool IsEmpty() const { return card == nullptr; }
-    // Face up, or turning face up.
-    bool IsFaceUp() const { return faceUp_; }
+    void Reset() override;
+    void SetGlow(bool val) override;
+    void SetCard(CardRef newCard) override;
+    const CardRef& GetCard() const override { return card; }
+    void Flip() override;
+    bool IsEmpty() const override { return card == nullptr; }
+    bool IsFaceUp() const override { return faceUp_; }
 
 private:
     eng::Sequence FlipAnimation();

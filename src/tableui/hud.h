@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/node.h"
 #include "platform/widgets.h"
+#include "table/table_ports.h"
 
 class GenericPanel;
 class Result;
@@ -10,21 +11,15 @@ class Result;
 // The human's action controls on the table panel: fold, check / call /
 // all-in, and a raise button with a slider for the amount. The betting round
 // hands them the amounts of the turn; a press sends exactly one BetAction or
-// FoldAction. The table panel showing runs game time, hiding it stops it.
-// Desktop keys: F fold, C check or call, R raise, arrows and the wheel move
-// the slider.
-class HUD : public eng::Component {
+// FoldAction. It is the table's seat input for the human. The table panel
+// showing runs game time, hiding it stops it. Desktop keys: F fold, C check
+// or call, R raise, arrows and the wheel move the slider.
+class HUD : public eng::Component, public SeatInput {
 public:
     static inline HUD* instance = nullptr;
 
     // The five values of the last ShowButtons, as the table passed them.
-    struct Turn {
-        int callAmount = 0;
-        int minBet = 0;
-        int maxBet = 0;
-        int chips = 0;
-        int currBet = 0;
-    };
+    using Turn = TurnAsk;
     Turn turn;
     // Between ShowButtons and the press (or time-out) that answers it.
     bool buttonsShown = false;
@@ -39,7 +34,7 @@ public:
     eng::AudioClipRef sliderSound;
 
     void ShowButtons(int callAmount, int minBet, int maxBet, int chips, int currBet);
-    // Also the time-out: checks when that is free, folds otherwise.
+    // Checks when that is free, folds otherwise.
     void FoldButton();
     void CallButton();
     void RaiseMinButton();
@@ -48,6 +43,16 @@ public:
     void SliderSound();
     void ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins,
                           float time);
+
+    // The seat input: the controls for a turn, closed on a time-out, the result at the end.
+    void AskAction(const TurnAsk& t) override {
+        ShowButtons(t.callAmount, t.minBet, t.maxBet, t.chips, t.currBet);
+    }
+    void EndAsk() override { HideButtons(); }
+    void ShowResult(bool won, const ResultBaseline& base, float matchTime) override {
+        ShowResultScreen(won, base.showdowns, base.showdownsWon, base.folds, base.allIns,
+                         matchTime);
+    }
 
     // What a press adds to the human's bet now.
     int callAmount() const { return callAmount_; }

@@ -192,7 +192,7 @@ TEST(MatchSnapshotTest, AContinuedMatchStartsFromItsSnapshotAndPlaysToTheEnd) {
         EXPECT_EQ(GameManager::GetAIBluff(), 500);
         EXPECT_EQ(g.playerWonRound, 2);
         EXPECT_EQ(g.playersLose, 1);
-        EXPECT_EQ(g.stat_Folds, 9);
+        EXPECT_EQ(g.resultBaseline.folds, 9);
         EXPECT_GE(g.totalTime, 321.f);
         const std::optional<MatchSnapshot> now = MatchSnapshot::Load();
         ASSERT_TRUE(now.has_value()) << "the continued hand wrote its own snapshot";

@@ -20,7 +20,7 @@ constexpr double kLongestHand = 2000;
 // Frames a hand may take besides its game time: pages and fades run on real time.
 constexpr int kFrameAllowance = 2000;
 
-std::string CardText(const CardObject* view) {
+std::string CardText(const CardPlace* view) {
     if (view == nullptr || view->GetCard() == nullptr) return "--";
     return std::to_string(view->GetCard()->id());
 }
@@ -54,11 +54,10 @@ MatchDriver::MatchDriver(const MatchConfig& config)
         config.setUp(*app_);
     else
         app_->engine().LoadScene("Gameplay");
-    gm().observer = this;
+    gm().AddListener(*this);
 }
 
 MatchDriver::~MatchDriver() {
-    if (GameManager::instance != nullptr) GameManager::instance->observer = nullptr;
     app_.reset();
     GameManager::autoplay = false;
     GameManager::isDefaultGame = true;
@@ -92,7 +91,7 @@ void MatchDriver::NextMatch() {
     app_->Frames(1);  // the scene switches at the end of the frame
     expectedChips_ = 0;
     handOpen_ = false;
-    gm().observer = this;
+    gm().AddListener(*this);
 }
 
 void MatchDriver::Step() {
@@ -185,7 +184,7 @@ void MatchDriver::PressSKIP() {
 void MatchDriver::CheckCards() {
     const GameManager& g = gm();
     std::uint64_t seen = 0;
-    auto check = [&](const CardObject* view, int seatIndex) {
+    auto check = [&](const CardPlace* view, int seatIndex) {
         if (view == nullptr || view->GetCard() == nullptr) return;
         const int id = view->GetCard()->id();
         auto where = [&] {
@@ -203,9 +202,9 @@ void MatchDriver::CheckCards() {
         seen |= bit;
     };
     for (std::size_t i = 0; i < g.players.size(); ++i) {
-        for (const CardObject* c : g.players[i]->cards) check(c, static_cast<int>(i));
+        for (const CardPlace* c : g.players[i]->cards) check(c, static_cast<int>(i));
     }
-    for (const CardObject* c : g.communityCards) check(c, -1);
+    for (const CardPlace* c : g.communityCards) check(c, -1);
 }
 
 void MatchDriver::Fail(const std::string& what) {
@@ -268,7 +267,7 @@ void MatchDriver::OnPayout(const GameManager& g, const std::vector<int>& payouts
         log_ += " " + std::to_string(v);
     }
     log_ += " |";
-    for (const CardObject* c : g.communityCards) log_ += " " + CardText(c);
+    for (const CardPlace* c : g.communityCards) log_ += " " + CardText(c);
     log_ += "\n";
     if (paid != g.GetPot())
         Fail("payouts " + std::to_string(paid) + " differ from the pot " +

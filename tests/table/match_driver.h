@@ -49,7 +49,7 @@ struct MatchConfig {
 // twice on the table or both on the table and in the deck, no hand without
 // end and no stalled sequence chain. Broken invariants are collected in
 // failures. Every deal, action and payout goes to an event log.
-class MatchDriver : public TableObserver {
+class MatchDriver : public TableListener {
 public:
     explicit MatchDriver(const MatchConfig& config);
     ~MatchDriver() override;

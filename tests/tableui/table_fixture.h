@@ -43,9 +43,9 @@ public:
     // Opens the table and steps until its panel is current.
     bool Open() {
         app_->engine().LoadScene("Gameplay");
-        observer_ = {};
+        observer_.actions.clear();
         const bool ok = app_->RunUntil([] { return GameManager::instance != nullptr; }, 1);
-        if (ok) gm().observer = &observer_;
+        if (ok) gm().AddListener(observer_);
         return ok && app_->RunUntil(
                          [] {
                              return GenericPanel::CurrentPanel() != nullptr &&
@@ -106,7 +106,7 @@ private:
         o.frameTime = frameTime;
         return o;
     }
-    static int Id(const CardObject* view) {
+    static int Id(const CardPlace* view) {
         return view != nullptr && view->GetCard() != nullptr ? view->GetCard()->id() : -1;
     }
     // The scene and the current panel have faded in, so touches and the back key count.
@@ -114,7 +114,7 @@ private:
         GenericPanel* p = GenericPanel::CurrentPanel();
         return !FadeManager::IsFading() && p != nullptr && p->cg != nullptr && p->cg->alpha >= 1;
     }
-    struct Observer : TableObserver {
+    struct Observer : TableListener {
         std::vector<Action> actions;
         void OnAction(const GameManager& g, int seatIndex, int amount, bool fold) override {
             if (seatIndex != 0 || g.awaitedSeat() != 0) return;

@@ -40,7 +40,7 @@ Layout NineSeatLayout() {
         for (Player* p : gm->players) {
             layout.plates.push_back(p->nameText.front()->node().parent()->WorldRect());
             std::vector<eng::Rect> cards;
-            for (CardObject* c : p->cards) cards.push_back(c->node().WorldRect());
+            for (CardPlace* c : p->cards) cards.push_back(c->node().WorldRect());
             layout.cards.push_back(cards);
         }
         layout.pot = gm->potText->node().WorldRect();
