@@ -146,7 +146,7 @@ MatchSnapshot GameManager::Snapshot() const {
         out.chips = out.inPlay ? p.currChips : 0;
         out.bot = i == 0 ? -1 : seatBots[static_cast<std::size_t>(i)];
         out.name = out.inPlay ? p.name : std::string();
-        out.avatar = i == 0 ? humanAvatar_ : std::max(out.bot, 0);
+        out.avatar = std::max(i == 0 ? humanAvatar_ : out.bot, 0);
         s.seats.push_back(std::move(out));
     }
     s.dealer = dealer;

@@ -228,7 +228,7 @@ TEST(Table, CountsAPlayedHandOnlyWhenTheHumanStayedPastTheFirstRound) {
     }
 }
 
-TEST(Table, TimesOutASilentHumanThroughTheFoldControl) {
+TEST(Table, TimesOutASilentHumanWhenTheCountdownRunsOut) {
     MatchConfig config = Custom(3);
     config.timeLimit = 10;
     MatchDriver d(config);
