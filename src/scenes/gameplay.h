@@ -12,4 +12,7 @@ void RegisterGameplayScene(eng::Engine& engine);
 // board and the pot, wired to GameManager, Player, CardObject and SkinManager;
 // the table panel with the hint line, the action controls and the pause and
 // help buttons; the pause, help, hint history, result and tutorial panels.
+// It wires the table's ports: the hint line, the tutorial, the statistics and
+// the sounds as listeners, the controls as the human's seat, the tutorial as
+// the script, the bots' rule and the pictures.
 void BuildGameplayScene(eng::Node& root);
