@@ -50,28 +50,30 @@ void Tutorial::Update() {
 }
 
 void Tutorial::ShowTutorial(int id) {
-    if (instance == nullptr) return;
-    Tutorial& t = *instance;
-    t.state = id;
-    t.shown.push_back(id);
+    if (instance != nullptr) instance->Show(id);
+}
+
+void Tutorial::Show(int id) {
+    state = id;
+    shown.push_back(id);
     if (id == tutEnd2) Settings::SetTutorialCompleted(true);
-    for (std::size_t i = 0; i < t.node().childCount(); ++i)
-        t.node().child(i)->SetActive(static_cast<int>(i) == id);
-    if (t.panel == nullptr) return;
+    for (std::size_t i = 0; i < node().childCount(); ++i)
+        node().child(i)->SetActive(static_cast<int>(i) == id);
+    if (panel == nullptr) return;
     if (GenericPanel* from = GenericPanel::CurrentPanel())
-        from->SwitchToPanel(t.panel);
+        from->SwitchToPanel(panel);
     else
-        t.panel->Open();
+        panel->Open();
 }
 
 bool Tutorial::IsTutorial() {
-    return instance != nullptr && instance->state < tutEnd2;
+    return instance != nullptr && instance->Runs();
 }
 bool Tutorial::IsWinTutorial() {
-    return instance != nullptr && instance->state < tutEnd1;
+    return instance != nullptr && instance->InWonHand();
 }
 bool Tutorial::IsLoseTutorial() {
-    return instance != nullptr && (instance->state == tutEnd1 || instance->state == tutFold);
+    return instance != nullptr && instance->InLostHand();
 }
 bool Tutorial::IsTutorialOn() {
     return Settings::IsTutorialOn();
@@ -82,24 +84,25 @@ void Tutorial::ToggleTutorial() {
 
 ScriptedDeal Tutorial::Deal() const {
     ScriptedDeal deal;
-    if (IsWinTutorial()) {
+    if (InWonHand()) {
         deal.hole.push_back({0, {kWinHole0[0], kWinHole0[1]}});
         deal.hole.push_back({kWinBot, {kWinHole2[0], kWinHole2[1]}});
         deal.board.assign(std::begin(kWinBoard), std::end(kWinBoard));
-    } else if (IsLoseTutorial()) {
+    } else if (InLostHand()) {
         deal.hole.push_back({0, {kLoseHole0[0], kLoseHole0[1]}});
     }
     return deal;
 }
 
 std::optional<BotMove> Tutorial::Move(int seat, const BotInput& turn) const {
-    // The bot that plays along calls (and makes the smallest raise on the
-    // river, or every street of the lost hand); every other bot folds.
-    if (IsWinTutorial()) {
+    // In the won hand its bot calls and makes the smallest raise on the river,
+    // in the lost hand its bot makes the smallest raise; every other bot folds.
+    if (InWonHand()) {
         if (seat != kWinBot) return BotMove{true, 0};
-        return BotMove{false, turn.stage == 3 ? turn.minBet : turn.callAmount};
+        const bool river = turn.stage == static_cast<int>(GameManager::State::River);
+        return BotMove{false, river ? turn.minBet : turn.callAmount};
     }
-    if (IsLoseTutorial()) return seat == kLoseBot ? BotMove{false, turn.minBet} : BotMove{true, 0};
+    if (InLostHand()) return seat == kLoseBot ? BotMove{false, turn.minBet} : BotMove{true, 0};
     return std::nullopt;
 }
 
@@ -110,28 +113,28 @@ void Tutorial::OnMoment(TableMoment moment, int street) {
         // for the third right after the second: a SKIP on the second page
         // still shows the third, which starts the script again.
         case TableMoment::Intro1:
-            ShowTutorial(tutIntro1);
+            Show(tutIntro1);
             break;
         case TableMoment::Intro2:
-            ShowTutorial(tutIntro2);
+            Show(tutIntro2);
             break;
         case TableMoment::Intro3:
-            ShowTutorial(tutIntro3);
+            Show(tutIntro3);
             break;
         case TableMoment::Blinds:
-            if (IsWinTutorial()) ShowTutorial(tutBlinds);
+            if (InWonHand()) Show(tutBlinds);
             break;
         case TableMoment::HumanTurn:
-            if (IsWinTutorial() && street >= 0 && street < 4)
-                ShowTutorial(kTurnPages[street]);
-            else if (IsLoseTutorial())
-                ShowTutorial(tutFold);
+            if (InWonHand() && street >= 0 && street < 4)
+                Show(kTurnPages[street]);
+            else if (InLostHand())
+                Show(tutFold);
             break;
         case TableMoment::HandEnd:
-            if (IsWinTutorial())
-                ShowTutorial(tutEnd1);
-            else if (IsTutorial())
-                ShowTutorial(tutEnd2);
+            if (InWonHand())
+                Show(tutEnd1);
+            else if (Runs())
+                Show(tutEnd2);
             break;
     }
 }

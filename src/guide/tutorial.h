@@ -62,12 +62,19 @@ public:
     void Update() override;
 
     // The table's script: the won hand's cards and bots, then the lost hand's.
-    bool Running() const override { return IsTutorial(); }
+    bool Running() const override { return Runs(); }
     ScriptedDeal Deal() const override;
     std::optional<BotMove> Move(int seat, const BotInput& turn) const override;
     // The page each table moment shows while the tutorial runs.
     void OnMoment(TableMoment moment, int street) override;
+
     ~Tutorial() override {
         if (instance == this) instance = nullptr;
     }
+
+private:
+    void Show(int id);
+    bool Runs() const { return state < tutEnd2; }
+    bool InWonHand() const { return state < tutEnd1; }
+    bool InLostHand() const { return state == tutEnd1 || state == tutFold; }
 };
