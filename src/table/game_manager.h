@@ -104,11 +104,12 @@ public:
     const MatchSettings& settings() const { return settings_; }
     // The chip picture for an amount: whole big blinds, 0 when there is no blind.
     eng::SpriteRef ChipsPicture(int amount) const;
+    // An avatar's picture; none without the art port.
+    eng::SpriteRef AvatarPicture(int id) const;
     // What the table reports, to every listener.
     void ReportHint(int id);
     void ReportLine(const std::string& line);
     void ReportSound(const eng::AudioClipRef& clip);
-    eng::SpriteRef AvatarPicture(int id) const;
     // The human's turn ran out: checks when that is free, folds otherwise, and
     // closes the controls first. Nothing unless the table waits on the human.
     void TimeOut();
