@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "eval/hand_rank.h"
 
@@ -16,8 +17,8 @@
 // river only; the caller evaluates it right before ranking the seats, so the
 // hand string still names the board when a seat keeps it.
 //
-// CardView must provide GetCard() returning a CardRef (or a reference to one)
-// and keep that card alive for the call.
+// CardView must provide GetCard() returning a std::optional<Card> (or a
+// reference to one): the card it holds, or none.
 //
 // Cards no deck deals together (a card twice, a missing card) are reported
 // once per call and stored as HandRank::kImpossibleHand, so the seat can never
@@ -37,10 +38,15 @@ void RankHand(const HandRank& eval, int state, Seat& p, CardView* const (&commun
     enum { h0, h1, c0, c1, c2, c3, c4 };
     CardView* const views[7] = {p.cards[0],   p.cards[1],   community[0], community[1],
                                 community[2], community[3], community[4]};
+    // Copies of the cards: a few bytes each, and safe whatever GetCard returns.
+    std::optional<Card> held[7];
     const Card* cards[7] = {};
     // False (after one report) when the seat's cards so far are no dealable hand.
     auto fetch = [&](int upTo) {
-        for (int i = 0; i <= upTo; ++i) cards[i] = views[i]->GetCard().get();
+        for (int i = 0; i <= upTo; ++i) {
+            held[i] = views[i]->GetCard();
+            cards[i] = held[i] ? &*held[i] : nullptr;
+        }
         if (HandRank::Distinct(cards, upTo + 1)) return true;
         p.SetRank(HandRank::ReportImpossible(cards, upTo + 1), nullptr);
         return false;

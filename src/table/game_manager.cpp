@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <memory>
 #include <random>
 #include <utility>
 
@@ -17,7 +16,6 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "progress/avatar.h"
-#include "progress/skin_manager.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "table/player.h"
@@ -205,19 +203,14 @@ int GameManager::CheckGameOver() const {
     return 2;
 }
 
-CardRef GameManager::NewCard(int rank, int suit) const {
-    return std::make_shared<const Card>(
-        Card{rank, suit, SkinManager::GetCardSprite(rank, suit), SkinManager::GetBackSprite()});
-}
-
-CardRef GameManager::DrawCard() {
+std::optional<Card> GameManager::DrawCard() {
     return Deck.Draw(eng::Random::Range(0, Deck.drawable()));
 }
 
-CardRef GameManager::ScriptedCard(int rank, int suit) {
-    CardRef card = Deck.Take(rank, suit);
+std::optional<Card> GameManager::ScriptedCard(int rank, int suit) {
+    const std::optional<Card> card = Deck.Take(rank, suit);
     // Only reachable if the script and the deal disagree; a fresh card would be a second copy.
-    return card != nullptr ? card : DrawCard();
+    return card ? card : DrawCard();
 }
 
 void GameManager::RankHand(Player& p) {
@@ -334,7 +327,7 @@ eng::Sequence GameManager::DealCards() {
     Hints::ShowHint(3);
     // The scripted cards are reserved in the deck, so neither the deal nor a
     // board turned after a SKIP can show them a second time.
-    Deck.Fill([this](int rank, int suit) { return NewCard(rank, suit); });
+    Deck.Fill();
     if (Tutorial::IsWinTutorial()) {
         for (const auto& [rank, suit] : kWinHole) Deck.Reserve(::Deck::Bit(rank, suit));
         for (const auto& [rank, suit] : kWinBoard) Deck.Reserve(::Deck::Bit(rank, suit));

@@ -199,10 +199,9 @@ private:
     void ShowCardsOf(int seat);
     void RecordEvent(int seat, int amount, bool fold);
     void MakeAIMove(int callAmount, int minBet, int maxBet);
-    CardRef NewCard(int rank, int suit) const;
-    CardRef DrawCard();
+    std::optional<Card> DrawCard();
     // The scripted card (rank, suit) out of the deck, where the script keeps it reserved.
-    CardRef ScriptedCard(int rank, int suit);
+    std::optional<Card> ScriptedCard(int rank, int suit);
     int SeatCount() const { return static_cast<int>(players.size()); }
     Player& seat(int i) const { return *players[static_cast<std::size_t>(i)]; }
 

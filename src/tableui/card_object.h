@@ -1,34 +1,42 @@
 #pragma once
 
+#include <optional>
+
 #include "eval/card.h"
 #include "platform/audio.h"
+#include "platform/sprite.h"
 #include "platform/widgets.h"
 
 // One card place on the table (a hole card or a community card). It holds
 // the dealt card, shows it face down when placed, flips it face up with a
 // short narrowing and widening of the picture, and lights a glow for the
 // cards of a winning hand. The node is shown exactly while it holds a card.
+// The face and back pictures come from the chosen deck and back when the card
+// is placed, so a deck chosen in the shop shows from the next card dealt.
 class CardObject : public eng::Component {
 public:
     eng::Image* cardRenderer = nullptr;
     eng::Node* glow = nullptr;
     eng::AudioClipRef flipSound;
-    CardRef card;
+    std::optional<Card> card;
     eng::Vec3 currScale{1, 1, 1};
 
     void Reset();
     void SetGlow(bool val);
-    void SetCard(CardRef newCard);
-    const CardRef& GetCard() const { return card; }
+    // An empty card (none) empties the place, as Reset does.
+    void SetCard(std::optional<Card> newCard);
+    const std::optional<Card>& GetCard() const { return card; }
     // Turns the card face up; nothing when it already is.
     void Flip();
-    bool IsEmpty() const { return card == nullptr; }
+    bool IsEmpty() const { return !card.has_value(); }
     // Face up, or turning face up.
     bool IsFaceUp() const { return faceUp_; }
 
 private:
     eng::Sequence FlipAnimation();
     eng::SequenceHandle flip_;
+    eng::SpriteRef face_;
+    eng::SpriteRef back_;
     // Kept apart from the picture so a missing deck (no pictures) still flips once.
     bool faceUp_ = false;
 };
