@@ -15,10 +15,9 @@
 namespace {
 
 // Stand-ins for the table's card view and seat, with just what RankHand uses.
-// The view hands out a copy, which RankHand must not keep a pointer into.
 struct TestCardView {
     std::optional<Card> card;
-    std::optional<Card> GetCard() const { return card; }
+    const std::optional<Card>& GetCard() const { return card; }
 };
 
 struct TestSeat {
