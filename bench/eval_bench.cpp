@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ namespace {
 const std::vector<Card>& Deck() {
     static const std::vector<Card> deck = [] {
         std::vector<Card> d;
-        for (int id = 0; id < 52; ++id) d.push_back(Card{id % 13, id / 13, nullptr, nullptr});
+        for (int id = 0; id < 52; ++id) d.push_back(Card::FromId(id));
         return d;
     }();
     return deck;
@@ -195,8 +196,8 @@ BENCHMARK(BM_SortedMapEnumerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedMapShuffled)->Unit(benchmark::kMillisecond);
 
 struct BenchCardView {
-    CardRef card;
-    const CardRef& GetCard() const { return card; }
+    std::optional<Card> card;
+    const std::optional<Card>& GetCard() const { return card; }
 };
 
 struct BenchSeat {
@@ -225,8 +226,7 @@ struct Table {
 
 std::vector<std::unique_ptr<Table>> Tables(int stage) {
     const HandRank eval;
-    std::vector<CardRef> deck;
-    for (const Card& c : Deck()) deck.push_back(std::make_shared<const Card>(c));
+    std::vector<Card> deck = Deck();
     std::mt19937 rng(99);
     std::vector<std::unique_ptr<Table>> tables;
     for (int t = 0; t < 1024; ++t) {
@@ -267,8 +267,8 @@ void BM_RankHand(benchmark::State& state) {
 BENCHMARK(BM_RankHand)->Arg(1)->Arg(2)->Arg(3);
 
 struct DeckView {
-    const CardRef* card = nullptr;
-    const CardRef& GetCard() const { return *card; }
+    const std::optional<Card>* card = nullptr;
+    const std::optional<Card>& GetCard() const { return *card; }
 };
 
 struct DeckSeat {
@@ -284,8 +284,7 @@ struct DeckSeat {
 void BM_SevenCardExhaustive(benchmark::State& state) {
     const HandRank eval;
     const HandEval& seven = HandEval::Seven();
-    std::vector<CardRef> deck;
-    for (const Card& c : Deck()) deck.push_back(std::make_shared<const Card>(c));
+    std::vector<std::optional<Card>> deck(Deck().begin(), Deck().end());
     int64_t sets = 0, mismatches = 0;
     for (auto _ : state) {
         std::array<DeckView, 7> views;

@@ -1,20 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "platform/sprite.h"
-
-// One playing card. Records are created with the deck and never changed, so
-// views and seats share them by reference.
+// One playing card, a plain value: what a card looks like is the views'
+// business (they take the pictures from the chosen deck and back), so the
+// evaluator and the table pass cards around as two small numbers.
 struct Card {
     int32_t rank;  // 0 = two ... 12 = ace
     int32_t suit;  // 0..3; only equality matters to the evaluator
-    eng::SpriteRef face;
-    eng::SpriteRef back;
 
     // 0..51; the form written into hand strings and statistics.
-    int id() const { return rank + 13 * suit; }
-};
+    constexpr int id() const { return rank + 13 * suit; }
+    // The card of an id 0..51.
+    static constexpr Card FromId(int id) { return Card{id % 13, id / 13}; }
 
-using CardRef = std::shared_ptr<const Card>;
+    friend constexpr bool operator==(const Card&, const Card&) = default;
+};

@@ -2,14 +2,14 @@
 
 #include <bit>
 
-void Deck::Fill(const Factory& make, std::uint64_t leftOut) {
+void Deck::Fill(std::uint64_t leftOut) {
     cards_.clear();
     held_ = 0;
     reserved_ = 0;
     for (int rank = 0; rank < 13; ++rank) {
         for (int suit = 0; suit < 4; ++suit) {
             if ((leftOut & Bit(rank, suit)) != 0) continue;
-            cards_.push_back(make(rank, suit));
+            cards_.push_back(Card{rank, suit});
             held_ |= Bit(rank, suit);
         }
     }
@@ -19,28 +19,28 @@ int Deck::drawable() const {
     return std::popcount(held_ & ~reserved_);
 }
 
-CardRef Deck::Draw(int k) {
-    if (k < 0 || k >= drawable()) return nullptr;
+std::optional<Card> Deck::Draw(int k) {
+    if (k < 0 || k >= drawable()) return std::nullopt;
     if ((held_ & reserved_) == 0) return RemoveAt(static_cast<std::size_t>(k));
     for (std::size_t i = 0; i < cards_.size(); ++i) {
-        if ((reserved_ & Bit(cards_[i]->rank, cards_[i]->suit)) != 0) continue;
+        if ((reserved_ & Bit(cards_[i].rank, cards_[i].suit)) != 0) continue;
         if (k-- == 0) return RemoveAt(i);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-CardRef Deck::Take(int rank, int suit) {
+std::optional<Card> Deck::Take(int rank, int suit) {
     if (rank < 0 || rank > 12 || suit < 0 || suit > 3 || (held_ & Bit(rank, suit)) == 0)
-        return nullptr;
+        return std::nullopt;
     for (std::size_t i = 0; i < cards_.size(); ++i) {
-        if (cards_[i]->rank == rank && cards_[i]->suit == suit) return RemoveAt(i);
+        if (cards_[i] == Card{rank, suit}) return RemoveAt(i);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-CardRef Deck::RemoveAt(std::size_t index) {
-    CardRef card = std::move(cards_[index]);
+Card Deck::RemoveAt(std::size_t index) {
+    const Card card = cards_[index];
     cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(index));
-    held_ &= ~Bit(card->rank, card->suit);
+    held_ &= ~Bit(card.rank, card.suit);
     return card;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "eval/card.h"
@@ -14,17 +14,15 @@
 // no longer needs them.
 class Deck {
 public:
-    using Factory = std::function<CardRef(int rank, int suit)>;
-
     // Starts a new hand: every card not in leftOut (a mask of card ids), in
     // rank order and suit order within a rank; nothing reserved.
-    void Fill(const Factory& make, std::uint64_t leftOut = 0);
+    void Fill(std::uint64_t leftOut = 0);
     // Takes out the k-th card that is not reserved, 0 <= k < drawable();
-    // nullptr for any other k.
-    CardRef Draw(int k);
-    // Takes out the card (rank, suit), reserved or not; nullptr when it is not
+    // none for any other k.
+    std::optional<Card> Draw(int k);
+    // Takes out the card (rank, suit), reserved or not; none when it is not
     // in the deck.
-    CardRef Take(int rank, int suit);
+    std::optional<Card> Take(int rank, int suit);
     // Keeps the cards of a mask of card ids out of Draw while they are in the deck.
     void Reserve(std::uint64_t ids) { reserved_ |= ids; }
     void ReleaseAll() { reserved_ = 0; }
@@ -37,9 +35,9 @@ public:
     static std::uint64_t Bit(int rank, int suit) { return std::uint64_t{1} << (rank + 13 * suit); }
 
 private:
-    CardRef RemoveAt(std::size_t index);
+    Card RemoveAt(std::size_t index);
 
-    std::vector<CardRef> cards_;
+    std::vector<Card> cards_;
     std::uint64_t held_ = 0;      // ids of the cards in cards_
     std::uint64_t reserved_ = 0;  // ids kept out of Draw
 };

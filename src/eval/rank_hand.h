@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "eval/hand_rank.h"
 
@@ -16,8 +18,8 @@
 // river only; the caller evaluates it right before ranking the seats, so the
 // hand string still names the board when a seat keeps it.
 //
-// CardView must provide GetCard() returning a CardRef (or a reference to one)
-// and keep that card alive for the call.
+// CardView must provide GetCard() returning a reference to the
+// std::optional<Card> it holds (the card, or none), unchanged for the call.
 //
 // Cards no deck deals together (a card twice, a missing card) are reported
 // once per call and stored as HandRank::kImpossibleHand, so the seat can never
@@ -37,10 +39,15 @@ void RankHand(const HandRank& eval, int state, Seat& p, CardView* const (&commun
     enum { h0, h1, c0, c1, c2, c3, c4 };
     CardView* const views[7] = {p.cards[0],   p.cards[1],   community[0], community[1],
                                 community[2], community[3], community[4]};
+    static_assert(std::is_reference_v<decltype(views[0]->GetCard())>,
+                  "RankHand points into the cards the views hold");
     const Card* cards[7] = {};
     // False (after one report) when the seat's cards so far are no dealable hand.
     auto fetch = [&](int upTo) {
-        for (int i = 0; i <= upTo; ++i) cards[i] = views[i]->GetCard().get();
+        for (int i = 0; i <= upTo; ++i) {
+            const std::optional<Card>& held = views[i]->GetCard();
+            cards[i] = held ? &*held : nullptr;
+        }
         if (HandRank::Distinct(cards, upTo + 1)) return true;
         p.SetRank(HandRank::ReportImpossible(cards, upTo + 1), nullptr);
         return false;

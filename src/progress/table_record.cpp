@@ -91,14 +91,6 @@ eng::SpriteRef ProfileArt::AvatarSprite(int id) const {
     return Avatar::GetAvatarSprite(id);
 }
 
-eng::SpriteRef ProfileArt::CardFace(int rank, int suit) const {
-    return SkinManager::GetCardSprite(rank, suit);
-}
-
-eng::SpriteRef ProfileArt::CardBack() const {
-    return SkinManager::GetBackSprite();
-}
-
 std::string ProfileArt::PlayerName() const {
     return Avatar::GetPlayerName();
 }

@@ -28,16 +28,14 @@ public:
     void OnMatchTime(float seconds) override;
 };
 
-// The table's pictures from the chosen skins and the profile: chips, avatars,
-// the deck's faces and back, and the human's name and avatar.
+// The table's pictures from the chosen skins and the profile: chips and
+// avatars, and the human's name and avatar.
 class ProfileArt : public TableArt {
 public:
     static const ProfileArt& Shared();
 
     eng::SpriteRef ChipsSprite(int level) const override;
     eng::SpriteRef AvatarSprite(int id) const override;
-    eng::SpriteRef CardFace(int rank, int suit) const override;
-    eng::SpriteRef CardBack() const override;
     std::string PlayerName() const override;
     int PlayerAvatar() const override;
 };

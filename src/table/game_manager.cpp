@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <memory>
 #include <random>
 #include <utility>
 
@@ -247,20 +246,14 @@ int GameManager::CheckGameOver() const {
     return 2;
 }
 
-CardRef GameManager::NewCard(int rank, int suit) const {
-    return std::make_shared<const Card>(Card{rank, suit,
-                                             art != nullptr ? art->CardFace(rank, suit) : nullptr,
-                                             art != nullptr ? art->CardBack() : nullptr});
-}
-
-CardRef GameManager::DrawCard() {
+std::optional<Card> GameManager::DrawCard() {
     return Deck.Draw(eng::Random::Range(0, Deck.drawable()));
 }
 
-CardRef GameManager::ScriptedCard(CardSpec spec) {
-    CardRef card = Deck.Take(spec.rank, spec.suit);
+std::optional<Card> GameManager::ScriptedCard(CardSpec spec) {
+    const std::optional<Card> card = Deck.Take(spec.rank, spec.suit);
     // Only reachable if the script and the deal disagree; a fresh card would be a second copy.
-    return card != nullptr ? card : DrawCard();
+    return card ? card : DrawCard();
 }
 
 void GameManager::SeatBot(int s, bool inPlay, int chips) {
@@ -382,7 +375,7 @@ eng::Sequence GameManager::DealCards() {
     ReportHint(3);
     // The scripted cards are reserved in the deck, so neither the deal nor a
     // board turned after a SKIP can show them a second time.
-    Deck.Fill([this](int rank, int suit) { return NewCard(rank, suit); });
+    Deck.Fill();
     deal_ = script != nullptr ? script->Deal() : ScriptedDeal{};
     for (const ScriptedDeal::Hole& h : deal_.hole) {
         for (const CardSpec& c : h.cards) Deck.Reserve(::Deck::Bit(c.rank, c.suit));

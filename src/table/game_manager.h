@@ -217,10 +217,9 @@ private:
     void ShowCardsOf(int seat);
     void RecordEvent(int seat, int amount, bool fold);
     void MakeAIMove(int callAmount, int minBet, int maxBet);
-    CardRef NewCard(int rank, int suit) const;
-    CardRef DrawCard();
+    std::optional<Card> DrawCard();
     // The scripted card (rank, suit) out of the deck, where the script keeps it reserved.
-    CardRef ScriptedCard(CardSpec spec);
+    std::optional<Card> ScriptedCard(CardSpec spec);
     // Seats a bot at a seat with a stack.
     void SeatBot(int seat, bool inPlay, int chips);
     void SweepListeners();

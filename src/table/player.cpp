@@ -91,10 +91,10 @@ void Player::SetDealer(bool val) {
     Show(dealerButton, val);
 }
 
-void Player::AddCard(CardRef card) {
+void Player::AddCard(std::optional<Card> card) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (!cards[i]->IsEmpty()) continue;
-        cards[i]->SetCard(std::move(card));
+        cards[i]->SetCard(card);
         cards[i]->node().SetPosition(cardPos[i] + eng::Vec3{0, kDealDrop, 0});
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     void SetActive(bool val);
     void Reset();
     void SetDealer(bool val);
-    void AddCard(CardRef card);
+    void AddCard(std::optional<Card> card);
     void SetActiveMark(bool val);
 
     // Precondition 0 <= val <= currChips (the betting round caps every bet).

@@ -160,8 +160,9 @@ class CardPlace : public eng::Component {
 public:
     virtual void Reset() = 0;
     virtual void SetGlow(bool val) = 0;
-    virtual void SetCard(CardRef newCard) = 0;
-    virtual const CardRef& GetCard() const = 0;
+    // An empty card (none) empties the place, as Reset does.
+    virtual void SetCard(std::optional<Card> newCard) = 0;
+    virtual const std::optional<Card>& GetCard() const = 0;
     // Turns the card face up; nothing when it already is.
     virtual void Flip() = 0;
     virtual bool IsEmpty() const = 0;
@@ -169,15 +170,14 @@ public:
     virtual bool IsFaceUp() const = 0;
 };
 
-// The pictures the table puts up, and the human at its seat 0.
+// The pictures the table puts up (card pictures are the card places' own
+// business), and the human at its seat 0.
 class TableArt {
 public:
     virtual ~TableArt() = default;
     // A chip stack of this many big blinds.
     virtual eng::SpriteRef ChipsSprite(int level) const = 0;
     virtual eng::SpriteRef AvatarSprite(int id) const = 0;
-    virtual eng::SpriteRef CardFace(int rank, int suit) const = 0;
-    virtual eng::SpriteRef CardBack() const = 0;
     virtual std::string PlayerName() const = 0;
     // The human's avatar, which no bot then wears.
     virtual int PlayerAvatar() const = 0;

@@ -2,10 +2,13 @@
 
 #include "platform/math.h"
 #include "platform/time.h"
+#include "progress/skin_manager.h"
 #include "shell/audio_manager.h"
 
 void CardObject::Reset() {
-    card = nullptr;
+    card.reset();
+    face_ = nullptr;
+    back_ = nullptr;
     faceUp_ = false;
     if (flip_) StopSequence(flip_);
     flip_ = {};
@@ -19,21 +22,27 @@ void CardObject::SetGlow(bool val) {
     if (glow != nullptr) glow->SetActive(val);
 }
 
-void CardObject::SetCard(CardRef newCard) {
-    card = std::move(newCard);
+void CardObject::SetCard(std::optional<Card> newCard) {
+    if (!newCard) {
+        Reset();
+        return;
+    }
+    card = newCard;
+    face_ = SkinManager::GetCardSprite(card->rank, card->suit);
+    back_ = SkinManager::GetBackSprite();
     faceUp_ = false;
     if (flip_) StopSequence(flip_);
     flip_ = {};
     currScale = {1, 1, 1};
     if (cardRenderer != nullptr) {
         cardRenderer->node().localScale = currScale;
-        cardRenderer->SetSprite(card->back);
+        cardRenderer->SetSprite(back_);
     }
     node().SetActive(true);
 }
 
 void CardObject::Flip() {
-    if (card == nullptr || cardRenderer == nullptr || faceUp_) return;
+    if (!card || cardRenderer == nullptr || faceUp_) return;
     faceUp_ = true;
     AudioManager::PlayUI(flipSound);
     currScale = {1, 1, 1};
@@ -47,7 +56,7 @@ eng::Sequence CardObject::FlipAnimation() {
         cardRenderer->node().localScale = currScale;
         co_await eng::NextFrame();
     }
-    cardRenderer->SetSprite(card->face);
+    cardRenderer->SetSprite(face_);
     while (currScale.x < 1.f) {
         currScale.x = eng::MoveTowards(currScale.x, 1.f, 15.f * eng::Time::deltaTime());
         cardRenderer->node().localScale = currScale;

@@ -18,7 +18,7 @@ void ToTop(eng::ScrollRect* scroll) {
 }  // namespace
 
 // clang-format off
-const Help::ExampleCard Help::kExamples[10][5] = {
+const Card Help::kExamples[10][5] = {
     {{12, 1}, {11, 1}, {10, 1}, {9, 1}, {8, 1}},   // royal flush
     {{7, 0}, {6, 0}, {5, 0}, {4, 0}, {3, 0}},      // straight flush
     {{12, 0}, {12, 2}, {12, 1}, {12, 3}, {9, 2}},  // four of a kind
@@ -41,7 +41,7 @@ void Help::OnEnable() {
                     RankingPanel->Find(std::to_string(row) + "/Cards/" + std::to_string(c));
                 auto* img = n != nullptr ? n->GetComponent<eng::Image>() : nullptr;
                 if (img == nullptr) continue;
-                const ExampleCard& e = kExamples[row][c];
+                const Card& e = kExamples[row][c];
                 img->SetSprite(SkinManager::GetCardSprite(e.rank, e.suit));
             }
         }

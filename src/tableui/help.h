@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "eval/card.h"
 #include "platform/node.h"
 #include "platform/widgets.h"
 
@@ -26,11 +27,8 @@ public:
     eng::ScrollRect* scroll = nullptr;
     std::vector<eng::Text*> rankingLabels;
 
-    // The example hand of each ranking row, as (rank, suit) per card.
-    struct ExampleCard {
-        int rank, suit;
-    };
-    static const ExampleCard kExamples[10][5];
+    // The example hand of each ranking row.
+    static const Card kExamples[10][5];
 
     void OnEnable() override;
     void LateUpdate() override;

@@ -4,7 +4,7 @@
 
 #include <bit>
 #include <climits>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,10 +19,6 @@ int Id(int rank, int suit) {
     return rank + 13 * suit;
 }
 
-CardRef Make(int rank, int suit) {
-    return std::make_shared<const Card>(Card{rank, suit, nullptr, nullptr});
-}
-
 // Every way out of the deck, mixed at random: no card ever comes out twice,
 // a card is in the deck exactly until it leaves, and reserved cards leave only
 // through Take.
@@ -31,7 +27,7 @@ TEST(Deck, HandsOutEachCardOnceWhateverTheMix) {
     for (int round = 0; round < 300; ++round) {
         Deck deck;
         const std::uint64_t leftOut = round % 3 == 0 ? Deck::Bit(0, 2) | Deck::Bit(5, 3) : 0;
-        deck.Fill(Make, leftOut);
+        deck.Fill(leftOut);
         std::uint64_t reserved = 0;
         if (round % 2 == 0) {
             for (int i = 0; i < 6; ++i)
@@ -43,7 +39,7 @@ TEST(Deck, HandsOutEachCardOnceWhateverTheMix) {
         int expected = 52 - std::popcount(leftOut);
         ASSERT_EQ(deck.size(), expected);
         while (deck.size() > 0) {
-            CardRef card;
+            std::optional<Card> card;
             if (random() % 4 == 0) {
                 card = deck.Take(static_cast<int>(random() % 13), static_cast<int>(random() % 4));
             } else {
@@ -53,11 +49,11 @@ TEST(Deck, HandsOutEachCardOnceWhateverTheMix) {
                 }
                 card =
                     deck.Draw(static_cast<int>(random() % static_cast<unsigned>(deck.drawable())));
-                ASSERT_NE(card, nullptr);
+                ASSERT_TRUE(card.has_value());
                 EXPECT_EQ(reserved & Deck::Bit(card->rank, card->suit), 0u)
                     << "a reserved card was drawn";
             }
-            if (card == nullptr) continue;
+            if (!card) continue;
             const std::uint64_t bit = Deck::Bit(card->rank, card->suit);
             ASSERT_EQ(out & bit, 0u) << "card " << card->id() << " came out twice";
             out |= bit;
@@ -65,15 +61,15 @@ TEST(Deck, HandsOutEachCardOnceWhateverTheMix) {
             ASSERT_EQ(deck.size(), --expected);
         }
         EXPECT_EQ(out, (std::uint64_t{1} << 52) - 1) << "every card came out (or was left out)";
-        EXPECT_EQ(deck.Draw(0), nullptr);
-        EXPECT_EQ(deck.Take(12, 3), nullptr);
+        EXPECT_FALSE(deck.Draw(0).has_value());
+        EXPECT_FALSE(deck.Take(12, 3).has_value());
     }
 }
 
 TEST(Deck, ReservedCardsWaitForTakeAndDrawsKeepTheirPlaces) {
     Deck plain, reserving;
-    plain.Fill(Make);
-    reserving.Fill(Make);
+    plain.Fill();
+    reserving.Fill();
     // Without reservations position k is the k-th card in rank-then-suit order.
     EXPECT_EQ(plain.Draw(0)->id(), Id(0, 0));
     EXPECT_EQ(plain.Draw(4)->id(), Id(1, 1)) << "the fifth card left once the first is out";
@@ -81,17 +77,17 @@ TEST(Deck, ReservedCardsWaitForTakeAndDrawsKeepTheirPlaces) {
     reserving.Reserve(Deck::Bit(0, 0) | Deck::Bit(0, 1));
     EXPECT_EQ(reserving.drawable(), 50);
     EXPECT_EQ(reserving.Draw(0)->id(), Id(0, 2)) << "the reserved twos are passed over";
-    EXPECT_EQ(reserving.Draw(49), nullptr) << "only 49 drawable cards are left";
+    EXPECT_FALSE(reserving.Draw(49).has_value()) << "only 49 drawable cards are left";
     EXPECT_EQ(reserving.Take(0, 1)->id(), Id(0, 1)) << "Take reaches a reserved card";
     EXPECT_TRUE(reserving.Contains(Id(0, 0)));
     reserving.ReleaseAll();
     EXPECT_EQ(reserving.Draw(0)->id(), Id(0, 0)) << "released, it is drawn again";
-    EXPECT_EQ(reserving.Take(13, 0), nullptr);
-    EXPECT_EQ(reserving.Take(0, 4), nullptr);
+    EXPECT_FALSE(reserving.Take(13, 0).has_value());
+    EXPECT_FALSE(reserving.Take(0, 4).has_value());
 }
 
 Card C(int rank, int suit) {
-    return Card{rank, suit, nullptr, nullptr};
+    return Card{rank, suit};
 }
 
 // Cards no deck deals together: each evaluation logs one line, scores below

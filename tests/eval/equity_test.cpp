@@ -31,7 +31,7 @@ int32_t BruteClass(const std::array<int, 7>& ids) {
     static const HandRank rank;
     static const std::vector<Card> cards = [] {
         std::vector<Card> c;
-        for (int id = 0; id < 52; ++id) c.push_back(Card{id % 13, id / 13, nullptr, nullptr});
+        for (int id = 0; id < 52; ++id) c.push_back(Card::FromId(id));
         return c;
     }();
     int32_t best = INT32_MAX;

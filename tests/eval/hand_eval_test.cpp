@@ -97,7 +97,7 @@ TEST(SevenCardClass, FiveCardIdsMatchTheClassTable) {
     for (int n = 0; n < 200000; ++n) {
         std::shuffle(deck.begin(), deck.begin() + 5, rng);
         for (int i = 0; i < 5; ++i) std::swap(deck[i], deck[i + rng() % (52 - i)]);
-        const auto key = [&](CardId id) { return Card{id % 13, id / 13, nullptr, nullptr}; };
+        const auto key = [&](CardId id) { return Card::FromId(id); };
         const int32_t want = eval.GetClass(
             HandRank::GetKey(key(deck[0]), key(deck[1]), key(deck[2]), key(deck[3]), key(deck[4])));
         ASSERT_EQ(five.Rank5(deck[0], deck[1], deck[2], deck[3], deck[4]), want) << "hand " << n;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,8 +16,8 @@ namespace {
 
 // Stand-ins for the table's card view and seat, with just what RankHand uses.
 struct TestCardView {
-    CardRef card;
-    CardRef GetCard() const { return card; }
+    std::optional<Card> card;
+    const std::optional<Card>& GetCard() const { return card; }
 };
 
 struct TestSeat {
@@ -58,8 +59,7 @@ struct Deal {
     }
     explicit Deal(const std::string& text) : Deal() {
         const std::vector<Card> cards = ParseCards(text);
-        for (size_t i = 0; i < cards.size(); ++i)
-            views[i].card = std::make_shared<const Card>(cards[i]);
+        for (size_t i = 0; i < cards.size(); ++i) views[i].card = cards[i];
     }
     const Card& card(int i) const { return *views[i].card; }
 };
@@ -142,8 +142,7 @@ TEST(RankHand, BoardIsBestForEverySeatAndTheStringNamesTheBoard) {
     const HandRank eval;
     const std::vector<Card> cards = ParseCards("As Ks Qs Js Ts 2d 3c 4h 5h 9c 9d");
     std::vector<TestCardView> views(cards.size());
-    for (size_t i = 0; i < cards.size(); ++i)
-        views[i].card = std::make_shared<const Card>(cards[i]);
+    for (size_t i = 0; i < cards.size(); ++i) views[i].card = cards[i];
     TestCardView* community[5] = {&views[0], &views[1], &views[2], &views[3], &views[4]};
     std::array<TestSeat, 3> seats;
     for (size_t i = 0; i < seats.size(); ++i) {
@@ -184,7 +183,7 @@ TEST(RankHand, OtherStatesChangeNothing) {
 }
 
 // Deals seven distinct cards at random positions of a fresh deck.
-void DealRandom(std::mt19937& rng, const std::vector<CardRef>& deck, Deal& deal) {
+void DealRandom(std::mt19937& rng, const std::vector<Card>& deck, Deal& deal) {
     std::array<int, 52> order{};
     for (int i = 0; i < 52; ++i) order[i] = i;
     for (int i = 0; i < 7; ++i) {
@@ -197,7 +196,7 @@ void DealRandom(std::mt19937& rng, const std::vector<CardRef>& deck, Deal& deal)
 
 int32_t BestOfSubsets(const HandRank& eval, const Deal& deal, int cardCount) {
     const Card* k[7];
-    for (int i = 0; i < cardCount; ++i) k[i] = deal.views[i].card.get();
+    for (int i = 0; i < cardCount; ++i) k[i] = &*deal.views[i].card;
     int32_t best = INT32_MAX;
     for (int a = 0; a < cardCount; ++a)
         for (int b = a + 1; b < cardCount; ++b)
@@ -214,18 +213,12 @@ int32_t SevenCardClass(const Deal& deal) {
     return HandEval::Seven().Rank7(ids);
 }
 
-std::vector<CardRef> SharedDeck() {
-    std::vector<CardRef> deck;
-    for (const Card& c : FullDeck()) deck.push_back(std::make_shared<const Card>(c));
-    return deck;
-}
-
 // A million seeded deals in all, split by seed so the runs can go in parallel.
 class RandomDeals : public testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomDeals, MatchBestSubsetOfTheCards) {
     const HandRank eval;
-    const std::vector<CardRef> deck = SharedDeck();
+    const std::vector<Card> deck = FullDeck();
     std::mt19937 rng(GetParam());
     Deal deal;
     for (int n = 0; n < 250000; ++n) {
@@ -243,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(RankHand, RandomDeals, testing::Values(7u, 8u, 9u, 10u)
 
 TEST(RankHand, HandStringNamesTheStoredCardsAtEveryStore) {
     const HandRank eval;
-    const std::vector<CardRef> deck = SharedDeck();
+    const std::vector<Card> deck = FullDeck();
     std::mt19937 rng(11);
     Deal deal;
     deal.seat.checkHandString = true;
@@ -274,7 +267,7 @@ TEST(RankHand, ARepeatedOrMissingCardStaysImpossibleOnEveryStreet) {
         EXPECT_EQ(early.seat.rank, HandRank::kImpossibleHand) << "street " << state;
     }
     Deal missing("Ah Kh");
-    missing.views[1].card = nullptr;
+    missing.views[1].card.reset();
     const eng::LogCapture quiet;
     Play(eval, missing, kBlind, kBlind);
     EXPECT_EQ(missing.seat.rank, HandRank::kImpossibleHand)

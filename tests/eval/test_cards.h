@@ -15,7 +15,7 @@ inline Card ParseCard(std::string_view text) {
     assert(text.size() == 2 && kRanks.find(text[0]) != std::string_view::npos &&
            kSuits.find(text[1]) != std::string_view::npos);
     return Card{static_cast<int32_t>(kRanks.find(text[0])),
-                static_cast<int32_t>(kSuits.find(text[1])), nullptr, nullptr};
+                static_cast<int32_t>(kSuits.find(text[1]))};
 }
 
 // Space-separated cards, e.g. "As Ks Qs Js Ts".
@@ -30,6 +30,6 @@ inline std::vector<Card> ParseCards(const std::string& text) {
 // The 52 cards, indexed by id.
 inline std::vector<Card> FullDeck() {
     std::vector<Card> deck;
-    for (int id = 0; id < 52; ++id) deck.push_back(Card{id % 13, id / 13, nullptr, nullptr});
+    for (int id = 0; id < 52; ++id) deck.push_back(Card::FromId(id));
     return deck;
 }

@@ -21,7 +21,7 @@ constexpr double kLongestHand = 2000;
 constexpr int kFrameAllowance = 2000;
 
 std::string CardText(const CardPlace* view) {
-    if (view == nullptr || view->GetCard() == nullptr) return "--";
+    if (view == nullptr || !view->GetCard()) return "--";
     return std::to_string(view->GetCard()->id());
 }
 
@@ -185,7 +185,7 @@ void MatchDriver::CheckCards() {
     const GameManager& g = gm();
     std::uint64_t seen = 0;
     auto check = [&](const CardPlace* view, int seatIndex) {
-        if (view == nullptr || view->GetCard() == nullptr) return;
+        if (view == nullptr || !view->GetCard()) return;
         const int id = view->GetCard()->id();
         auto where = [&] {
             return seatIndex < 0 ? std::string("the board") : "seat " + std::to_string(seatIndex);

@@ -28,18 +28,18 @@ public:
         node().SetActive(false);
     }
     void SetGlow(bool val) override { glow_ = val; }
-    void SetCard(CardRef newCard) override {
-        card_ = std::move(newCard);
+    void SetCard(std::optional<Card> newCard) override {
+        card_ = newCard;
         faceUp_ = false;
-        node().SetActive(card_ != nullptr);
+        node().SetActive(card_.has_value());
     }
-    const CardRef& GetCard() const override { return card_; }
-    void Flip() override { faceUp_ = card_ != nullptr; }
-    bool IsEmpty() const override { return card_ == nullptr; }
+    const std::optional<Card>& GetCard() const override { return card_; }
+    void Flip() override { faceUp_ = card_.has_value(); }
+    bool IsEmpty() const override { return !card_.has_value(); }
     bool IsFaceUp() const override { return faceUp_; }
 
 private:
-    CardRef card_;
+    std::optional<Card> card_;
     bool faceUp_ = false;
     bool glow_ = false;
 };

@@ -104,7 +104,7 @@ TEST_F(TablePanelsTest, HelpDrawsTheExampleHandsWithTheSelectedDeck) {
             for (int c = 0; c < 5; ++c) {
                 const std::string path = "Help/Scroll/Content/Rankings/" + std::to_string(row) +
                                          "/Cards/" + std::to_string(c);
-                const Help::ExampleCard e = Help::kExamples[row][c];
+                const Card e = Help::kExamples[row][c];
                 const eng::SpriteRef expected = SkinManager::GetCardSprite(e.rank, e.suit);
                 ASSERT_NE(expected, nullptr);
                 EXPECT_EQ(app->Find(path)->GetComponent<eng::Image>()->sprite, expected) << path;

@@ -107,7 +107,7 @@ private:
         return o;
     }
     static int Id(const CardPlace* view) {
-        return view != nullptr && view->GetCard() != nullptr ? view->GetCard()->id() : -1;
+        return view != nullptr && view->GetCard() ? view->GetCard()->id() : -1;
     }
     // The scene and the current panel have faded in, so touches and the back key count.
     static bool Faded() {
