@@ -12,6 +12,7 @@
 #include "progress/economy.h"
 #include "progress/skin_manager.h"
 #include "progress/stat_manager.h"
+#include "progress/table_record.h"
 #include "scenes/progress_screens.h"
 #include "scenes/services.h"
 #include "shell/audio_manager.h"
@@ -145,6 +146,44 @@ TEST_F(Progress, WithoutAManagerNothingCompletes) {
     EXPECT_EQ(AM::GetAchiText(7), "");
     EXPECT_EQ(AM::GetAchiProgress(0), 0);
     EXPECT_EQ(AM::GetAchiSprite(0), nullptr);
+}
+
+// What the table reports of the human lands in the statistics: counters add
+// up, records only improve, and a won hand completes its achievements.
+TEST_F(Progress, TableRecordKeepsCountersAndOnlyBetterRecords) {
+    TableRecord& r = TableRecord::Shared();
+    r.OnHumanFold();
+    r.OnHumanFold();
+    r.OnHumanBet();
+    r.OnHumanAllIn();
+    EXPECT_EQ(StatManager::GetNumFolds(), 2);
+    EXPECT_EQ(StatManager::GetNumBets(), 1);
+    EXPECT_EQ(StatManager::GetNumAllIns(), 1);
+    const ResultBaseline base = TableRecord::Baseline();
+    EXPECT_EQ(base.folds, 2);
+    EXPECT_EQ(base.allIns, 1);
+
+    for (int total : {5000, 12000, 8000}) r.OnHumanChips(total);
+    EXPECT_EQ(StatManager::GetHighestChipsTotal(), 12000);
+    for (int won : {300, 100}) r.OnHumanChipsWon(won);
+    EXPECT_EQ(StatManager::GetHighestChipsWon(), 300);
+
+    r.OnHumanBestHand(500, "1;2;3;4;5");
+    r.OnHumanBestHand(900, "6;7;8;9;10");  // weaker: kept out
+    r.OnHumanBestHand(100, "");            // no cards to show: kept out
+    EXPECT_EQ(StatManager::GetBestHandRank(), 500);
+    EXPECT_EQ(StatManager::GetBestHand(), "1;2;3;4;5");
+
+    r.OnMatchTime(60);
+    r.OnMatchTime(20);
+    EXPECT_FLOAT_EQ(StatManager::GetTimeTotal(), 80);
+    EXPECT_FLOAT_EQ(StatManager::GetTimeLongest(), 60);
+
+    const int levelBefore = Avatar::GetPlayerLevel();
+    r.OnHumanHandWon(3, true, 1);
+    EXPECT_EQ(StatManager::GetHandsWon(), 1);
+    EXPECT_EQ(StatManager::GetNumAllInWins(), 1);
+    EXPECT_EQ(Avatar::GetPlayerLevel(), levelBefore + 3) << "the hand's experience was earned";
 }
 
 TEST_F(Progress, ProgressFollowsItsCounterOrStaysEmptyUntilComplete) {
