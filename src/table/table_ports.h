@@ -2,8 +2,9 @@
 
 // What the table needs of the world around it, declared here and implemented
 // above it: the table owns its rules and never names the components that
-// show, store or script them. Each port is optional; a table with none wired
-// still plays (a bot at seat 0, bots by the neutral rule, no pictures).
+// show, store or script them. Each port is optional: with none wired the
+// table still plays (the human's turns wait for BetAction or FoldAction, or
+// the time-out; bots decide by the neutral rule; nothing is shown or stored).
 
 #include <array>
 #include <optional>
@@ -131,7 +132,6 @@ struct ScriptedDeal {
     };
     std::vector<Hole> hole;
     std::vector<CardSpec> board;  // empty: the board is left to chance
-    bool empty() const { return hole.empty() && board.empty(); }
 };
 
 // A script that plays the table (the tutorial). While it runs the hand is
