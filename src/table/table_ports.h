@@ -4,7 +4,8 @@
 // above it: the table owns its rules and never names the components that
 // show, store or script them. Each port is optional: with none wired the
 // table still plays (the human's turns wait for BetAction or FoldAction, or
-// the time-out; bots decide by the neutral rule; nothing is shown or stored).
+// the time-out; bots decide by the neutral rule; no hints, sounds, pictures
+// or statistics).
 
 #include <array>
 #include <optional>
