@@ -5,15 +5,12 @@
 // table, the same bots in the same seats. Each snapshot is then continued
 // here on the headless table, which must seat exactly that match and play it
 // on to a valid end.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "campaign.h"
 #include "platform/raw_db.h"
 #include "table/match_driver.h"
 #include "table/match_snapshot.h"
 #include "table/player.h"
-
-extern char** environ;
 
 namespace {
 
@@ -56,20 +52,6 @@ std::optional<std::string> StoredSnapshot(const std::string& file) {
     }
     sqlite3_close(db);
     return out;
-}
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
 }
 
 struct Outcome {
@@ -118,7 +100,7 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             args.insert(args.end(), {"--scene", "Menu", "--script", resume});
         else
             args.insert(args.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
-        const pid_t pid = Spawn(args);
+        const pid_t pid = campaign::Spawn(args);
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
             return o;
@@ -187,21 +169,9 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
         fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
-    // The campaigns run a batch at a time, at most one game a core, so that on a
-    // slow machine (two cores, a sanitizer build) each game still gets somewhere
-    // before its kill.
-    const int batch =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, kWorkers);
-    for (int first = 0; first < kWorkers; first += batch) {
-        std::vector<std::thread> workers;
-        for (int w = first; w < std::min(kWorkers, first + batch); ++w) {
-            workers.emplace_back([&, w] {
-                outcomes[static_cast<std::size_t>(w)] =
-                    Campaign(w, seed + static_cast<unsigned>(w), root);
-            });
-        }
-        for (std::thread& t : workers) t.join();
-    }
+    campaign::RunInBatches(kWorkers, [&](int w) {
+        outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root);
+    });
     fs::remove_all(root);
 
     int kills = 0, continued = 0, ended = 0;
