@@ -190,7 +190,11 @@ void BM_StoreCostPerHand(benchmark::State& state) {
 // Each iteration plays 200 hands four times. Store costs in us a hand over the
 // table's own us/hand, on the 15-core build machine (release), under load from
 // other jobs: FILLED IN BELOW.
-BENCHMARK(BM_StoreCostPerHand)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreCostPerHand)
+    ->Arg(100)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -36,8 +36,8 @@ int UsableCores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void RunInBatches(int workers, const std::function<void(int)>& work) {
-    const int batch = std::clamp(UsableCores(), 2, std::max(2, workers));
+void RunInBatches(int workers, int gamesPerCore, const std::function<void(int)>& work) {
+    const int batch = std::clamp(UsableCores() * gamesPerCore, 2, std::max(2, workers));
     for (int first = 0; first < workers; first += batch) {
         std::vector<std::thread> threads;
         for (int w = first; w < std::min(workers, first + batch); ++w)

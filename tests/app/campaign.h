@@ -19,8 +19,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 int UsableCores();
 
 // Runs work(0) .. work(workers - 1) on threads, a batch at a time with at most
-// one game a core (but at least two at once), so that on a slow machine (two
-// cores, a sanitizer build) each game still gets somewhere before its kill.
-void RunInBatches(int workers, const std::function<void(int)>& work);
+// gamesPerCore games a core (but at least two at once), so that on a slow
+// machine (two cores, a sanitizer build) each game still gets somewhere
+// before its kill.
+void RunInBatches(int workers, int gamesPerCore, const std::function<void(int)>& work);
 
 }  // namespace campaign

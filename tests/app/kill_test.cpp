@@ -40,6 +40,9 @@ constexpr int kLongestLifeMs = 600;
 // for a quarter second before writing it.
 constexpr int kLongestFirstStartMs = 400;
 constexpr int kGermanLanguage = 2;
+// A game at its own pace sleeps between frames: most of its life it leaves
+// its core to others.
+constexpr int kGamesPerCore = 2;
 
 // A stored row as the test compares it: kind and value in text.
 using Rows = std::map<std::string, std::string>;
@@ -150,7 +153,8 @@ std::string Describe(const Rows& rows) {
 struct Outcome {
     int kills = 0;
     int flushesChecked = 0;
-    int written = 0;  // kills after the game had committed something of its own
+    int matchRuns = 0;
+    int written = 0;  // of the match runs, those killed after the game had committed
     int inFlight = 0;
     int firstStarts = 0;
     int languagesStored = 0;  // first starts killed after their language was committed
@@ -224,7 +228,10 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
                 inFlight = &f;
             }
         }
-        o.written += committed != before ? 1 : 0;
+        if (!firstStart) {
+            ++o.matchRuns;
+            o.written += committed != before ? 1 : 0;
+        }
         Rows withInFlight = committed;
         if (inFlight != nullptr) {
             Apply(withInFlight, *inFlight);
@@ -261,13 +268,15 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
     const fs::path root = fs::temp_directory_path() / ("acehigh-kills-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
-    campaign::RunInBatches(kWorkers, [&](int w) {
+    campaign::RunInBatches(kWorkers, kGamesPerCore, [&](int w) {
         outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root);
     });
-    int kills = 0, flushes = 0, written = 0, inFlight = 0, firstStarts = 0, languages = 0;
+    int kills = 0, matchRuns = 0, written = 0, flushes = 0, inFlight = 0, firstStarts = 0,
+        languages = 0;
     for (const Outcome& o : outcomes) {
         kills += o.kills;
         flushes += o.flushesChecked;
+        matchRuns += o.matchRuns;
         written += o.written;
         inFlight += o.inFlight;
         firstStarts += o.firstStarts;
@@ -275,18 +284,19 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
         for (const std::string& f : o.failures) ADD_FAILURE() << f;
     }
     std::printf(
-        "%d kills, %d of them after the game had committed, %d committed flushes checked, %d "
-        "kills during a flush; %d first starts, %d with their language stored\n",
-        kills, written, flushes, inFlight, firstStarts, languages);
+        "%d kills: %d in a match, %d of those after the game had committed; %d committed flushes "
+        "checked, %d kills during a flush; %d first starts, %d with their language stored\n",
+        kills, matchRuns, written, flushes, inFlight, firstStarts, languages);
     EXPECT_GE(kills, 100);
-    // The game did write before most kills: otherwise the campaign proves
-    // little. A hand's writes make one commit, so count kills, not commits.
-    EXPECT_GT(written, kills / 2);
+    // Most matches had written before their kill: otherwise the campaign
+    // proves little. A hand's writes are one commit, so kills count, not commits.
+    EXPECT_GT(written, matchRuns / 2);
     fs::remove_all(root);
 }
 
-// Runs in a child: values written over some frames and in the frame of the
-// pause, then the pause event; tells the parent and waits to be killed.
+// Runs in a child: values written over some frames (which hold them, waiting
+// for a save point) and in the frame of the pause, then the pause event; tells
+// the parent and waits to be killed.
 [[noreturn]] void WriteAndPause(const std::string& file, int values, int toParent) {
     {
         eng::HeadlessApp::Options options;

@@ -169,7 +169,7 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
         fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
-    campaign::RunInBatches(kWorkers, [&](int w) {
+    campaign::RunInBatches(kWorkers, 1, [&](int w) {
         outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root);
     });
     fs::remove_all(root);
