@@ -56,14 +56,14 @@ void BM_TableHands(benchmark::State& state) {
 // on the same machine under load from other jobs (7,700-8,800 in its busiest runs).
 BENCHMARK(BM_TableHands)->Arg(400)->Arg(25)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// A settings store as the game had it before it kept values in memory: each
-// Set its own transaction, synced (rollback journal, synchronous=FULL).
+// Each Set its own synced transaction (WAL, synchronous=FULL): the figure
+// the store's write-back started from.
 class SyncedEachSet : public eng::MemoryStore {
 public:
     explicit SyncedEachSet(const std::string& path) {
         sqlite3_open(path.c_str(), &db_);
         sqlite3_exec(db_,
-                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE IF NOT "
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; CREATE TABLE IF NOT "
                      "EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
                      nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db_,
@@ -159,7 +159,7 @@ double TimeHands(Writes writes, const std::filesystem::path& dir, int hands) {
 // The store's cost per hand: the same hands (the same seeds) played with the
 // values in memory only and with the real settings file written in each way,
 // and the difference per hand reported side by side:
-// - "filed": each Set its own synced transaction, as the game first had it;
+// - "synced": each Set its own synced transaction;
 // - "frame": the values in memory over the file, one unsynced transaction at
 //   the end of every frame that changed something (a hand's snapshot, history
 //   and counters change in different frames, so a hand cost several);
@@ -170,29 +170,32 @@ void BM_StoreCostPerHand(benchmark::State& state) {
                                       ("acehigh-store-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const int hands = static_cast<int>(state.range(0));
-    double table = 0, filed = 0, frame = 0, hand = 0;
+    double table = 0, synced = 0, frame = 0, hand = 0;
     for (auto _ : state) {
         table += TimeHands(Writes::InMemory, dir, hands);
-        filed += TimeHands(Writes::SyncedEachSet, dir, hands);
+        synced += TimeHands(Writes::SyncedEachSet, dir, hands);
         frame += TimeHands(Writes::EveryFrame, dir, hands);
         hand += TimeHands(Writes::SavePoints, dir, hands);
     }
     const double n = static_cast<double>(state.iterations()) * hands;
     const auto us = [n](double seconds) { return seconds / n * 1e6; };
     state.counters["table us/hand"] = us(table);
-    state.counters["store filed"] = us(filed - table);
+    state.counters["store synced"] = us(synced - table);
     state.counters["store frame"] = us(frame - table);
     state.counters["store hand"] = us(hand - table);
-    state.counters["filed/hand"] = (filed - table) / (hand - table);
+    state.counters["synced/hand"] = (synced - table) / (hand - table);
     std::filesystem::remove_all(dir);
 }
 
-// Each iteration plays 200 hands four times. Store costs in us a hand over the
-// table's own us/hand, on the 15-core build machine (release), under load from
-// other jobs: FILLED IN BELOW.
+// Each iteration plays 100 hands four ways. On the 15-core build machine
+// (release, load average about 9 from other jobs), the store's cost in us a
+// hand, over the table's own 76-78: each Set synced 1,370-1,610 (about 190 a
+// Set), a transaction every frame 81-84, at the save points 28-30.
+// Earlier, measured against BM_TableHands/25: one synced transaction per
+// frame 0.9-16 ms a hand, depending on how busy the disk is; unsynced 70-110.
 BENCHMARK(BM_StoreCostPerHand)
     ->Arg(100)
-    ->Iterations(6)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
