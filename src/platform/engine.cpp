@@ -161,8 +161,14 @@ void Engine::Step(float realDelta) {
         ForEachComponent(*persistentRoot_, [](Component& c) { c.OnApplicationQuit(); });
         running_ = false;
     }
-    // The frame's settings changes become durable together.
-    if (store_) store_->Flush(quitRequested_);
+    // The settings changes of the frame (or of several, up to a save point)
+    // are written together; quitting writes and syncs them all.
+    if (store_) {
+        if (quitRequested_)
+            store_->Flush(true);
+        else
+            store_->EndFrame();
+    }
 }
 
 bool Engine::TakeDirty() {

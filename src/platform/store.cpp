@@ -406,17 +406,24 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
     return v != nullptr ? *v : def;
 }
 
+void SqliteStore::Changed() {
+    if (!hasUnsavedChanges()) changedSince_ = Clock::now();
+}
+
 void SqliteStore::Set(const std::string& key, Value v) {
+    Changed();
     values_[key] = std::move(v);
     dirty_.insert(key);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
+    Changed();
     values_.erase(key);
     dirty_.insert(key);
 }
 
 void SqliteStore::DeleteAll() {
+    Changed();
     values_.clear();
     dirty_.clear();
     clearAll_ = true;
@@ -475,6 +482,13 @@ void SqliteStore::Flush(bool mayWait) {
         busySince_ = {};
     }
     ReportTrouble(t, lastMessage_);
+}
+
+void SqliteStore::EndFrame() {
+    if (!hasUnsavedChanges()) return;
+    if (!saveAsked_ && Clock::now() - changedSince_ < std::chrono::milliseconds(options_.holdMs))
+        return;
+    Flush(false);
 }
 
 bool SqliteStore::Write() {
@@ -550,6 +564,7 @@ bool SqliteStore::Write() {
     unsynced_ = true;
     dirty_.clear();
     clearAll_ = false;
+    saveAsked_ = false;
     return true;
 }
 
@@ -605,6 +620,9 @@ void Prefs::DeleteKey(const std::string& key) {
 }
 void Prefs::DeleteAll() {
     if (SettingsStore* s = Current()) s->DeleteAll();
+}
+void Prefs::SavePoint() {
+    if (SettingsStore* s = Current()) s->SavePoint();
 }
 SaveTrouble Prefs::GetSaveTrouble() {
     SettingsStore* s = Current();

@@ -35,10 +35,17 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
-    // Makes what this session changed durable. The engine calls it at the end
-    // of every frame (mayWait false: never blocks on another program's lock)
-    // and at pause and quit (mayWait true).
+    // Writes what this session changed, now. mayWait false never blocks on
+    // another program's lock; true (pause and quit) waits for it and makes
+    // every write of the session durable.
     virtual void Flush(bool mayWait) { (void)mayWait; }
+    // The engine calls it at the end of every frame: writes (as Flush(false))
+    // once a save point asked for it or the oldest change has waited long
+    // enough, and otherwise lets the changes gather for one write.
+    virtual void EndFrame() { Flush(false); }
+    // The values written so far belong together (a hand was finished): the
+    // end of this frame writes them.
+    virtual void SavePoint() {}
     virtual SaveTrouble saveTrouble() const { return SaveTrouble::None; }
 };
 
@@ -69,6 +76,10 @@ struct SqliteStoreOptions {
     // A failed frame flush is tried again after this long (pause and quit
     // always try).
     int retryIntervalMs = 500;
+    // Longest a change waits in memory for a save point before the end of a
+    // frame writes it anyway; 0 writes at the end of every frame that changed
+    // something. A kill loses at most this much of what was not saved.
+    int holdMs = 250;
     // The SQLite VFS to open the file with; empty for the default.
     std::string vfs;
     // When set, every flush is appended there before its commit and again
@@ -79,11 +90,15 @@ struct SqliteStoreOptions {
 
 // One SQLite file (WAL journal) read whole at start-up. Every value of the
 // session lives in memory on top of it: sets and deletes change memory at
-// once, and Flush writes them to the file in one transaction, so a kill loses
-// at most the changes not yet flushed and never a part of a flush. A frame's
-// flush is not synced to the disk (cheap; a killed app keeps it, since the
-// system still writes it out); the flush at pause and quit syncs every
-// commit of the session, so a phone that ends a paused app loses nothing.
+// once, and a flush writes them to the file in one transaction, so a kill
+// loses at most the changes not yet flushed and never a part of a flush.
+// The end of a frame flushes at a save point (the table makes one when a hand
+// is over, so a hand's writes cost one transaction) or once the oldest
+// change has waited holdMs: a kill loses at most the hand in play, and no
+// more than holdMs of anything else. That flush is not synced to the disk
+// (cheap; a killed app keeps it, since the system still writes it out); the
+// flush at pause and quit writes everything and syncs every commit of the
+// session, so a phone that ends a paused app loses nothing.
 //
 // Opening tells a corrupt file (not a database, damaged, or a schema that is
 // not ours) from trouble that passes. Only a corrupt file is moved aside
@@ -110,6 +125,8 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Flush(bool mayWait) override;
+    void EndFrame() override;
+    void SavePoint() override { saveAsked_ = true; }
     SaveTrouble saveTrouble() const override { return trouble_; }
 
     // The file could not be read: this session keeps its values in memory only.
@@ -138,6 +155,8 @@ private:
     void Close();
     void MoveAside(const std::string& why);
     void Set(const std::string& key, Value v);
+    // Notes when the oldest change not yet written was made.
+    void Changed();
     bool Write();
     // Syncs every commit not yet synced (pause and quit).
     void MakeDurable();
@@ -157,6 +176,8 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // changed or deleted since the last flush
     bool clearAll_ = false;        // DeleteAll since the last flush
+    bool saveAsked_ = false;       // a save point since the last flush
+    std::chrono::steady_clock::time_point changedSince_{};  // of the oldest unwritten change
     SaveTrouble trouble_ = SaveTrouble::None;
     std::chrono::steady_clock::time_point busySince_{};
     std::chrono::steady_clock::time_point retryAt_{};
@@ -180,6 +201,9 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Marks a save point: what was written so far reaches the file at the end
+    // of this frame, in one transaction with the rest of the frame's writes.
+    static void SavePoint();
     // Why progress cannot be saved right now (None when it can).
     static SaveTrouble GetSaveTrouble();
 };

@@ -134,10 +134,14 @@ std::optional<MatchSnapshot> MatchSnapshot::Load() {
     return s;
 }
 
+// Both are save points: the hand just finished (its history and statistics)
+// reaches the file in one transaction with the snapshot that follows it.
 void MatchSnapshot::Save() const {
     eng::Prefs::SetString(kKey, Encode());
+    eng::Prefs::SavePoint();
 }
 
 void MatchSnapshot::Remove() {
     eng::Prefs::DeleteKey(kKey);
+    eng::Prefs::SavePoint();
 }

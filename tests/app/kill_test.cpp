@@ -5,15 +5,12 @@
 // committed, plus all or nothing of the one in flight. And an app killed right
 // after it was told it is paused (as a phone ends a paused app) keeps every
 // value written before the pause.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,11 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "campaign.h"
 #include "platform/headless/headless.h"
 #include "platform/raw_db.h"
 #include "platform/store.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,8 +36,13 @@ constexpr int kWorkers = 10;
 constexpr int kKillsPerWorker = 12;
 constexpr int kShortestLifeMs = 5;
 constexpr int kLongestLifeMs = 600;
-constexpr int kLongestFirstStartMs = 80;
+// A first start chooses its language in its first moments; the frames hold it
+// for a quarter second before writing it.
+constexpr int kLongestFirstStartMs = 400;
 constexpr int kGermanLanguage = 2;
+// A game at its own pace sleeps between frames: most of its life it leaves
+// its core to others.
+constexpr int kGamesPerCore = 2;
 
 // A stored row as the test compares it: kind and value in text.
 using Rows = std::map<std::string, std::string>;
@@ -149,27 +150,11 @@ std::string Describe(const Rows& rows) {
     return s;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 struct Outcome {
     int kills = 0;
     int flushesChecked = 0;
+    int matchRuns = 0;
+    int written = 0;  // of the match runs, those killed after the game had committed
     int inFlight = 0;
     int firstStarts = 0;
     int languagesStored = 0;  // first starts killed after their language was committed
@@ -213,13 +198,12 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         } else {
             args.insert(args.end(), {"--scene", "Gameplay", "--autoplay", "--script", script});
         }
-        const pid_t pid =
-            Spawn(args, {"ACEHIGH_STORE_TRACE=" + trace, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
+        const pid_t pid = campaign::Spawn(
+            args, {"ACEHIGH_STORE_TRACE=" + trace, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
             return o;
         }
-        // A first start chooses its language within its first moments.
         const int longest = firstStart ? kLongestFirstStartMs : kLongestLifeMs;
         const int life =
             kShortestLifeMs +
@@ -243,6 +227,10 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             } else if (!f.rolledBack) {
                 inFlight = &f;
             }
+        }
+        if (!firstStart) {
+            ++o.matchRuns;
+            o.written += committed != before ? 1 : 0;
         }
         Rows withInFlight = committed;
         if (inFlight != nullptr) {
@@ -280,43 +268,35 @@ TEST(KillCampaign, NoKillLosesACommittedValueOrDamagesTheFile) {
     const fs::path root = fs::temp_directory_path() / ("acehigh-kills-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
-    // The campaigns run a batch at a time, at most one game a core, so that on a
-    // slow machine (two cores, a sanitizer build) each game still gets somewhere
-    // before its kill.
-    const int batch =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, kWorkers);
-    for (int first = 0; first < kWorkers; first += batch) {
-        std::vector<std::thread> workers;
-        for (int w = first; w < std::min(kWorkers, first + batch); ++w) {
-            workers.emplace_back([&, w] {
-                outcomes[static_cast<std::size_t>(w)] =
-                    Campaign(w, seed + static_cast<unsigned>(w), root);
-            });
-        }
-        for (std::thread& t : workers) t.join();
-    }
-    int kills = 0, flushes = 0, inFlight = 0, firstStarts = 0, languages = 0;
+    campaign::RunInBatches(kWorkers, kGamesPerCore, [&](int w) {
+        outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root);
+    });
+    int kills = 0, matchRuns = 0, written = 0, flushes = 0, inFlight = 0, firstStarts = 0,
+        languages = 0;
     for (const Outcome& o : outcomes) {
         kills += o.kills;
         flushes += o.flushesChecked;
+        matchRuns += o.matchRuns;
+        written += o.written;
         inFlight += o.inFlight;
         firstStarts += o.firstStarts;
         languages += o.languagesStored;
         for (const std::string& f : o.failures) ADD_FAILURE() << f;
     }
     std::printf(
-        "%d kills, %d committed flushes checked, %d kills during a flush; %d first starts, %d with "
-        "their "
-        "language stored\n",
-        kills, flushes, inFlight, firstStarts, languages);
+        "%d kills: %d in a match, %d of those after the game had committed; %d committed flushes "
+        "checked, %d kills during a flush; %d first starts, %d with their language stored\n",
+        kills, matchRuns, written, flushes, inFlight, firstStarts, languages);
     EXPECT_GE(kills, 100);
-    // The game did write: otherwise the campaign proves nothing.
-    EXPECT_GT(flushes, kills / 2);
+    // Most matches had written before their kill: otherwise the campaign
+    // proves little. A hand's writes are one commit, so kills count, not commits.
+    EXPECT_GT(written, matchRuns / 2);
     fs::remove_all(root);
 }
 
-// Runs in a child: values written over some frames and in the frame of the
-// pause, then the pause event; tells the parent and waits to be killed.
+// Runs in a child: values written over some frames (which hold them, waiting
+// for a save point) and in the frame of the pause, then the pause event; tells
+// the parent and waits to be killed.
 [[noreturn]] void WriteAndPause(const std::string& file, int values, int toParent) {
     {
         eng::HeadlessApp::Options options;

@@ -5,15 +5,12 @@
 // table, the same bots in the same seats. Each snapshot is then continued
 // here on the headless table, which must seat exactly that match and play it
 // on to a valid end.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "campaign.h"
 #include "platform/raw_db.h"
+#include "platform/store.h"
+#include "table/hand_history.h"
 #include "table/match_driver.h"
 #include "table/match_snapshot.h"
 #include "table/player.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,14 +39,15 @@ constexpr int kLongestLifeMs = 400;
 // Played to the end here (the others for a hand each, to keep the suite fast).
 constexpr int kPlayedToTheEnd = 12;
 
-std::optional<std::string> StoredSnapshot(const std::string& file) {
+// A stored value as text, read as the next start of the game would find it.
+std::optional<std::string> Stored(const std::string& file, const char* key) {
     std::optional<std::string> out;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &q, nullptr) ==
             SQLITE_OK) {
-            sqlite3_bind_text(q, 1, MatchSnapshot::kKey, -1, SQLITE_STATIC);
+            sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
             if (sqlite3_step(q) == SQLITE_ROW)
                 out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
         }
@@ -56,20 +55,6 @@ std::optional<std::string> StoredSnapshot(const std::string& file) {
     }
     sqlite3_close(db);
     return out;
-}
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
 }
 
 struct Outcome {
@@ -118,7 +103,7 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             args.insert(args.end(), {"--scene", "Menu", "--script", resume});
         else
             args.insert(args.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
-        const pid_t pid = Spawn(args);
+        const pid_t pid = campaign::Spawn(args);
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
             return o;
@@ -133,7 +118,7 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         ++o.kills;
         o.continued += cont ? 1 : 0;
 
-        const std::optional<std::string> text = StoredSnapshot(file);
+        const std::optional<std::string> text = Stored(file, MatchSnapshot::kKey);
         if (!text) {
             // Killed between a match's end and the next one's first hand.
             if (last) ++o.ended;
@@ -187,21 +172,9 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
         fs::temp_directory_path() / ("acehigh-resume-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::vector<Outcome> outcomes(kWorkers);
-    // The campaigns run a batch at a time, at most one game a core, so that on a
-    // slow machine (two cores, a sanitizer build) each game still gets somewhere
-    // before its kill.
-    const int batch =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, kWorkers);
-    for (int first = 0; first < kWorkers; first += batch) {
-        std::vector<std::thread> workers;
-        for (int w = first; w < std::min(kWorkers, first + batch); ++w) {
-            workers.emplace_back([&, w] {
-                outcomes[static_cast<std::size_t>(w)] =
-                    Campaign(w, seed + static_cast<unsigned>(w), root);
-            });
-        }
-        for (std::thread& t : workers) t.join();
-    }
+    campaign::RunInBatches(kWorkers, 1, [&](int w) {
+        outcomes[static_cast<std::size_t>(w)] = Campaign(w, seed + static_cast<unsigned>(w), root);
+    });
     fs::remove_all(root);
 
     int kills = 0, continued = 0, ended = 0;
@@ -247,6 +220,54 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
         EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
         ++played;
     }
+}
+
+// What a kill would leave at any moment of a match, in process: after every
+// frame the settings file holds every finished hand (its history, and the
+// snapshot to continue at the hand in play) and never a part of the hand in
+// play. Nothing but the save points writes here (the hold is far away), so
+// the file is exactly the last save point.
+TEST(SavePoints, AfterEveryFrameTheFileHoldsEveryFinishedHandAndNoPartOfTheNext) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("acehigh-save-points-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "settings.db").string();
+    MatchConfig config;
+    config.setUp = [&](eng::HeadlessApp& app) {
+        eng::SqliteStoreOptions options;
+        options.holdMs = 3'600'000;
+        app.engine().SetStore(std::make_unique<eng::SqliteStore>(file, options));
+        eng::Prefs::SetInt("TutorialCompleted", 1);
+        app.engine().LoadScene("Gameplay");
+    };
+    MatchDriver driver(config);
+    int frames = 0, checked = 0;
+    driver.afterFrame = [&](MatchDriver& d) {
+        if (++frames % 3 != 0 && !d.over()) return;
+        const std::optional<std::string> text = Stored(file, MatchSnapshot::kKey);
+        const int recorded = std::stoi(Stored(file, HandHistory::kCountKey).value_or("0"));
+        if (d.over()) {
+            EXPECT_FALSE(text) << "the match's end is saved with it";
+            EXPECT_EQ(recorded, d.gm().handsDealt());
+            return;
+        }
+        if (d.gm().handsDealt() == 0) return;
+        ASSERT_TRUE(text) << "frame " << frames;
+        const std::optional<MatchSnapshot> s = MatchSnapshot::Decode(*text);
+        ASSERT_TRUE(s) << "frame " << frames;
+        // Continued from the file, the match resumes at the hand in play...
+        EXPECT_EQ(s->handsDealt, d.gm().handsDealt() - 1) << "frame " << frames;
+        // ...with the history of every hand before it and none of that one.
+        EXPECT_EQ(recorded, s->handsDealt) << "frame " << frames;
+        ++checked;
+    };
+    driver.Play(5000);
+    EXPECT_TRUE(driver.over());
+    EXPECT_GT(driver.handsEnded(), 5);
+    EXPECT_GT(checked, driver.handsEnded());
+    EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+    fs::remove_all(dir);
 }
 
 }  // namespace

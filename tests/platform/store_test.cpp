@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/fault_vfs.h"
 #include "platform/headless/headless.h"
@@ -53,6 +55,7 @@ struct StoreFile : ::testing::Test {
         SqliteStoreOptions o;
         o.busyTimeoutMs = 100;
         o.retryIntervalMs = 0;
+        o.holdMs = 0;  // the end of every frame writes
         o.vfs = FaultVfs::kName;
         return o;
     }
@@ -466,18 +469,63 @@ TEST(SaturatingAddTest, HoldsAtTheIntLimits) {
     EXPECT_EQ(SaturatingAdd(-5, 1), -4);
 }
 
-TEST_F(StoreFile, TheEngineFlushesAtTheEndOfEveryFrameAndAtPause) {
+TEST_F(StoreFile, TheEngineWritesAtASavePointAfterTheHoldAndAtPause) {
     HeadlessApp::Options o;
     o.storePath = file;
     HeadlessApp app(o);
+    SqliteStoreOptions held;
+    held.holdMs = 60'000;
+    held.tracePath = (dir / "trace").string();
+    app.engine().SetStore(std::make_unique<SqliteStore>(file, held));
+    // A hand's writes over several frames gather until its save point.
     Prefs::SetInt("TotalGold", 11);
-    EXPECT_EQ(RawDb(file).Int("TotalGold"), std::nullopt);
+    app.Frames(2);
+    Prefs::SetString("MatchSnapshot", "hand 2");
     app.Frames(1);
-    EXPECT_EQ(RawDb(file).Int("TotalGold"), 11);
+    EXPECT_EQ(RawDb(file).Int("TotalGold"), std::nullopt);
+    Prefs::SetInt("StatHandsWon", 1);
+    Prefs::SavePoint();
+    EXPECT_EQ(RawDb(file).Int("TotalGold"), std::nullopt) << "the end of the frame writes";
+    Prefs::SetInt("StatNumFolds", 4);  // later in the same frame: the same transaction
+    app.Frames(1);
+    {
+        RawDb raw(file);
+        EXPECT_EQ(raw.Int("TotalGold"), 11);
+        EXPECT_EQ(raw.Int("StatHandsWon"), 1);
+        EXPECT_EQ(raw.Int("StatNumFolds"), 4);
+    }
+    EXPECT_EQ(Bytes(held.tracePath).find("begin 2"), std::string::npos) << "one transaction";
+    // The next change waits again; a pause writes it at once.
     Prefs::SetInt("TotalGold", 12);
+    app.Frames(3);
+    EXPECT_EQ(RawDb(file).Int("TotalGold"), 11);
     app.engine().SendPause(true);
     EXPECT_EQ(RawDb(file).Int("TotalGold"), 12);
+    // And so does quitting.
+    Prefs::SetInt("TotalGold", 13);
+    app.engine().RequestQuit();
+    app.Frames(1);
+    EXPECT_EQ(RawDb(file).Int("TotalGold"), 13);
     EXPECT_EQ(Prefs::GetSaveTrouble(), SaveTrouble::None);
+}
+
+TEST_F(StoreFile, AChangeWaitsNoLongerThanTheHold) {
+    for (const int holdMs : {0, 5}) {
+        SCOPED_TRACE(holdMs);
+        fs::remove(file);
+        SqliteStoreOptions o;
+        o.holdMs = holdMs;
+        SqliteStore s(file, o);
+        s.SetInt("TotalGold", holdMs + 1);
+        if (holdMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs + 1));
+            // Changes since then do not make the oldest one wait longer.
+            s.SetInt("StatNumFolds", 2);
+        }
+        s.EndFrame();
+        EXPECT_FALSE(s.hasUnsavedChanges());
+        EXPECT_EQ(RawDb(file).Int("TotalGold"), holdMs + 1);
+    }
 }
 
 TEST_F(StoreFile, AFrameCommitsWithoutSyncingAndAPauseSyncsEveryCommit) {

@@ -29,6 +29,7 @@ struct SaveNoticeTest : ::testing::Test {
         eng::SqliteStoreOptions o;
         o.vfs = storetest::FaultVfs::kName;
         o.retryIntervalMs = 0;
+        o.holdMs = 0;  // every frame writes: a failing write shows at once
         app->engine().SetStore(
             std::make_unique<eng::SqliteStore>((dir / "settings.db").string(), o));
         RegisterScenes(app->engine());

@@ -1,0 +1,49 @@
+#include "campaign.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+
+#include <algorithm>
+#include <thread>
+
+extern char** environ;
+
+namespace campaign {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void RunInBatches(int workers, int gamesPerCore, const std::function<void(int)>& work) {
+    const int batch = std::clamp(UsableCores() * gamesPerCore, 2, std::max(2, workers));
+    for (int first = 0; first < workers; first += batch) {
+        std::vector<std::thread> threads;
+        for (int w = first; w < std::min(workers, first + batch); ++w)
+            threads.emplace_back(work, w);
+        for (std::thread& t : threads) t.join();
+    }
+}
+
+}  // namespace campaign
