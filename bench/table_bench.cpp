@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,14 +12,30 @@
 
 namespace {
 
+// Hands a run plays (about a second), five runs reported as their mean and median.
+constexpr benchmark::IterationCount kHandsPerRun = 20000;
+
+// Hands per second of the same table before the frame caches, on the 15-core
+// build machine (release), at 4 s and at 0.25 s frames. Shown beside every
+// run with the ratio to it, so the speed-up reads in one run.
+double FiledHandsPerSecond(std::int64_t frameHundredths) {
+    return frameHundredths == 25 ? 4400 : 14300;
+}
+
+struct Played {
+    long hands = 0;
+    double seconds = 0;  // playing them, without the untimed match changes
+};
+
 // Plays hands for the benchmark's loop; a match that ends is replaced by a
-// fresh one with the next seed, untimed.
-void PlayHands(benchmark::State& state, MatchConfig config) {
+// fresh one with the next seed, untimed. Each run plays the same hands (a fixed
+// count from the same seeds), so runs differ only by the machine.
+Played PlayHands(benchmark::State& state, MatchConfig config) {
     std::uint64_t seed = 1;
     config.frameTime = static_cast<float>(state.range(0)) / 100.f;
     config.checkCards = false;  // the tests' invariant, not the table's work
     auto driver = std::make_unique<MatchDriver>(config);
-    long hands = 0;
+    Played played;
     for (auto _ : state) {
         if (driver->over()) {
             state.PauseTiming();
@@ -27,16 +44,24 @@ void PlayHands(benchmark::State& state, MatchConfig config) {
             driver = std::make_unique<MatchDriver>(config);
             state.ResumeTiming();
         }
-        hands += driver->Play(1);
+        const auto start = std::chrono::steady_clock::now();
+        played.hands += driver->Play(1);
+        played.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["hands/s"] =
-        benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
-    state.counters["us/hand"] = benchmark::Counter(
-        static_cast<double>(hands), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const auto hands = static_cast<double>(played.hands);
+    state.counters["hands/s"] = benchmark::Counter(hands, benchmark::Counter::kIsRate);
+    state.counters["us/hand"] =
+        benchmark::Counter(hands, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return played;
 }
 
 void BM_TableHands(benchmark::State& state) {
-    PlayHands(state, {});
+    const Played played = PlayHands(state, {});
+    const double filed = FiledHandsPerSecond(state.range(0));
+    state.counters["filed hands/s"] = filed;
+    if (played.seconds > 0)
+        state.counters["x filed"] = static_cast<double>(played.hands) / played.seconds / filed;
 }
 
 // The same with the real settings file (one unsynced transaction per frame):
@@ -62,7 +87,14 @@ void BM_TableHandsStored(benchmark::State& state) {
 // world-cache read called the library memcmp. With the list kept for subtrees
 // without frame hooks, the check off here and the compare inline: 10,600-12,600
 // on the same machine under load from other jobs (7,700-8,800 in its busiest runs).
-BENCHMARK(BM_TableHands)->Arg(400)->Arg(25)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TableHands)
+    ->Arg(400)
+    ->Arg(25)
+    ->Iterations(kHandsPerRun)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 // Before unsynced frame commits, measured the same way: each Set its own synced transaction cost
 // about 190 us a Set, 4-5 Sets a hand (about 850 us a hand); one synced transaction per frame
 // 0.9-16 ms a hand over BM_TableHands/25, depending on how busy the disk is. After: 70-110 us.
