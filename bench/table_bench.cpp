@@ -78,15 +78,14 @@ void BM_TableHandsStored(benchmark::State& state) {
 
 // Frame time in hundredths of a second: 4 s makes every wait one frame; 0.25 s is closer to play.
 // Before the frame caches (each frame's list built anew, parents walked for every
-// active-in-hierarchy check, world positions walked to the root for every card), built from the
-// same sources side by side on the 15-core build machine (release): 14,100-14,900 hands/s at 4 s
-// frames and 3,500-5,900 at 0.25 s; after them 26,300-28,100 and 15,900-16,900.
-// With the action pills, side-pot line, hint lines and hand records the table
-// added, 6,000-7,900 at 0.25 s: every pill, turn marker or bet shown or hidden
-// rebuilt the frame's list, the driver's card check ran each frame, and every
-// world-cache read called the library memcmp. With the list kept for subtrees
-// without frame hooks, the check off here and the compare inline: 10,600-12,600
-// on the same machine under load from other jobs (7,700-8,800 in its busiest runs).
+// active-in-hierarchy check, world positions walked to the root for every card, every label's
+// markup parsed when set, every component called for all three hooks, the sequences' list
+// rebuilt in a fresh buffer every frame), on the 15-core build machine (release): 4,400 hands/s
+// at 0.25 s frames and 14,300 at 4 s, the figures shown beside each run. Those sources built
+// side by side with these on the same machine, under load from other jobs, medians of five runs
+// each, taken in turns: at 0.25 s 5,600 hands/s (5,900 with the driver's card check off, as
+// here) against 20,000-20,800 now; at 4 s 13,300-14,500 against 30,400-31,000. A quieter
+// moment gave 24,400-24,900 at 0.25 s.
 BENCHMARK(BM_TableHands)
     ->Arg(400)
     ->Arg(25)
