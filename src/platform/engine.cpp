@@ -104,12 +104,26 @@ void Engine::Awaken(Component& c) {
     c.Awake();
 }
 
-void Engine::CollectActive(Node& n, std::vector<Component*>& out) {
+void Engine::CollectActive(Node& n, FrameLists& out) {
     if (!n.active_ || n.destroyed_) return;
     for (const auto& c : n.components_) {
-        if (c->perFrame_ && c->awoken_ && c->enabled_ && !c->destroyed_) out.push_back(c.get());
+        if (!c->perFrame_ || !c->awoken_ || !c->enabled_ || c->destroyed_) continue;
+        Component* raw = c.get();
+        out.all.push_back(raw);
+        if (raw->updates_) out.updates.push_back(raw);
+        if (raw->lateUpdates_) out.lateUpdates.push_back(raw);
+        if (!raw->started_) ++out.unstarted;
     }
     for (const auto& ch : n.children_) CollectActive(*ch, out);
+}
+
+void Engine::CollectFrameLists(FrameLists& lists) {
+    lists.all.clear();
+    lists.updates.clear();
+    lists.lateUpdates.clear();
+    lists.unstarted = 0;
+    CollectActive(*sceneRoot_, lists);
+    CollectActive(*persistentRoot_, lists);
 }
 
 void Engine::ForEachComponent(Node& n, const std::function<void(Component&)>& f) {
@@ -128,28 +142,35 @@ void Engine::Step(float realDelta) {
     events_.Dispatch(*this);
 
     // A frame stepped from inside a frame (a test's callback) collects its own
-    // list, leaving the outer frame's alone.
-    std::vector<Component*> nestedList;
+    // lists, leaving the outer frame's alone.
+    FrameLists nestedLists;
     const bool nested = inFrame_;
-    std::vector<Component*>& active = nested ? nestedList : frameList_;
+    FrameLists& lists = nested ? nestedLists : frameLists_;
     if (nested || listDirty_) {
         if (!nested) listDirty_ = false;
-        active.clear();
-        CollectActive(*sceneRoot_, active);
-        CollectActive(*persistentRoot_, active);
+        CollectFrameLists(lists);
     }
     inFrame_ = true;
-    for (Component* c : active) {
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+    if (lists.unstarted > 0) {
+        // A component that is inactive here (switched off by an earlier
+        // Start) stays counted and is looked at again next frame.
+        std::size_t unstarted = 0;
+        for (Component* c : lists.all) {
+            if (c->started_) continue;
+            if (c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->Start();
+            } else {
+                ++unstarted;
+            }
         }
+        lists.unstarted = unstarted;
     }
-    for (Component* c : active) {
+    for (Component* c : lists.updates) {
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     sequences_.Tick();
-    for (Component* c : active) {
+    for (Component* c : lists.lateUpdates) {
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     inFrame_ = nested;

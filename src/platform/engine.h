@@ -100,7 +100,18 @@ private:
     void ProcessDestroys();
     void ForgetDying();  // drops queued destroys inside subtrees being freed
     void SwitchScene();
-    void CollectActive(Node& n, std::vector<Component*>& out);
+    // The components to run in a frame, in tree order: every one with a frame
+    // hook (for Start), and those with their own Update and LateUpdate.
+    struct FrameLists {
+        std::vector<Component*> all;
+        std::vector<Component*> updates;
+        std::vector<Component*> lateUpdates;
+        // Components on all not yet started: Start is looked for only while
+        // there are some (a collected list may bring new ones).
+        std::size_t unstarted = 0;
+    };
+    void CollectActive(Node& n, FrameLists& out);
+    void CollectFrameLists(FrameLists& lists);
     void ForEachComponent(Node& n, const std::function<void(Component&)>& f);
     void FreeNodeTree(Node& n);
 
@@ -126,7 +137,7 @@ private:
     // The components to run, in tree order, kept from frame to frame and
     // collected again only after the tree changed (shown, hidden, moved,
     // enabled, added or destroyed).
-    std::vector<Component*> frameList_;
+    FrameLists frameLists_;
     bool listDirty_ = true;
     bool inFrame_ = false;
     long frames_ = 0;

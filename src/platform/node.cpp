@@ -1,8 +1,8 @@
 #include "platform/node.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "platform/engine.h"
 
@@ -219,33 +219,38 @@ namespace {
 // tell its parent's rectangle changed without being told.
 std::uint64_t gWorldVersions = 0;
 
-// Bit-for-bit equality of two layouts, in registers: the library memcmp this
-// replaces cost more than the compare itself, at every level of every read.
-template <typename L>
-bool SameBits(const L& a, const L& b) {
-    static_assert(sizeof(L) % sizeof(std::uint32_t) == 0);
-    constexpr std::size_t kWords = sizeof(L) / sizeof(std::uint32_t);
-    std::uint32_t x[kWords];
-    std::uint32_t y[kWords];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    std::uint32_t diff = 0;
-    for (std::size_t i = 0; i < kWords; ++i) diff |= x[i] ^ y[i];
-    return diff == 0;
+// A pair of floats as one word: a layout compares as six integer words read
+// straight from the node's fields, bit for bit, with no copy of them built
+// first (building one on the stack and reading it back in wider loads stalled
+// every level of every read).
+std::uint64_t Bits(Vec2 v) {
+    return std::bit_cast<std::uint64_t>(v);
 }
 
 }  // namespace
 
 const Node::WorldCache& Node::World() const {
     const WorldCache* up = parent_ != nullptr ? &parent_->World() : nullptr;
-    const Layout layout{anchorMin,        anchorMax, pivot,
-                        anchoredPosition, sizeDelta, {localScale.x, localScale.y}};
-    WorldCache& w = world_;
-    if (w.version != 0 && w.parent == parent_ &&
-        (up == nullptr || up->version == w.parentVersion) && SameBits(w.layout, layout)) {
+    const WorldCache& w = world_;
+    const std::uint64_t changed =
+        (w.layout[0] ^ Bits(anchorMin)) | (w.layout[1] ^ Bits(anchorMax)) |
+        (w.layout[2] ^ Bits(pivot)) | (w.layout[3] ^ Bits(anchoredPosition)) |
+        (w.layout[4] ^ Bits(sizeDelta)) | (w.layout[5] ^ Bits({localScale.x, localScale.y}));
+    if (changed == 0 && w.version != 0 && w.parent == parent_ &&
+        w.parentVersion == (up != nullptr ? up->version : 0)) {
         return w;
     }
-    w.layout = layout;
+    return Recompute(up);
+}
+
+const Node::WorldCache& Node::Recompute(const WorldCache* up) const {
+    WorldCache& w = world_;
+    w.layout[0] = Bits(anchorMin);
+    w.layout[1] = Bits(anchorMax);
+    w.layout[2] = Bits(pivot);
+    w.layout[3] = Bits(anchoredPosition);
+    w.layout[4] = Bits(sizeDelta);
+    w.layout[5] = Bits({localScale.x, localScale.y});
     w.parent = parent_;
     w.parentVersion = up != nullptr ? up->version : 0;
     w.version = ++gWorldVersions;

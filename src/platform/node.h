@@ -65,6 +65,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool perFrame_ = true;          // has its own Start, Update or LateUpdate
+    bool updates_ = true;           // has its own Update
+    bool lateUpdates_ = true;       // has its own LateUpdate
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool dying_ = false;            // queued for destruction or being destroyed
     bool destroyed_ = false;
@@ -142,11 +144,12 @@ public:
         T* raw = c.get();
         // A hook T does not override (nor any class between) is named
         // through Component; a component with none of the three is left out of
-        // the frame's list, since running it would do nothing.
+        // the frame's lists, and one is called only for the hooks it has,
+        // since running the others would do nothing.
         using Hook = void (Component::*)();
-        c->perFrame_ = !std::is_same_v<decltype(&T::Start), Hook> ||
-                       !std::is_same_v<decltype(&T::Update), Hook> ||
-                       !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+        c->updates_ = !std::is_same_v<decltype(&T::Update), Hook>;
+        c->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+        c->perFrame_ = !std::is_same_v<decltype(&T::Start), Hook> || c->updates_ || c->lateUpdates_;
         Attach(std::move(c));
         return raw;
     }
@@ -193,16 +196,14 @@ private:
     // only those are on the frame's list.
     bool HasFrameHooks() const;
 
-    // The layout fields the world rectangle is made of, compared bit for bit.
-    struct Layout {
-        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
-    };
     // The world rectangle as last computed, with what it was computed from.
     // Layout fields are plain members, so instead of being told of changes a
     // cache checks its inputs (and its parent's version) when read: a few
     // compares per level instead of the walks to the root for each size.
     struct WorldCache {
-        Layout layout;
+        // Bit patterns of anchorMin, anchorMax, pivot, anchoredPosition,
+        // sizeDelta and the scale's x and y, as last computed from.
+        std::uint64_t layout[6] = {};
         const Node* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0;  // 0: never computed
@@ -212,6 +213,7 @@ private:
         Vec2 scale;                 // world scale
     };
     const WorldCache& World() const;
+    const WorldCache& Recompute(const WorldCache* up) const;
 
     Node* parent_ = nullptr;
     Engine* engine_ = nullptr;

@@ -134,9 +134,10 @@ void SequenceScheduler::StopEverything() {
 }
 
 bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
-    return std::any_of(records_.begin(), records_.end(), [&](const auto& r) {
-        return r->id == handle.id && !r->cancelled && !r->finished;
-    });
+    // Records stay in the order they were started, so by rising id.
+    const auto it = std::lower_bound(records_.begin(), records_.end(), handle.id,
+                                     [](const auto& r, std::uint64_t id) { return r->id < id; });
+    return it != records_.end() && (*it)->id == handle.id && !(*it)->cancelled && !(*it)->finished;
 }
 
 std::size_t SequenceScheduler::count() const {
@@ -201,14 +202,24 @@ double SequenceScheduler::SecondsUntilNextResume() const {
 }
 
 void SequenceScheduler::Sweep() {
-    // Destroying a root frame destroys the frames it awaits (they are locals of it).
-    std::vector<std::unique_ptr<SequenceRecord>> dead;
-    auto split = std::stable_partition(records_.begin(), records_.end(), [](const auto& r) {
-        return r->running || !(r->cancelled || r->finished);
-    });
-    for (auto it = split; it != records_.end(); ++it) dead.push_back(std::move(*it));
-    records_.erase(split, records_.end());
-    for (auto& r : dead) r->root.destroy();
+    const auto dead = [](const std::unique_ptr<SequenceRecord>& r) {
+        return !r->running && (r->cancelled || r->finished);
+    };
+    // Most frames end no chain: nothing to move then.
+    auto first = std::find_if(records_.begin(), records_.end(), dead);
+    if (first == records_.end()) return;
+    // The living keep their order; destroying a root frame destroys the frames
+    // it awaits (they are locals of it), after the list is whole again.
+    std::vector<std::unique_ptr<SequenceRecord>> doomed;
+    auto kept = first;
+    for (auto it = first; it != records_.end(); ++it) {
+        if (dead(*it))
+            doomed.push_back(std::move(*it));
+        else
+            *kept++ = std::move(*it);
+    }
+    records_.erase(kept, records_.end());
+    for (auto& r : doomed) r->root.destroy();
 }
 
 }  // namespace eng

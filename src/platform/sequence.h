@@ -156,7 +156,7 @@ public:
 private:
     void Resume(SequenceRecord& rec);
     void Sweep();
-    std::vector<std::unique_ptr<SequenceRecord>> records_;
+    std::vector<std::unique_ptr<SequenceRecord>> records_;  // in the order started: rising ids
     std::uint64_t nextId_ = 1;
     int ticking_ = 0;
 };

@@ -35,19 +35,29 @@ std::string Utf8Prefix(const std::string& s, std::size_t n) {
 void Text::SetText(std::string t) {
     if (t == text_ && revision_ != 0) return;
     text_ = std::move(t);
-    if (richText) {
-        runs_ = ParseMarkup(text_);
-    } else {
-        runs_.assign(1, TextRun{text_, false, {}, false, false});
-        if (text_.empty()) runs_.clear();
-    }
+    parseRich_ = richText;
+    parsed_ = false;
     ++revision_;
     Dirty();
 }
 
+const std::vector<TextRun>& Text::runs() const {
+    if (!parsed_) {
+        parsed_ = true;
+        if (parseRich_) {
+            runs_ = ParseMarkup(text_);
+        } else if (text_.empty()) {
+            runs_.clear();
+        } else {
+            runs_.assign(1, TextRun{text_, false, {}, false, false});
+        }
+    }
+    return runs_;
+}
+
 std::string Text::plainText() const {
     std::string out;
-    for (const TextRun& r : runs_) out += r.text;
+    for (const TextRun& r : runs()) out += r.text;
     return out;
 }
 

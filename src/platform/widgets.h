@@ -23,7 +23,9 @@ public:
 
 enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-// A text label. Markup is parsed when the text changes, not when drawn.
+// A text label. Markup is parsed once after each change, when the runs are
+// first read (to draw or measure): a label set several times before it is
+// drawn, or never drawn, as in the headless table, parses only what is read.
 class Text : public Graphic {
 public:
     Text() = default;
@@ -31,7 +33,7 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string t);
-    const std::vector<TextRun>& runs() const { return runs_; }
+    const std::vector<TextRun>& runs() const;
     std::string plainText() const;              // the text without markup
     int revision() const { return revision_; }  // changes with every new text
 
@@ -45,7 +47,9 @@ public:
 
 private:
     std::string text_;
-    std::vector<TextRun> runs_;
+    mutable std::vector<TextRun> runs_;
+    mutable bool parsed_ = true;  // runs_ made from text_
+    bool parseRich_ = true;       // richText as it was when the text was set
     int revision_ = 0;
 };
 

@@ -183,6 +183,106 @@ TEST_F(LifecycleTest, WorldRectanglesFollowEveryChangeAboveThem) {
     EXPECT_EQ(rect(box), (V{600, 350, 30, 40}));
 }
 
+// Every layout value, of the node or of one above it, reaches the cached
+// rectangle: after each change it equals that of a fresh copy of the chain.
+TEST_F(LifecycleTest, WorldRectanglesFollowEachLayoutValueAtEachLevel) {
+    Node& root = app.engine().sceneRoot();
+    const auto build = [&](const std::string& name) {
+        Node* top = root.CreateChild(name);
+        top->Stretch(100, 50, 100, 50);
+        Node* mid = top->CreateChild("Mid");
+        mid->Place({0.25f, 0.5f}, {0, 1}, {10, 20}, {300, 200});
+        Node* leaf = mid->CreateChild("Leaf");
+        leaf->SetAnchors({0.1f, 0.2f}, {0.6f, 0.9f});
+        leaf->sizeDelta = {4, -6};
+        return std::vector<Node*>{top, mid, leaf};
+    };
+    struct Change {
+        const char* what;
+        void (*apply)(Node&);
+    };
+    const Change changes[] = {
+        {"anchorMin.x", [](Node& n) { n.anchorMin.x += 0.05f; }},
+        {"anchorMin.y", [](Node& n) { n.anchorMin.y += 0.05f; }},
+        {"anchorMax.x", [](Node& n) { n.anchorMax.x -= 0.05f; }},
+        {"anchorMax.y", [](Node& n) { n.anchorMax.y -= 0.05f; }},
+        {"pivot.x", [](Node& n) { n.pivot.x = 0.75f; }},
+        {"pivot.y", [](Node& n) { n.pivot.y = 0.25f; }},
+        {"anchoredPosition.x", [](Node& n) { n.anchoredPosition.x += 7; }},
+        {"anchoredPosition.y", [](Node& n) { n.anchoredPosition.y -= 9; }},
+        {"sizeDelta.x", [](Node& n) { n.sizeDelta.x += 11; }},
+        {"sizeDelta.y", [](Node& n) { n.sizeDelta.y -= 13; }},
+        {"localScale.x", [](Node& n) { n.localScale.x = 1.5f; }},
+        {"localScale.y", [](Node& n) { n.localScale.y = 0.5f; }},
+    };
+    const auto rect = [](const Node* n) {
+        const Rect r = n->WorldRect();
+        return std::vector<float>{r.x, r.y, r.w, r.h};
+    };
+    for (std::size_t level = 0; level < 3; ++level) {
+        for (const Change& change : changes) {
+            const std::vector<Node*> cached = build("Cached");
+            const std::uint64_t before = cached[2]->worldVersion();
+            change.apply(*cached[level]);
+            EXPECT_NE(cached[2]->worldVersion(), before) << change.what << " at " << level;
+            const std::vector<Node*> fresh = build("Fresh");
+            change.apply(*fresh[level]);
+            EXPECT_EQ(rect(cached[2]), rect(fresh[2])) << change.what << " at " << level;
+            EXPECT_EQ(cached[2]->GetPosition(), fresh[2]->GetPosition()) << change.what;
+            cached[0]->Destroy();
+            fresh[0]->Destroy();
+            app.Frames(1);
+        }
+    }
+}
+
+// Has only the one hook its name says.
+class OnlyStart : public Component {
+public:
+    void Start() override {
+        gCalls.push_back("s.Start");
+        if (hide != nullptr) hide->SetActive(false);
+    }
+    Node* hide = nullptr;
+};
+class OnlyUpdate : public Component {
+public:
+    void Update() override { gCalls.push_back("u.Update"); }
+};
+class OnlyLateUpdate : public Component {
+public:
+    void LateUpdate() override { gCalls.push_back("l.LateUpdate"); }
+};
+
+// Each component runs the hooks it has, in tree order; one hidden by an
+// earlier Start before its own starts when it is shown again, before its
+// first Update.
+TEST_F(LifecycleTest, EachComponentRunsItsOwnHooksAndStartsBeforeItsFirstUpdate) {
+    Node& root = app.engine().sceneRoot();
+    auto* starter = root.CreateChild("S")->AddComponent<OnlyStart>();
+    root.CreateChild("L")->AddComponent<OnlyLateUpdate>();
+    Node* later = root.CreateChild("P");
+    later->AddComponent<Probe>("p");
+    root.CreateChild("U")->AddComponent<OnlyUpdate>();
+    starter->hide = later;
+    gCalls.clear();
+    app.Frames(1);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(gCalls, (V{"s.Start", "p.OnDisable", "u.Update", "l.LateUpdate"}));
+    gCalls.clear();
+    app.Frames(1);
+    EXPECT_EQ(gCalls, (V{"u.Update", "l.LateUpdate"}));
+    gCalls.clear();
+    later->SetActive(true);
+    app.Frames(1);
+    EXPECT_EQ(gCalls,
+              (V{"p.OnEnable", "p.Start", "p.Update", "u.Update", "l.LateUpdate", "p.LateUpdate"}));
+    gCalls.clear();
+    root.CreateChild("U2")->AddComponent<OnlyUpdate>();
+    app.Frames(1);
+    EXPECT_EQ(gCalls, (V{"p.Update", "u.Update", "u.Update", "l.LateUpdate", "p.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
     Node* killer = app.engine().sceneRoot().CreateChild("Killer");
     Node* victim = app.engine().sceneRoot().CreateChild("Victim");

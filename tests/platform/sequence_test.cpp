@@ -126,6 +126,30 @@ TEST_F(SequenceTest, StoppedSequenceNeverResumes) {
     EXPECT_TRUE(runner->log.empty());
 }
 
+// Chains end in another order than they started (and one is started from
+// inside another): each handle tells its own chain's state all along.
+TEST_F(SequenceTest, EachHandleFollowsItsOwnChainWhateverEndsAroundIt) {
+    const double seconds[] = {0.5, 0.1, 0.3, 0.05, 0.2};
+    std::vector<SequenceHandle> handles;
+    for (double s : seconds)
+        handles.push_back(runner->StartSequence(runner->WaitThenMark(s, false)));
+    const SequenceHandle starter = runner->StartSequence(runner->Starter());  // starts a 0.5 s one
+    EXPECT_FALSE(runner->IsRunning(starter)) << "ended at once";
+    runner->StopSequence(handles[2]);
+    EXPECT_FALSE(runner->IsRunning(SequenceHandle{}));
+    EXPECT_FALSE(runner->IsRunning(SequenceHandle{handles.back().id + 1000}));
+    for (int frame = 1; frame <= 40; ++frame) {
+        app.Frames(1);
+        const double now = Time::time();
+        for (std::size_t i = 0; i < handles.size(); ++i) {
+            const bool running = i != 2 && now + 1e-9 < seconds[i];
+            EXPECT_EQ(runner->IsRunning(handles[i]), running) << i << " at frame " << frame;
+        }
+    }
+    EXPECT_EQ(app.engine().sequences().count(), 0u);
+    EXPECT_EQ(runner->log.size(), 6u);  // four of the list, the starter and the one it started
+}
+
 TEST_F(SequenceTest, NextResumeTimeFollowsTheSoonestWaitAndItsClock) {
     auto& seq = app.engine().sequences();
     EXPECT_EQ(seq.SecondsUntilNextResume(), std::numeric_limits<double>::infinity());

@@ -146,6 +146,31 @@ TEST_F(WidgetsTest, InputFieldTypingLimitAndEndEdit) {
     EXPECT_FALSE(field->isFocused());
 }
 
+// A label's runs are those of its latest text, read as rich text or not as
+// the label was when the text was set.
+TEST_F(WidgetsTest, LabelRunsFollowTheLatestTextAndTheStyleItWasSetWith) {
+    auto* label = root().CreateChild("Label")->AddComponent<Text>();
+    const int start = label->revision();
+    label->SetText("<b>first</b>");
+    label->SetText("a <i>b</i>");
+    EXPECT_EQ(label->revision(), start + 2);
+    const std::vector<TextRun> rich = {{"a ", false, {}, false, false},
+                                       {"b", false, {}, true, false}};
+    EXPECT_EQ(label->runs(), rich);
+    EXPECT_EQ(label->plainText(), "a b");
+    label->richText = false;
+    EXPECT_EQ(label->runs(), rich) << "set while rich";
+    label->SetText("<i>as typed</i>");
+    EXPECT_EQ(label->plainText(), "<i>as typed</i>");
+    label->richText = true;
+    label->SetText("<i>as typed</i>");  // the same text: kept as it was
+    EXPECT_EQ(label->runs().size(), 1u);
+    EXPECT_FALSE(label->runs()[0].italic);
+    label->SetText("");
+    EXPECT_TRUE(label->runs().empty());
+    EXPECT_EQ(Text("<b>x</b>").runs(), (std::vector<TextRun>{{"x", false, {}, false, true}}));
+}
+
 TEST_F(WidgetsTest, ScrollViewPositionOneIsTopAndDragsStayInRange) {
     Node* view = root().CreateChild("View");
     view->Place({0, 0}, {0, 0}, {0, 0}, {400, 300});
