@@ -5,6 +5,7 @@
 #include "lang/language_pack.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "progress/avatar.h"
@@ -120,9 +121,18 @@ int AchievementManager::GetAchiGoal(int id) {
 
 eng::SpriteRef AchievementManager::GetAchiSprite(int id) {
     if (instance == nullptr || id < 0) return nullptr;
-    const auto& list = IsCompleted(id) ? instance->achiSprites : instance->achiEmptySprites;
-    return static_cast<std::size_t>(id) < list.size() ? list[static_cast<std::size_t>(id)]
-                                                      : nullptr;
+    return (IsCompleted(id) ? instance->achiSprites : instance->achiEmptySprites).Get(id);
+}
+
+const eng::SpriteRef& AchievementManager::IconSet::Get(int id) {
+    static const eng::SpriteRef kNone;
+    if (id < 0 || static_cast<std::size_t>(id) >= loaded_.size()) return kNone;
+    const auto at = static_cast<std::size_t>(id);
+    if (!tried_[at]) {
+        tried_[at] = true;
+        loaded_[at] = eng::Resources::Load(folder_ + std::to_string(id));
+    }
+    return loaded_[at];
 }
 
 void AchievementManager::Awake() {
@@ -158,10 +168,7 @@ void AchievementManager::ShowAchi(int id) {
     shown_ = id;
     const bool won = id == Achi_WinRepetable;
     if (achiImage != nullptr) {
-        const bool hasIcon = !won && static_cast<std::size_t>(id) < achiSprites.size();
-        achiImage->SetSprite(won       ? winAchiSprite
-                             : hasIcon ? achiSprites[static_cast<std::size_t>(id)]
-                                       : nullptr);
+        achiImage->SetSprite(won ? winAchiSprite : achiSprites.Get(id));
     }
     if (achiText != nullptr) achiText->SetText(won ? T("TID_ACHI_HEADER_WIN") : GetAchiHeader(id));
     if (captionText != nullptr) {

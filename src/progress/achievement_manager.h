@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -44,10 +46,28 @@ public:
     eng::Text* expText = nullptr;
     eng::Node* rewardCoin = nullptr;  // the coin beside the gold, hidden with it
 
-    std::vector<eng::SpriteRef> achiSprites;       // icon of each id when complete
-    std::vector<eng::SpriteRef> achiEmptySprites;  // icon of each id while incomplete
-    std::vector<int> achiVal;                      // threshold of each id
-    std::vector<int> achiReward;                   // gold of each id
+    // Icons by id, each decoded the first time it is shown: all eighty at
+    // start-up cost the first frame more than the rest of the start.
+    class IconSet {
+    public:
+        IconSet() = default;
+        IconSet(std::string folder, int count)
+            : folder_(std::move(folder)),
+              loaded_(static_cast<std::size_t>(std::max(count, 0))),
+              tried_(loaded_.size()) {}
+        // The icon of id ("folder" followed by id), or null outside the set.
+        const eng::SpriteRef& Get(int id);
+        std::size_t size() const { return loaded_.size(); }
+
+    private:
+        std::string folder_;
+        std::vector<eng::SpriteRef> loaded_;
+        std::vector<bool> tried_;
+    };
+    IconSet achiSprites;          // icon of each id when complete
+    IconSet achiEmptySprites;     // icon of each id while incomplete
+    std::vector<int> achiVal;     // threshold of each id
+    std::vector<int> achiReward;  // gold of each id
     eng::SpriteRef winAchiSprite;
     eng::AudioClipRef achiSound;
     int expReward = 0;  // experience of the latest won hand

@@ -461,8 +461,8 @@ AchievementManager* BuildAchievementManager(eng::Node& parent) {
 
     manager->achiVal = List(economy::kAchiVal);
     manager->achiReward = List(economy::kAchiReward);
-    manager->achiSprites = Pictures("Achievements/", AchievementManager::AchiCount);
-    manager->achiEmptySprites = Pictures("AchievementsEmpty/", AchievementManager::AchiCount);
+    manager->achiSprites = {"Achievements/", AchievementManager::AchiCount};
+    manager->achiEmptySprites = {"AchievementsEmpty/", AchievementManager::AchiCount};
     manager->winAchiSprite = eng::Resources::Load("UI/won_hand");
     manager->achiSound = eng::Resources::LoadClip("sounds/achievement");
     popup->SetActive(false);
