@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,42 @@ struct Outcome {
     std::vector<std::string> failures;
 };
 
+void Forget(const std::string& file, const char* key) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &q, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+            sqlite3_step(q);
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+}
+
+// How long a fresh match takes, on this machine as loaded now, to store its
+// first snapshot; the snapshot is forgotten again. The kills are timed around
+// it, so that a slow machine (two cores, a sanitizer build) still kills most
+// runs inside a match instead of before it.
+int FirstSnapshotMs(const std::vector<std::string>& args, const std::string& file) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = campaign::Spawn(args);
+    if (pid < 0) return 0;
+    int ms = 0;
+    while (ms < 20000 && !Stored(file, MatchSnapshot::kKey)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Forget(file, MatchSnapshot::kKey);
+    return ms;
+}
+
 bool SameSettings(const MatchSnapshot& a, const MatchSnapshot& b) {
     return a.defaultGame == b.defaultGame && a.numPlayers == b.numPlayers &&
            a.startingChips == b.startingChips && a.bigBlind == b.bigBlind &&
@@ -92,17 +129,21 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
     const std::string resume = (dir / "resume.txt").string();
     std::ofstream(fresh) << "3599 quit\n";
     std::ofstream(resume) << "1 tap-node Main/Continue\n3599 quit\n";
+    const std::vector<std::string> game = {ACEHIGH_EXE,  "--headless", "--fast",
+                                           "--autoplay", "--data-dir", dir.string()};
+    std::vector<std::string> freshArgs = game;
+    freshArgs.insert(freshArgs.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
+    const int longestLifeMs = std::max(kLongestLifeMs, 3 * FirstSnapshotMs(freshArgs, file));
     std::optional<MatchSnapshot> last;
     for (int run = 0; run < kKillsPerWorker; ++run) {
         const std::string where =
             "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
         const bool cont = last.has_value();
-        std::vector<std::string> args = {ACEHIGH_EXE,  "--headless", "--fast",
-                                         "--autoplay", "--data-dir", dir.string()};
-        if (cont)
+        std::vector<std::string> args = freshArgs;
+        if (cont) {
+            args = game;
             args.insert(args.end(), {"--scene", "Menu", "--script", resume});
-        else
-            args.insert(args.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
+        }
         const pid_t pid = campaign::Spawn(args);
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
@@ -110,7 +151,7 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         }
         const int life =
             kShortestLifeMs +
-            static_cast<int>(random() % static_cast<unsigned>(kLongestLifeMs - kShortestLifeMs));
+            static_cast<int>(random() % static_cast<unsigned>(longestLifeMs - kShortestLifeMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(life));
         kill(pid, SIGKILL);
         int status = 0;
