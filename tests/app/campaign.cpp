@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 extern char** environ;
@@ -27,6 +30,24 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+int MsUntil(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::function<bool()>& done, int limitMs) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn(args, extraEnv);
+    if (pid < 0) return 0;
+    int ms = 0;
+    while (ms < limitMs && !done()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count());
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ms;
 }
 
 int UsableCores() {

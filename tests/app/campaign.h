@@ -14,6 +14,13 @@ namespace campaign {
 // environment; -1 when it cannot start.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
 
+// Starts the game as Spawn does, waits until done() holds (asked every 5 ms,
+// for at most limitMs), kills it and says how many milliseconds that took.
+// The campaigns time their kills around it, so that a slow machine (two
+// cores, a sanitizer build) still kills most runs after they got somewhere.
+int MsUntil(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::function<bool()>& done, int limitMs = 20000);
+
 // The cores this process may run on (taskset and container limits count,
 // unlike std::thread::hardware_concurrency), at least 1.
 int UsableCores();

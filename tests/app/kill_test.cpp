@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +173,25 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
     const std::string trace = (dir / "trace").string();
     const std::string script = (dir / "script.txt").string();
     std::ofstream(script) << "3599 quit\n";
+    const std::vector<std::string> game = {ACEHIGH_EXE, "--headless", "--data-dir", dir.string()};
+    std::vector<std::string> matchArgs = game;
+    matchArgs.insert(matchArgs.end(), {"--scene", "Gameplay", "--autoplay", "--script", script});
+    const std::vector<std::string> env = {"ACEHIGH_STORE_TRACE=" + trace, "LC_ALL=de_DE.UTF-8",
+                                          "LANG=de_DE.UTF-8"};
+    // Match runs are killed up to three times as late as a match here takes
+    // to commit its first write; the file it leaves is not the campaign's.
+    {
+        storetest::RawDb db(file);
+        db.CreatePrefs();
+        db.Put("TutorialCompleted", 0, "1");
+    }
+    const int firstCommitMs = campaign::MsUntil(matchArgs, env, [&] {
+        const std::vector<Flush> flushes = ReadTrace(trace);
+        return std::any_of(flushes.begin(), flushes.end(),
+                           [](const Flush& f) { return f.committed; });
+    });
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file + suffix);
+    const int longestMatchLifeMs = std::max(kLongestLifeMs, 3 * firstCommitMs);
     for (int run = 0; run < kKillsPerWorker; ++run) {
         const std::string where =
             "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
@@ -192,19 +212,17 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
         std::string integrity;
         const Rows before = ReadRows(file, integrity);
         fs::remove(trace);
-        std::vector<std::string> args = {ACEHIGH_EXE, "--headless", "--data-dir", dir.string()};
+        std::vector<std::string> args = matchArgs;
         if (firstStart) {
+            args = game;
             args.insert(args.end(), {"--scene", "Startup", "--script", script});
-        } else {
-            args.insert(args.end(), {"--scene", "Gameplay", "--autoplay", "--script", script});
         }
-        const pid_t pid = campaign::Spawn(
-            args, {"ACEHIGH_STORE_TRACE=" + trace, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
+        const pid_t pid = campaign::Spawn(args, env);
         if (pid < 0) {
             o.failures.push_back(where + "cannot start the game");
             return o;
         }
-        const int longest = firstStart ? kLongestFirstStartMs : kLongestLifeMs;
+        const int longest = firstStart ? kLongestFirstStartMs : longestMatchLifeMs;
         const int life =
             kShortestLifeMs +
             static_cast<int>(random() % static_cast<unsigned>(longest - kShortestLifeMs));

@@ -80,28 +80,6 @@ void Forget(const std::string& file, const char* key) {
     sqlite3_close(db);
 }
 
-// How long a fresh match takes, on this machine as loaded now, to store its
-// first snapshot; the snapshot is forgotten again. The kills are timed around
-// it, so that a slow machine (two cores, a sanitizer build) still kills most
-// runs inside a match instead of before it.
-int FirstSnapshotMs(const std::vector<std::string>& args, const std::string& file) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = campaign::Spawn(args);
-    if (pid < 0) return 0;
-    int ms = 0;
-    while (ms < 20000 && !Stored(file, MatchSnapshot::kKey)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count());
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Forget(file, MatchSnapshot::kKey);
-    return ms;
-}
-
 bool SameSettings(const MatchSnapshot& a, const MatchSnapshot& b) {
     return a.defaultGame == b.defaultGame && a.numPlayers == b.numPlayers &&
            a.startingChips == b.startingChips && a.bigBlind == b.bigBlind &&
@@ -133,7 +111,11 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
                                            "--autoplay", "--data-dir", dir.string()};
     std::vector<std::string> freshArgs = game;
     freshArgs.insert(freshArgs.end(), {"--scene", "Gameplay", "--custom-game", "--script", fresh});
-    const int longestLifeMs = std::max(kLongestLifeMs, 3 * FirstSnapshotMs(freshArgs, file));
+    // Kills up to three times as late as a fresh match here takes to store its first snapshot.
+    const int firstSnapshotMs = campaign::MsUntil(
+        freshArgs, {}, [&] { return Stored(file, MatchSnapshot::kKey).has_value(); });
+    Forget(file, MatchSnapshot::kKey);
+    const int longestLifeMs = std::max(kLongestLifeMs, 3 * firstSnapshotMs);
     std::optional<MatchSnapshot> last;
     for (int run = 0; run < kKillsPerWorker; ++run) {
         const std::string where =
