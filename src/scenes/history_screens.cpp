@@ -441,9 +441,7 @@ private:
 };
 
 GenericPanel* BuildReplayPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Replay");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_REPLAY");
+    auto [panel, n, body] = MenuScreen(parent, "Replay", "TID_REPLAY");
     auto* view = n.AddComponent<ReplayView>();
     view->switchSprites = SwitchSprites();
 
@@ -634,9 +632,7 @@ private:
 }  // namespace
 
 GenericPanel* BuildHistoryPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "History");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_HISTORY");
+    auto [panel, n, body] = MenuScreen(parent, "History", "TID_HISTORY");
     auto* list = n.AddComponent<HistoryList>();
     constexpr float kRowWidth = 1000;
     constexpr float kStep = 90;
