@@ -134,10 +134,11 @@ const std::vector<Hand7>& RandomSevens() {
         std::vector<Hand7> h(1 << 21);
         std::mt19937 rng(777);
         std::array<CardId, 52> deck{};
-        for (int i = 0; i < 52; ++i) deck[i] = static_cast<CardId>(i);
+        for (std::size_t i = 0; i < 52; ++i) deck[i] = static_cast<CardId>(i);
         for (Hand7& hand : h) {
-            for (int i = 0; i < 7; ++i) {
-                std::swap(deck[i], deck[i + std::uniform_int_distribution<int>(0, 51 - i)(rng)]);
+            for (std::size_t i = 0; i < 7; ++i) {
+                std::swap(deck[i],
+                          deck[i + std::uniform_int_distribution<std::size_t>(0, 51 - i)(rng)]);
                 hand[i] = deck[i];
             }
         }
@@ -167,11 +168,11 @@ void BM_BestOf21Random(benchmark::State& state) {
         int64_t sum = 0;
         for (const Hand7& h : hands) {
             int32_t best = INT32_MAX;
-            for (int s0 = 0; s0 < 7; ++s0)
-                for (int s1 = s0 + 1; s1 < 7; ++s1) {
+            for (std::size_t s0 = 0; s0 < 7; ++s0)
+                for (std::size_t s1 = s0 + 1; s1 < 7; ++s1) {
                     CardId p[5];
                     int k = 0;
-                    for (int i = 0; i < 7; ++i)
+                    for (std::size_t i = 0; i < 7; ++i)
                         if (i != s0 && i != s1) p[k++] = h[i];
                     best = std::min(best, five.Rank5(p[0], p[1], p[2], p[3], p[4]));
                 }
@@ -233,11 +234,11 @@ std::vector<std::unique_ptr<Table>> Tables(int stage) {
         auto table = std::make_unique<Table>();
         std::shuffle(deck.begin(), deck.end(), rng);
         for (size_t i = 0; i < table->views.size(); ++i) table->views[i].card = deck[i];
-        for (int i = 0; i < 5; ++i) table->community[i] = &table->views[2 * kSeats + i];
+        for (std::size_t i = 0; i < 5; ++i) table->community[i] = &table->views[2 * kSeats + i];
         const auto& c = table->community;
         table->communityRank =
             eval.GetRank(*c[0]->card, *c[1]->card, *c[2]->card, *c[3]->card, *c[4]->card);
-        for (int s = 0; s < kSeats; ++s) {
+        for (std::size_t s = 0; s < kSeats; ++s) {
             BenchSeat& seat = table->seats[s];
             seat.cards = {&table->views[2 * s], &table->views[2 * s + 1]};
             for (int st = 0; st < stage; ++st)
@@ -292,9 +293,9 @@ void BM_SevenCardExhaustive(benchmark::State& state) {
         DeckSeat seat;
         seat.cards = {&views[0], &views[1]};
         CardId id[7];
-        auto set = [&](int slot, int card) {
+        auto set = [&](std::size_t slot, int card) {
             id[slot] = static_cast<CardId>(card);
-            views[slot].card = &deck[card];
+            views[slot].card = &deck[static_cast<std::size_t>(card)];
         };
         for (int a = 0; a < 52; ++a) {
             set(0, a);

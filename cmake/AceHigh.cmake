@@ -1,7 +1,10 @@
 # Shared compile settings for the game's own code. Build-time tools link only
 # acehigh_tool_options, so asset generation is not slowed by the sanitizers.
 add_library(acehigh_tool_options INTERFACE)
-target_compile_options(acehigh_tool_options INTERFACE -Wall -Wextra -Wpedantic)
+# The stricter warnings catch a local hiding a member, an implicit narrowing or
+# sign change, and a polymorphic base without a virtual destructor.
+target_compile_options(acehigh_tool_options INTERFACE -Wall -Wextra -Wpedantic
+  -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor -Woverloaded-virtual)
 if(ACEHIGH_WERROR)
   target_compile_options(acehigh_tool_options INTERFACE -Werror)
 endif()

@@ -15,7 +15,7 @@ constexpr int16_t kNoClass = kNumHandClasses + 1;  // weaker than any hand, for 
 template <class Visit>
 void EachRankPattern(int cards, Visit visit) {
     std::array<int, 13> counts{};
-    auto recurse = [&](auto& self, int rank, int left) -> void {
+    auto recurse = [&](auto& self, std::size_t rank, int left) -> void {
         if (rank == 13) {
             if (left == 0) visit(counts);
             return;
@@ -37,8 +37,8 @@ int16_t MixedClass(const HandTables& t, const int* ranks) {
 }
 
 // Constants tried in turn until one spreads the keys into a perfect hash.
-uint64_t Multiplier(int attempt) {
-    uint64_t x = 0x9E3779B97F4A7C15ULL * static_cast<uint64_t>(attempt + 1);
+uint64_t Multiplier(uint64_t attempt) {
+    uint64_t x = 0x9E3779B97F4A7C15ULL * (attempt + 1);
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
     return (x ^ (x >> 31)) | 1;
@@ -70,9 +70,9 @@ const HandEval& HandEval::Seven() {
 int32_t HandEval::FlushClass(uint64_t sum, const CardId* ids, int count) const {
     // Only one suit can hold five of at most seven cards.
     const int suit = std::countr_zero((sum & kFlushBits) >> kSuitShift) / 4;
-    int mask = 0;
+    unsigned mask = 0;
     for (int i = 0; i < count; ++i) {
-        if (ids[i] / 13 == suit) mask |= 1 << (ids[i] % 13);
+        if (ids[i] / 13 == suit) mask |= 1u << (ids[i] % 13);
     }
     return flush_[mask];
 }
@@ -85,13 +85,12 @@ bool HandEval::Build(int cards) {
     // or more suited cards among seven, the two others cannot make a full
     // house or four of a kind, so the flush is the hand.
     flush_.fill(0);
-    for (int mask = 0; mask < (1 << 13); ++mask) {
-        const int n = std::popcount(static_cast<unsigned>(mask));
+    for (unsigned mask = 0; mask < (1u << 13); ++mask) {
+        const int n = std::popcount(mask);
         if (n < 5 || n > cards) continue;
         int16_t best = kNoClass;
-        for (int sub = mask; sub != 0; sub = (sub - 1) & mask) {
-            if (std::popcount(static_cast<unsigned>(sub)) == 5)
-                best = std::min(best, five.flush[sub]);
+        for (unsigned sub = mask; sub != 0; sub = (sub - 1) & mask) {
+            if (std::popcount(sub) == 5) best = std::min(best, five.flush[sub]);
         }
         flush_[mask] = best;
     }
@@ -104,9 +103,9 @@ bool HandEval::Build(int cards) {
         uint64_t key = 0;
         int ranks[7] = {};
         int n = 0;
-        for (int r = 0; r < 13; ++r) {
+        for (std::size_t r = 0; r < 13; ++r) {
             key += static_cast<uint64_t>(counts[r]) << (3 * r);
-            for (int c = 0; c < counts[r]; ++c) ranks[n++] = r;
+            for (int c = 0; c < counts[r]; ++c) ranks[n++] = static_cast<int>(r);
         }
         int16_t best = kNoClass;
         if (cards == 5) {
@@ -130,7 +129,7 @@ bool HandEval::Build(int cards) {
     bucketBits_ = cards == 5 ? 11 : 14;
     slotBits_ = cards == 5 ? 13 : 16;
     slotMask_ = (uint32_t{1} << slotBits_) - 1;
-    for (int attempt = 0; attempt < 64; ++attempt) {
+    for (uint64_t attempt = 0; attempt < 64; ++attempt) {
         multiplier_ = Multiplier(attempt);
         if (Place(keys, classes)) return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,7 @@ inline constexpr int kSuitShift = 40;
 // What one card adds: one to its rank's 3-bit count and one to its suit's nibble.
 constexpr std::array<uint64_t, 52> CardCodes() {
     std::array<uint64_t, 52> codes{};
-    for (int id = 0; id < 52; ++id) {
+    for (std::size_t id = 0; id < 52; ++id) {
         codes[id] =
             (uint64_t{1} << (3 * (id % 13))) + (uint64_t{1} << (kSuitShift + 4 * (id / 13)));
     }
@@ -60,11 +61,11 @@ private:
     // The slot of a rank-count key: a multiply gives the bucket (top bits)
     // and a first slot (the bits below), which the bucket's displacement moves
     // so that no two keys share a slot.
-    int Slot(uint64_t key) const {
+    uint32_t Slot(uint64_t key) const {
         const uint64_t h = key * multiplier_;
         const auto bucket = static_cast<uint32_t>(h >> (64 - bucketBits_));
         const auto first = static_cast<uint32_t>(h >> (64 - bucketBits_ - slotBits_));
-        return static_cast<int>((first ^ displacement_[bucket]) & slotMask_);
+        return (first ^ displacement_[bucket]) & slotMask_;
     }
     int32_t FlushClass(uint64_t sum, const CardId* ids, int count) const;
     bool Place(const std::vector<uint64_t>& keys, const std::vector<int16_t>& classes);

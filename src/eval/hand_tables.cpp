@@ -26,7 +26,8 @@ int32_t ProductOfMask(int mask) {
 // The ten straights, ace-high first; the last one is ace-two-three-four-five.
 std::array<int, 10> StraightMasks() {
     std::array<int, 10> masks{};
-    for (int top = kAce; top >= 4; --top) masks[kAce - top] = 0x1F << (top - 4);
+    for (int top = kAce; top >= 4; --top)
+        masks[static_cast<std::size_t>(kAce - top)] = 0x1F << (top - 4);
     masks[9] = (1 << kAce) | 0xF;
     return masks;
 }
@@ -104,13 +105,13 @@ bool HandTables::Build() {
     std::fill(std::begin(slotClass), std::end(slotClass), int16_t{0});
     std::fill(std::begin(slotKey), std::end(slotKey), 0);
 
-    constexpr int kBuckets = 1 << kBucketBits;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
     const std::vector<HandClassEntry> list = BuildHandClassList();
 
     // Suited keys go to the direct table; the rest are grouped by bucket.
     std::vector<HandClassEntry> hashed;
     hashed.reserve(list.size());
-    std::array<int, kBuckets + 1> start{};
+    std::array<std::size_t, kBuckets + 1> start{};
     for (const HandClassEntry& e : list) {
         if (e.key < 0) {
             flush[RankMaskOfProduct(-int64_t{e.key})] = static_cast<int16_t>(e.handClass);
@@ -119,42 +120,44 @@ bool HandTables::Build() {
             ++start[Bucket(static_cast<uint32_t>(e.key)) + 1];
         }
     }
-    for (int b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
     std::vector<HandClassEntry> byBucket(hashed.size());
     {
-        std::array<int, kBuckets> fill{};
+        std::array<std::size_t, kBuckets> fill{};
         for (const HandClassEntry& e : hashed) {
-            const int b = Bucket(static_cast<uint32_t>(e.key));
+            const std::size_t b = Bucket(static_cast<uint32_t>(e.key));
             byBucket[start[b] + fill[b]++] = e;
         }
     }
 
     // Largest buckets first, while the slot table is still nearly empty.
-    std::array<int, kBuckets> order{};
-    for (int b = 0; b < kBuckets; ++b) order[b] = b;
-    std::stable_sort(order.begin(), order.end(), [&start](int x, int y) {
+    std::array<std::size_t, kBuckets> order{};
+    for (std::size_t b = 0; b < kBuckets; ++b) order[b] = b;
+    std::stable_sort(order.begin(), order.end(), [&start](std::size_t x, std::size_t y) {
         return start[x + 1] - start[x] > start[y + 1] - start[y];
     });
 
     std::vector<bool> used(std::size(slotClass), false);
-    std::array<int, 32> slots{};
-    for (int b : order) {
-        const int first = start[b];
-        const int count = start[b + 1] - first;
+    std::array<std::size_t, 32> slots{};
+    for (std::size_t b : order) {
+        const std::size_t first = start[b];
+        const std::size_t count = start[b + 1] - first;
         if (count == 0) break;
-        if (count > static_cast<int>(slots.size())) return false;
+        if (count > slots.size()) return false;
         bool placed = false;
         for (uint32_t d = 0; d <= 0xFFFF && !placed; ++d) {
             placed = true;
-            for (int i = 0; i < count && placed; ++i) {
-                const int s = Slot(static_cast<uint32_t>(byBucket[first + i].key), d);
+            for (std::size_t i = 0; i < count && placed; ++i) {
+                // Slot() is below 1 << kSlotBits: never negative.
+                const auto s = static_cast<std::size_t>(
+                    Slot(static_cast<uint32_t>(byBucket[first + i].key), d));
                 placed =
                     !used[s] && std::find(slots.begin(), slots.begin() + i, s) == slots.begin() + i;
                 slots[i] = s;
             }
             if (!placed) continue;
             displacement[b] = static_cast<uint16_t>(d);
-            for (int i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 used[slots[i]] = true;
                 slotClass[slots[i]] = static_cast<int16_t>(byBucket[first + i].handClass);
                 slotKey[slots[i]] = byBucket[first + i].key;

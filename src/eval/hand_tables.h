@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,8 +46,9 @@ struct HandTables {
         return static_cast<int>((uint64_t{product ^ displacement} * 0xC2B2AE3D27D4EB4FULL) >>
                                 (64 - kSlotBits));
     }
-    static int Bucket(uint32_t product) {
-        return static_cast<int>((uint64_t{product} * 0x9E3779B97F4A7C15ULL) >> (64 - kBucketBits));
+    static std::size_t Bucket(uint32_t product) {
+        return static_cast<std::size_t>((uint64_t{product} * 0x9E3779B97F4A7C15ULL) >>
+                                        (64 - kBucketBits));
     }
     int SlotOf(uint32_t product) const { return Slot(product, displacement[Bucket(product)]); }
 

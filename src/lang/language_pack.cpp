@@ -200,7 +200,8 @@ std::string DeSerializeString2(PackReader& dis) {
         std::int32_t unit = dis.ReadShort();
         if (pendingHigh >= 0) {
             if (IsLowSurrogate(unit)) {
-                AppendUtf8(text, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+                AppendUtf8(text, static_cast<char32_t>(0x10000 + ((pendingHigh - 0xD800) << 10) +
+                                                       (unit - 0xDC00)));
                 pendingHigh = -1;
                 continue;
             }

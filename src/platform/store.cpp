@@ -95,7 +95,8 @@ const char* Describe(SaveTrouble t) {
 std::string UriPath(const std::string& path) {
     static const char* kHex = "0123456789ABCDEF";
     std::string out = "file:";
-    for (unsigned char c : path) {
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
         if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
             out += static_cast<char>(c);
         } else {
@@ -110,7 +111,8 @@ std::string UriPath(const std::string& path) {
 std::string Hex(const std::string& s) {
     static const char* kHex = "0123456789abcdef";
     std::string out;
-    for (unsigned char c : s) {
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         out += kHex[c >> 4];
         out += kHex[c & 15];
     }

@@ -192,7 +192,7 @@ public:
 
     void StepStreet(int by) {
         SetPlaying(false);
-        if (!replay_) return;
+        if (!replay_ || !hand_) return;
         std::vector<int> starts{0};
         for (int i = 0; i < replay_->steps(); ++i) {
             if (hand_->events[static_cast<std::size_t>(i)].seat < 0) starts.push_back(i + 1);
@@ -244,6 +244,7 @@ private:
     // The odds jobs of every street the hand reached.
     void StartOdds() {
         odds_.clear();
+        if (!replay_ || !hand_) return;
         const HandRecord& h = *hand_;
         for (int s = 0; s < kStreets; ++s) {
             // Where the street begins: the start, or right after its cards were turned.
@@ -313,7 +314,7 @@ private:
     }
 
     void ShowOdds() {
-        if (!replay_) return;
+        if (!replay_ || !hand_) return;
         const HandReplay::State st = replay_->At(step_);
         const StreetOdds& o =
             odds_[static_cast<std::size_t>(std::clamp(st.street, 0, kStreets - 1))];
@@ -340,6 +341,7 @@ private:
     }
 
     std::string Describe(const HandReplay::State& st) const {
+        if (!replay_ || !hand_) return {};
         const HandRecord& h = *hand_;
         if (st.finished) {
             std::string names;
@@ -375,7 +377,7 @@ private:
     }
 
     void Show() {
-        if (!replay_) return;
+        if (!replay_ || !hand_) return;
         const HandRecord& h = *hand_;
         const HandReplay::State st = replay_->At(step_);
         for (std::size_t s = 0; s < seats.size(); ++s) {
@@ -439,9 +441,7 @@ private:
 };
 
 GenericPanel* BuildReplayPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Replay");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_REPLAY");
+    auto [panel, n, body] = MenuScreen(parent, "Replay", "TID_REPLAY");
     auto* view = n.AddComponent<ReplayView>();
     view->switchSprites = SwitchSprites();
 
@@ -632,9 +632,7 @@ private:
 }  // namespace
 
 GenericPanel* BuildHistoryPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "History");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_HISTORY");
+    auto [panel, n, body] = MenuScreen(parent, "History", "TID_HISTORY");
     auto* list = n.AddComponent<HistoryList>();
     constexpr float kRowWidth = 1000;
     constexpr float kStep = 90;

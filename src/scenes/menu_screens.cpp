@@ -186,9 +186,7 @@ void RowPictures(eng::Node& row, const std::string& name, eng::Vec2 size, float 
 }  // namespace
 
 Advanced* BuildAdvancedPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Advanced");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_CUSTOMGAME");
+    auto [panel, n, body] = MenuScreen(parent, "Advanced", "TID_CUSTOMGAME");
     auto* adv = n.AddComponent<Advanced>();
     adv->loadTable = &Loading::LoadGameplay;
     TextButton(n, "Play", "TID_PLAY", ButtonStyle::Green, {260, kButtonHeight},
@@ -262,9 +260,7 @@ Advanced* BuildAdvancedPanel(eng::Node& parent) {
 }
 
 StatManager* BuildStatisticsPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Statistics");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_STATISTICS");
+    auto [panel, n, body] = MenuScreen(parent, "Statistics", "TID_STATISTICS");
     auto* stats = n.AddComponent<StatManager>();
 
     constexpr float kColumn = 600;
@@ -334,9 +330,7 @@ StatManager* BuildStatisticsPanel(eng::Node& parent) {
 }
 
 Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
-    GenericPanel* panel = ScreenPanel(parent, "Settings");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_SETTINGS");
+    auto [panel, n, body] = MenuScreen(parent, "Settings", "TID_SETTINGS");
     auto* settings = n.AddComponent<Settings>();
     settings->popup = popup;
     settings->OnOffSprites = SwitchSprites();

@@ -207,9 +207,7 @@ public:
 }  // namespace
 
 GenericPanel* BuildShopPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Shop");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_SHOP");
+    auto [panel, n, body] = MenuScreen(parent, "Shop", "TID_SHOP");
     auto* shop = n.AddComponent<Shop>();
 
     // The gold to spend, at the right end of the top bar.
@@ -260,9 +258,7 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     return panel;
 }
 GenericPanel* BuildProfilePanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Profile");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_PROFILE");
+    auto [panel, n, body] = MenuScreen(parent, "Profile", "TID_PROFILE");
     auto* profile = n.AddComponent<Profile>();
     auto* stack = body->AddComponent<StackPlates>();
 
@@ -334,9 +330,7 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
 }
 
 GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
-    GenericPanel* panel = ScreenPanel(parent, "Achievements");
-    eng::Node& n = panel->node();
-    eng::Node* body = MenuScreen(n, "TID_ACHIEVEMENTS");
+    auto [panel, n, body] = MenuScreen(parent, "Achievements", "TID_ACHIEVEMENTS");
     auto* screen = n.AddComponent<Achievements>();
     // How many are complete, at the right end of the top bar.
     screen->summary = PlainLabel(*n.child("Bar"), "Summary", "", kBodyFont, {280, 44});

@@ -298,7 +298,9 @@ eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup) {
     return &n;
 }
 
-eng::Node* MenuScreen(eng::Node& panel, const std::string& titleId) {
+MenuScreenParts MenuScreen(eng::Node& parent, const std::string& name, const std::string& titleId) {
+    GenericPanel* screen = ScreenPanel(parent, name);
+    eng::Node& panel = screen->node();
     eng::Node* veil = panel.CreateChild("Veil");
     veil->Stretch();
     AddPicture(*veil, "UI/white", kDimColor)->color = eng::Color::Hex(0x0a101c8c);
@@ -323,7 +325,7 @@ eng::Node* MenuScreen(eng::Node& panel, const std::string& titleId) {
     body->pivot = {0.5f, 0.5f};
     body->anchoredPosition = {0, kMenuBarHeight / 2};
     body->sizeDelta = {kMenuBodyWidth, -kMenuBarHeight};
-    return body;
+    return {screen, panel, body};
 }
 
 }  // namespace ui

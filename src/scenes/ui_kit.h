@@ -98,12 +98,18 @@ Popup* BuildPopup(eng::Node& parent);
 // through popup, or through a popup built beside the screen when none is given.
 eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup = nullptr);
 
-// The frame of a menu screen on its panel's node: a veil over the menu room,
-// a top bar with the title and, at its left, the back button. Returns the
-// body below the bar: kMenuBodyWidth wide, centred in the canvas and as tall
-// as the canvas leaves, so children placed with At() stay centred.
+// A menu screen: a panel of its own under parent (ScreenPanel), framed by a
+// veil over the menu room, a top bar with the title and, at its left, the
+// back button. The body below the bar is kMenuBodyWidth wide, centred in the
+// canvas and as tall as the canvas leaves, so children placed with At() stay
+// centred.
 constexpr float kMenuBarHeight = 96;
 constexpr float kMenuBodyWidth = 1240;
-eng::Node* MenuScreen(eng::Node& panel, const std::string& titleId);
+struct MenuScreenParts {
+    GenericPanel* panel;
+    eng::Node& node;  // the panel's, where the screen's component goes
+    eng::Node* body;
+};
+MenuScreenParts MenuScreen(eng::Node& parent, const std::string& name, const std::string& titleId);
 
 }  // namespace ui

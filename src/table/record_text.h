@@ -17,7 +17,8 @@ public:
         static const char* kHex = "0123456789ABCDEF";
         Sep();
         if (s.empty()) text_ += '%';  // a lone % is the empty string
-        for (unsigned char c : s) {
+        for (const char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
             if (c <= ' ' || c == '%' || c == 0x7f) {
                 text_ += '%';
                 text_ += kHex[c >> 4];

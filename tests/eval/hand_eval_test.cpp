@@ -18,11 +18,11 @@ CardId Id(int rank, int suit) {
 // The best class among the five-card subsets, through the five-card evaluator.
 int32_t BestOfFives(const HandRank& eval, const std::array<CardId, 7>& ids) {
     int32_t best = INT32_MAX;
-    for (int skip0 = 0; skip0 < 7; ++skip0) {
-        for (int skip1 = skip0 + 1; skip1 < 7; ++skip1) {
+    for (std::size_t skip0 = 0; skip0 < 7; ++skip0) {
+        for (std::size_t skip1 = skip0 + 1; skip1 < 7; ++skip1) {
             CardId pick[5];
             int k = 0;
-            for (int i = 0; i < 7; ++i) {
+            for (std::size_t i = 0; i < 7; ++i) {
                 if (i != skip0 && i != skip1) pick[k++] = ids[i];
             }
             best = std::min(best, eval.GetRank(pick[0], pick[1], pick[2], pick[3], pick[4]));
@@ -38,13 +38,14 @@ TEST(SevenCardClass, EveryRankPatternOfMixedSuits) {
     const HandEval& seven = HandEval::Seven();
     int patterns = 0;
     std::array<int, 13> counts{};
-    auto visit = [&](auto& self, int rank, int left) -> void {
+    auto visit = [&](auto& self, std::size_t rank, int left) -> void {
         if (rank == 13) {
             if (left != 0) return;
             std::array<CardId, 7> ids{};
-            int n = 0;
+            std::size_t n = 0;
             for (int r = 0; r < 13; ++r) {
-                for (int c = 0; c < counts[r]; ++c, ++n) ids[n] = Id(r, n % 4);
+                for (int c = 0; c < counts[static_cast<std::size_t>(r)]; ++c, ++n)
+                    ids[n] = Id(r, static_cast<int>(n % 4));
             }
             ++patterns;
             ASSERT_EQ(seven.Rank7(ids.data()), BestOfFives(eval, ids)) << "pattern " << patterns;
@@ -72,7 +73,7 @@ TEST(SevenCardClass, EveryFlushAndStraightFlush) {
         if (suited < 5 || suited > 7) continue;
         for (int suit = 0; suit < 4; ++suit) {
             std::array<CardId, 7> ids{};
-            int n = 0;
+            std::size_t n = 0;
             for (int r = 0; r < 13; ++r) {
                 if (mask & (1 << r)) ids[n++] = Id(r, suit);
             }
@@ -93,10 +94,10 @@ TEST(SevenCardClass, FiveCardIdsMatchTheClassTable) {
     const HandRank eval;
     std::mt19937 rng(6);
     std::array<CardId, 52> deck{};
-    for (int i = 0; i < 52; ++i) deck[i] = static_cast<CardId>(i);
+    for (std::size_t i = 0; i < 52; ++i) deck[i] = static_cast<CardId>(i);
     for (int n = 0; n < 200000; ++n) {
         std::shuffle(deck.begin(), deck.begin() + 5, rng);
-        for (int i = 0; i < 5; ++i) std::swap(deck[i], deck[i + rng() % (52 - i)]);
+        for (std::size_t i = 0; i < 5; ++i) std::swap(deck[i], deck[i + rng() % (52 - i)]);
         const auto key = [&](CardId id) { return Card::FromId(id); };
         const int32_t want = eval.GetClass(
             HandRank::GetKey(key(deck[0]), key(deck[1]), key(deck[2]), key(deck[3]), key(deck[4])));

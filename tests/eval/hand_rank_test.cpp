@@ -27,9 +27,9 @@ int ReferenceStrength(const Card& a, const Card& b, const Card& c, const Card& d
     }
     int order[5];
     int n = 0;
-    for (int c = 4; c >= 1; --c)
+    for (int copies = 4; copies >= 1; --copies)
         for (int r = 12; r >= 0; --r)
-            if (count[r] == c) order[n++] = r;
+            if (count[r] == copies) order[n++] = r;
     int straightTop = -1;
     if (n == 5 && mask == 0x100F) straightTop = 3;
     if (n == 5 && order[0] - order[4] == 4) straightTop = order[0];
@@ -95,11 +95,11 @@ TEST(FiveCardClass, EveryHandOfTheDeck) {
     int64_t strengthMismatches = 0;
     int64_t keyMismatches = 0;
     int64_t total = 0;
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b)
-            for (int c = b + 1; c < 52; ++c)
-                for (int d = c + 1; d < 52; ++d)
-                    for (int e = d + 1; e < 52; ++e) {
+    for (std::size_t a = 0; a < 52; ++a)
+        for (std::size_t b = a + 1; b < 52; ++b)
+            for (std::size_t c = b + 1; c < 52; ++c)
+                for (std::size_t d = c + 1; d < 52; ++d)
+                    for (std::size_t e = d + 1; e < 52; ++e) {
                         const Card &A = deck[a], &B = deck[b], &C = deck[c], &D = deck[d],
                                    &E = deck[e];
                         const int32_t cls = eval.GetRank(A, B, C, D, E);
@@ -109,21 +109,22 @@ TEST(FiveCardClass, EveryHandOfTheDeck) {
                                 << "class " << cls << " for " << Ids({&A, &B, &C, &D, &E});
                             return;
                         }
-                        ++handsOfClass[cls];
+                        const auto slot = static_cast<std::size_t>(cls);
+                        ++handsOfClass[slot];
                         if (eval.GetRank(E, D, C, B, A) != cls ||
                             eval.GetRank(C, E, A, D, B) != cls)
                             ++reorderMismatches;
                         if (eval.GetClass(HandRank::GetKey(A, B, C, D, E)) != cls) ++keyMismatches;
                         const int strength = ReferenceStrength(A, B, C, D, E);
-                        if (strengthOfClass[cls] < 0) strengthOfClass[cls] = strength;
-                        if (strengthOfClass[cls] != strength) ++strengthMismatches;
+                        if (strengthOfClass[slot] < 0) strengthOfClass[slot] = strength;
+                        if (strengthOfClass[slot] != strength) ++strengthMismatches;
                     }
     EXPECT_EQ(total, 2598960);
     EXPECT_EQ(reorderMismatches, 0);
     EXPECT_EQ(keyMismatches, 0);
     EXPECT_EQ(strengthMismatches, 0) << "hands of one class differ in poker strength";
 
-    for (int32_t cls = 1; cls <= kNumHandClasses; ++cls) {
+    for (std::size_t cls = 1; cls <= kNumHandClasses; ++cls) {
         ASSERT_GT(handsOfClass[cls], 0) << "class " << cls << " never occurs";
         if (cls > 1) {
             ASSERT_LT(strengthOfClass[cls], strengthOfClass[cls - 1])
@@ -142,10 +143,10 @@ TEST(FiveCardClass, AnyArgumentOrderGivesTheSameClass) {
     const std::vector<Card> deck = FullDeck();
     std::mt19937 rng(2024);
     for (int sample = 0; sample < 2000; ++sample) {
-        std::array<int, 52> ids{};
-        std::iota(ids.begin(), ids.end(), 0);
-        for (int i = 0; i < 5; ++i) std::swap(ids[i], ids[i + rng() % (52 - i)]);
-        std::array<int, 5> hand = {ids[0], ids[1], ids[2], ids[3], ids[4]};
+        std::array<std::size_t, 52> ids{};
+        std::iota(ids.begin(), ids.end(), std::size_t{0});
+        for (std::size_t i = 0; i < 5; ++i) std::swap(ids[i], ids[i + rng() % (52 - i)]);
+        std::array<std::size_t, 5> hand = {ids[0], ids[1], ids[2], ids[3], ids[4]};
         std::sort(hand.begin(), hand.end());
         const int32_t expected =
             eval.GetRank(deck[hand[0]], deck[hand[1]], deck[hand[2]], deck[hand[3]], deck[hand[4]]);
@@ -248,8 +249,8 @@ TEST(TwoCardScore, EveryPairIsSymmetricAndInRange) {
     const std::vector<Card> deck = FullDeck();
     int32_t lowest = INT32_MAX;
     int32_t highest = INT32_MIN;
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b) {
+    for (std::size_t a = 0; a < 52; ++a)
+        for (std::size_t b = a + 1; b < 52; ++b) {
             const int32_t score = eval.GetRank(deck[a], deck[b]);
             ASSERT_EQ(eval.GetRank(deck[b], deck[a]), score) << a << " " << b;
             lowest = std::min(lowest, score);

@@ -54,14 +54,14 @@ struct Deal {
     TestSeat seat;
 
     Deal() {
-        for (int i = 0; i < 5; ++i) community[i] = &views[2 + i];
+        for (std::size_t i = 0; i < 5; ++i) community[i] = &views[2 + i];
         seat.cards = {&views[0], &views[1]};
     }
     explicit Deal(const std::string& text) : Deal() {
         const std::vector<Card> cards = ParseCards(text);
         for (size_t i = 0; i < cards.size(); ++i) views[i].card = cards[i];
     }
-    const Card& card(int i) const { return *views[i].card; }
+    const Card& card(std::size_t i) const { return *views[i].card; }
 };
 
 // Ranks the seat on each street from first to last, the way the table does:
@@ -81,9 +81,9 @@ int32_t ClassOf(const HandRank& eval, const std::array<TestCardView*, 5>& v) {
     return eval.GetRank(*v[0]->card, *v[1]->card, *v[2]->card, *v[3]->card, *v[4]->card);
 }
 
-std::array<TestCardView*, 5> Views(Deal& deal, std::array<int, 5> index) {
+std::array<TestCardView*, 5> Views(Deal& deal, std::array<std::size_t, 5> index) {
     std::array<TestCardView*, 5> v{};
-    for (int i = 0; i < 5; ++i) v[i] = &deal.views[index[i]];
+    for (std::size_t i = 0; i < 5; ++i) v[i] = &deal.views[index[i]];
     return v;
 }
 
@@ -94,7 +94,7 @@ struct Scenario {
     const char* name;
     const char* cards;  // hole cards, then the board in dealing order
     int last;           // street the seat is ranked up to
-    std::array<int, 5> best;
+    std::array<std::size_t, 5> best;
 };
 
 TEST(RankHand, KeepsTheFirstOfEqualCombinations) {
@@ -184,32 +184,32 @@ TEST(RankHand, OtherStatesChangeNothing) {
 
 // Deals seven distinct cards at random positions of a fresh deck.
 void DealRandom(std::mt19937& rng, const std::vector<Card>& deck, Deal& deal) {
-    std::array<int, 52> order{};
-    for (int i = 0; i < 52; ++i) order[i] = i;
-    for (int i = 0; i < 7; ++i) {
-        std::swap(order[i], order[i + std::uniform_int_distribution<int>(0, 51 - i)(rng)]);
+    std::array<std::size_t, 52> order{};
+    for (std::size_t i = 0; i < 52; ++i) order[i] = i;
+    for (std::size_t i = 0; i < 7; ++i) {
+        std::swap(order[i], order[i + std::uniform_int_distribution<std::size_t>(0, 51 - i)(rng)]);
         deal.views[i].card = deck[order[i]];
     }
     deal.seat.rank = INT32_MAX;
     deal.seat.best = {};
 }
 
-int32_t BestOfSubsets(const HandRank& eval, const Deal& deal, int cardCount) {
+int32_t BestOfSubsets(const HandRank& eval, const Deal& deal, std::size_t cardCount) {
     const Card* k[7];
-    for (int i = 0; i < cardCount; ++i) k[i] = &*deal.views[i].card;
+    for (std::size_t i = 0; i < cardCount; ++i) k[i] = &*deal.views[i].card;
     int32_t best = INT32_MAX;
-    for (int a = 0; a < cardCount; ++a)
-        for (int b = a + 1; b < cardCount; ++b)
-            for (int c = b + 1; c < cardCount; ++c)
-                for (int d = c + 1; d < cardCount; ++d)
-                    for (int e = d + 1; e < cardCount; ++e)
+    for (std::size_t a = 0; a < cardCount; ++a)
+        for (std::size_t b = a + 1; b < cardCount; ++b)
+            for (std::size_t c = b + 1; c < cardCount; ++c)
+                for (std::size_t d = c + 1; d < cardCount; ++d)
+                    for (std::size_t e = d + 1; e < cardCount; ++e)
                         best = std::min(best, eval.GetRank(*k[a], *k[b], *k[c], *k[d], *k[e]));
     return best;
 }
 
 int32_t SevenCardClass(const Deal& deal) {
     CardId ids[7];
-    for (int i = 0; i < 7; ++i) ids[i] = static_cast<CardId>(deal.views[i].card->id());
+    for (std::size_t i = 0; i < 7; ++i) ids[i] = static_cast<CardId>(deal.views[i].card->id());
     return HandEval::Seven().Rank7(ids);
 }
 

@@ -51,7 +51,7 @@ void StoreAHandAndAMatch() {
 // bold one more. Generous, so a label that passes does not spill.
 float EstimatedWidth(const std::string& line, int fontSize, bool bold) {
     int glyphs = 0;
-    for (unsigned char c : line) glyphs += (c & 0xc0) != 0x80;
+    for (const char c : line) glyphs += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
     return static_cast<float>(glyphs) * static_cast<float>(fontSize) * (bold ? 0.6f : 0.55f);
 }
 

@@ -157,7 +157,7 @@ TEST(AudioAssets, MusicTracksAreLongStereoLoopsWithoutASeam) {
         int peak = 0;
         std::vector<int> steps;
         for (size_t f = 0; f < frames; ++f) {
-            for (int ch = 0; ch < 2; ++ch)
+            for (size_t ch = 0; ch < 2; ++ch)
                 peak = std::max(peak, std::abs(static_cast<int>(d.frames[2 * f + ch])));
             if (f > 0) steps.push_back(std::abs(d.frames[2 * f] - d.frames[2 * (f - 1)]));
         }

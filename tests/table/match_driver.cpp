@@ -219,8 +219,8 @@ long long MatchDriver::tableChips() const {
 
 std::uint64_t MatchDriver::LogHash() const {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : log_) {
-        h ^= c;
+    for (const char c : log_) {
+        h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
     return h;

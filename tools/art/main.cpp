@@ -24,15 +24,17 @@ namespace {
 // Writes 8-bit RGBA with straight alpha. Cairo's own writer drops the alpha
 // channel from opaque pictures; the loader expects every file to carry one.
 bool writePng(cairo_surface_t* s, const fs::path& file) {
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
+    // An image surface's sizes are never negative.
+    const auto w = static_cast<size_t>(cairo_image_surface_get_width(s));
+    const auto h = static_cast<size_t>(cairo_image_surface_get_height(s));
+    const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(s));
     const unsigned char* data = cairo_image_surface_get_data(s);
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
+    std::vector<unsigned char> rgba(w * h * 4);
+    for (size_t y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
+        for (size_t x = 0; x < w; ++x) {
             const uint32_t p = row[x], a = p >> 24;
-            unsigned char* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            unsigned char* o = &rgba[(y * w + x) * 4];
             for (int c = 0; c < 3; ++c) {
                 const uint32_t v = (p >> (16 - 8 * c)) & 255;
                 o[c] = static_cast<unsigned char>(a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a)
@@ -92,7 +94,8 @@ void writeContactSheets(const art::Pictures& pics, const fs::path& dir) {
             double scale = std::min(
                 {3.0, (cw - 8.0) / outWidth(*list[i], 1), (ch - 8.0) / outHeight(*list[i], 1)});
             cairo_save(cr);
-            cairo_translate(cr, (i % cols) * cw + 4, (i / cols) * ch + 4);
+            const int cell = static_cast<int>(i);
+            cairo_translate(cr, cell % cols * cw + 4, cell / cols * ch + 4);
             cairo_scale(cr, scale, scale);
             cairo_set_source_surface(cr, s, 0, 0);
             cairo_paint(cr);

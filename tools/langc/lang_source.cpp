@@ -25,17 +25,18 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
                : lead < 0xF5 ? 3
                              : -1;
     if (tail < 0 || s.size() - i <= static_cast<std::size_t>(tail)) return false;
+    const auto tailBytes = static_cast<std::size_t>(tail);
     char32_t value = tail == 0 ? lead : lead & (0x3F >> tail);
-    for (int k = 1; k <= tail; ++k) {
+    for (std::size_t k = 1; k <= tailBytes; ++k) {
         auto b = static_cast<unsigned char>(s[i + k]);
         if ((b & 0xC0) != 0x80) return false;
         value = (value << 6) | (b & 0x3F);
     }
     static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (value < kMinimum[tail] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    if (value < kMinimum[tailBytes] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return false;
     cp = value;
-    i += static_cast<std::size_t>(tail) + 1;
+    i += tailBytes + 1;
     return true;
 }
 

@@ -317,8 +317,8 @@ std::vector<SoundEffect> renderSoundEffects() {
             b.resize(limit);
             const size_t fade = limit / 4;
             for (size_t i = 0; i < fade; ++i) {
-                b[limit - fade + i] *=
-                    static_cast<float>(0.5 + 0.5 * std::cos(kPi * static_cast<double>(i) / fade));
+                b[limit - fade + i] *= static_cast<float>(
+                    0.5 + 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade)));
             }
         }
         // A short DC blocker keeps noise bursts centred.
@@ -342,7 +342,7 @@ std::vector<SoundEffect> renderSoundEffects() {
             scale(b, static_cast<float>(std::min(dbToGain(e.loudDb) / loudest, 2.0 * ceiling / p)));
             for (float& s : b) s = static_cast<float>(ceiling * std::tanh(s / ceiling));
         }
-        fadeEdges(b, 0.001, std::min(0.02, b.size() / static_cast<double>(kSampleRate) * 0.2));
+        fadeEdges(b, 0.001, std::min(0.02, static_cast<double>(b.size()) / kSampleRate * 0.2));
         out.push_back({e.name, std::move(b)});
     }
     return out;

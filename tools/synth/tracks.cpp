@@ -58,8 +58,8 @@ struct Comper {
             const double v =
                 vel * (0.85 + 0.15 * s.rng().uniform()) * (k + 1 == voicing.size() ? 1.1 : 1.0);
             const double spread = (static_cast<double>(k) - 1.5) * 0.12;
-            s.place(voice(midiToHz(voicing[k]), v, dur), beat + k * strumBeats, gain, pan + spread,
-                    send, 4.0);
+            s.place(voice(midiToHz(voicing[k]), v, dur), beat + static_cast<double>(k) * strumBeats,
+                    gain, pan + spread, send, 4.0);
         }
     }
 };
@@ -94,7 +94,7 @@ void walkingBass(Song& s, int fromBar, int toBar, double vel, double gain, bool 
             // Mostly the nearest of them, so the line keeps walking rather than leaping.
             int options[] = {target + 1, target - 1, intoRange(target + 7, 30, 51)};
             std::sort(std::begin(options), std::end(options),
-                      [prev](int a, int b) { return std::abs(a - prev) < std::abs(b - prev); });
+                      [prev](int x, int y) { return std::abs(x - prev) < std::abs(y - prev); });
             if (rng.chance(0.3)) std::swap(options[0], options[1]);
             p = options[0];
             for (int option : options) {
@@ -302,12 +302,12 @@ Stereo midnightFelt() {
     Comper comp{50, 67, {}};
     Rng& rng = s.rng();
     for (int bar = 0; bar < 32; ++bar) {
-        const bool solo = bar >= 16 && bar < 28;
+        const bool underSolo = bar >= 16 && bar < 28;
         const double b = bar * 4.0;
         if (s.chordAt(b).beats < 4.0) {
             comp.hit(s, keys, b, 1.8, 0.5, 0.2, -0.25, 0.3);
             comp.hit(s, keys, b + 2, 1.8, 0.5, 0.2, -0.25, 0.3);
-        } else if (solo) {
+        } else if (underSolo) {
             const auto& pattern = swingCompPatterns()[static_cast<size_t>(rng.below(4))];
             for (double t : pattern) comp.hit(s, keys, b + t, 0.8, 0.45, 0.2, -0.25, 0.3);
         } else {

@@ -46,12 +46,14 @@ AudioClipRef HeadlessResources::LoadClip(const std::string& file, const std::str
     f.read(reinterpret_cast<char*>(h), sizeof h);
     c->length = streamed ? 60.f : 1.f;
     if (f.gcount() == 44 && std::equal(h, h + 4, "RIFF")) {
-        const std::uint32_t rate =
-            h[24] | (h[25] << 8) | (h[26] << 16) | (std::uint32_t{h[27]} << 24);
-        const std::uint32_t bytesPerSec =
-            h[28] | (h[29] << 8) | (h[30] << 16) | (std::uint32_t{h[31]} << 24);
-        const std::uint32_t dataLen =
-            h[40] | (h[41] << 8) | (h[42] << 16) | (std::uint32_t{h[43]} << 24);
+        // The header's fields are little-endian 32-bit numbers.
+        const auto field = [&h](int at) {
+            return std::uint32_t{h[at]} | (std::uint32_t{h[at + 1]} << 8) |
+                   (std::uint32_t{h[at + 2]} << 16) | (std::uint32_t{h[at + 3]} << 24);
+        };
+        const std::uint32_t rate = field(24);
+        const std::uint32_t bytesPerSec = field(28);
+        const std::uint32_t dataLen = field(40);
         if (rate > 0 && bytesPerSec > 0)
             c->length = static_cast<float>(dataLen) / static_cast<float>(bytesPerSec);
     }

@@ -424,7 +424,8 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     if (!m.ttfUp) LogError(std::string("Cannot start SDL_ttf: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    flags |= Device::isPhone() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    flags |= static_cast<Uint32>(Device::isPhone() ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                   : SDL_WINDOW_RESIZABLE);
     m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (m.window == nullptr) {
