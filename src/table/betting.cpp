@@ -14,7 +14,7 @@ void GameManager::BetAction(int val) {
 void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
     Player& p = seat(currPlayer);
     val = std::min(val, p.currChips);
-    Emit([this, val](TableListener& l) { l.OnAction(*this, currPlayer, val, false); });
+    Emit(&TableListener::OnAction, *this, currPlayer, val, false);
     RecordEvent(currPlayer, val, false);
     const int highest = GetCurrBet();
     if (p.currBet + val > highest) {
@@ -35,7 +35,7 @@ void GameManager::PutIn(int val, std::optional<Player::Move> blind) {
 }
 
 void GameManager::FoldAction() {
-    Emit([this](TableListener& l) { l.OnAction(*this, currPlayer, 0, true); });
+    Emit(&TableListener::OnAction, *this, currPlayer, 0, true);
     RecordEvent(currPlayer, 0, true);
     seat(currPlayer).Fold();
 }
@@ -187,7 +187,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     }
 
     if (state == State::Blind) {
-        if (!seat(0).isFolding()) Emit([](TableListener& l) { l.OnHumanHandPlayed(); });
+        if (!seat(0).isFolding()) Emit(&TableListener::OnHumanHandPlayed);
         ReportHint(10);
         co_await eng::Wait(settings_.Pace(1));
     }
@@ -216,7 +216,7 @@ eng::Sequence GameManager::NextPlayerMove() {
 
     ReportHint(16);
     for (int i : remaining) {
-        if (i == 0) Emit([](TableListener& l) { l.OnHumanShowdown(); });
+        if (i == 0) Emit(&TableListener::OnHumanShowdown);
         ShowCardsOf(i);
     }
     co_await eng::Wait(settings_.Pace(2));
@@ -224,7 +224,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     const int bestRank = seat(remaining[0]).currRank;
     if (remaining[0] == 0) {
         const int stakes = settings_.stakeLevel;
-        Emit([stakes](TableListener& l) { l.OnHumanShowdownWon(stakes); });
+        Emit(&TableListener::OnHumanShowdownWon, stakes);
     }
     for (int i : remaining) {
         if (seat(i).currRank == bestRank) seat(i).ShowBest();

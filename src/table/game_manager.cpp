@@ -61,20 +61,20 @@ void GameManager::SweepListeners() {
 }
 
 void GameManager::ReportHint(int id) {
-    Emit([id](TableListener& l) { l.OnHint(id); });
+    Emit(&TableListener::OnHint, id);
 }
 
 void GameManager::ReportLine(const std::string& line) {
-    Emit([&line](TableListener& l) { l.OnLine(line); });
+    Emit(&TableListener::OnLine, line);
 }
 
 void GameManager::ReportSound(const eng::AudioClipRef& clip) {
-    Emit([&clip](TableListener& l) { l.OnSound(clip); });
+    Emit(&TableListener::OnSound, clip);
 }
 
 void GameManager::ReportMoment(TableMoment moment) {
     const int street = static_cast<int>(state);
-    Emit([moment, street](TableListener& l) { l.OnMoment(moment, street); });
+    Emit(&TableListener::OnMoment, moment, street);
 }
 
 eng::SpriteRef GameManager::ChipsPicture(int amount) const {
@@ -203,7 +203,7 @@ void GameManager::Update() {
 
 void GameManager::OnDestroy() {
     const float played = totalTime;
-    Emit([played](TableListener& l) { l.OnMatchTime(played); });
+    Emit(&TableListener::OnMatchTime, played);
 }
 
 void GameManager::Chain(eng::Sequence next) {
@@ -280,7 +280,7 @@ eng::Sequence GameManager::StartUp() {
     }
     settings_ = MatchSettings::Read();
     const int stakes = settings_.stakeLevel;
-    Emit([stakes](TableListener& l) { l.OnStakesPlayed(stakes); });
+    Emit(&TableListener::OnStakesPlayed, stakes);
     humanAvatar_ = art != nullptr ? art->PlayerAvatar() : -1;
     bots.clear();
     for (int i = 0; i < static_cast<int>(botNames.size()); ++i) {
@@ -355,7 +355,7 @@ eng::Sequence GameManager::DealCards() {
     for (int i = 0; i < n; ++i) {
         if (seat(i).isActive()) hand_.seats.push_back({i, seat(i).name, seat(i).currChips});
     }
-    Emit([this](TableListener& l) { l.OnHandStart(*this); });
+    Emit(&TableListener::OnHandStart, *this);
     co_await eng::Wait(settings_.Pace(0.5));
 
     ReportHint(2);
@@ -403,7 +403,7 @@ eng::Sequence GameManager::DealCards() {
             s.cards[static_cast<std::size_t>(k)] =
                 seat(s.seat).cards[static_cast<std::size_t>(k)]->GetCard()->id();
     }
-    Emit([this](TableListener& l) { l.OnDealt(*this); });
+    Emit(&TableListener::OnDealt, *this);
 
     for (Player* p : players) {
         if (p->isActive()) RankHand(*p);

@@ -88,13 +88,14 @@ public:
     // Listeners hear every report in the order they were added.
     void AddListener(TableListener& listener);
     void RemoveListener(TableListener& listener);
-    // Calls f on every listener; safe against listeners added or removed meanwhile.
-    template <class F>
-    void Emit(F&& f) {
+    // Makes one report to every listener, e.g. Emit(&TableListener::OnHint, 3);
+    // safe against listeners added or removed meanwhile.
+    template <class... Params, class... Args>
+    void Emit(void (TableListener::*report)(Params...), const Args&... args) {
         ++emitting_;
         const std::size_t count = listeners_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (TableListener* l = listeners_[i]) f(*l);
+            if (TableListener* l = listeners_[i]) (l->*report)(args...);
         }
         if (--emitting_ == 0) SweepListeners();
     }

@@ -24,9 +24,9 @@ void SetLabel(eng::Text* label, const std::string& text) {
 }
 
 // The seat reports through the table it sits at; a seat without one reports nothing.
-template <class F>
-void Report(F&& f) {
-    if (GameManager* table = GameManager::instance) table->Emit(std::forward<F>(f));
+template <class... Params, class... Args>
+void Report(void (TableListener::*report)(Params...), const Args&... args) {
+    if (GameManager* table = GameManager::instance) table->Emit(report, args...);
 }
 
 void Sound(const eng::AudioClipRef& clip) {
@@ -56,7 +56,7 @@ void Player::Init(bool active, int startingChips, const std::string& newName,
         if (avatar != nullptr) avatar->SetSprite(avatarSprite);
         if (winAvatar != nullptr) winAvatar->SetSprite(avatarSprite);
         currChips = startingChips;
-        if (isHuman) Report([this](TableListener& l) { l.OnHumanChips(currChips); });
+        if (isHuman) Report(&TableListener::OnHumanChips, currChips);
         timeLimit = newTimeLimit;
         // The bar (with its frame) is there only when the match has a time limit.
         if (timeBar != nullptr && timeBar->node().parent() != nullptr)
@@ -128,7 +128,7 @@ void Player::Bet(int val, Move move) {
     SetLabel(betText, std::to_string(currBet));
     ShowBetPicture();
     Show(betObj, true);
-    if (isHuman) Report([](TableListener& l) { l.OnHumanBet(); });
+    if (isHuman) Report(&TableListener::OnHumanBet);
     if (currChips != 0) {
         SetLabel(chipsText, std::to_string(currChips));
         struct Words {
@@ -151,13 +151,13 @@ void Player::Bet(int val, Move move) {
         SetLabel(chipsText, T("TID_ALLIN"));
         StartSequence(ShowAction("TID_PILL_ALLIN", T("TID_LINE_ALLIN")));
         Sound(allInSound);
-        if (isHuman) Report([](TableListener& l) { l.OnHumanAllIn(); });
+        if (isHuman) Report(&TableListener::OnHumanAllIn);
     }
 }
 
 void Player::Fold() {
     SetActiveMark(false);
-    if (isHuman) Report([](TableListener& l) { l.OnHumanFold(); });
+    if (isHuman) Report(&TableListener::OnHumanFold);
     state = State::Fold;
     for (CardPlace* c : cards) c->Reset();
     Sound(foldSound);
@@ -185,12 +185,12 @@ void Player::PotToBet(int val) {
 
 void Player::ReturnBet() {
     const int won = currBet;
-    if (isHuman) Report([won](TableListener& l) { l.OnHumanChipsWon(won); });
+    if (isHuman) Report(&TableListener::OnHumanChipsWon, won);
     currChips += currBet;
     currBet = 0;
     Show(betObj, false);
     SetLabel(chipsText, std::to_string(currChips));
-    if (isHuman) Report([this](TableListener& l) { l.OnHumanChips(currChips); });
+    if (isHuman) Report(&TableListener::OnHumanChips, currChips);
 }
 
 void Player::ShowCards() {
@@ -202,7 +202,7 @@ void Player::SetRank(int val, CardPlace* const* best) {
     const GameManager* table = GameManager::instance;
     if (isHuman && table != nullptr && !table->Scripted()) {
         const std::string hand = HandRank::GetHandString();
-        Report([val, &hand](TableListener& l) { l.OnHumanBestHand(val, hand); });
+        Report(&TableListener::OnHumanBestHand, val, hand);
     }
     if (best != nullptr) std::copy(best, best + 5, bestCards.begin());
 }

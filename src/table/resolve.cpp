@@ -79,7 +79,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         shares[static_cast<std::size_t>(i)].rank = seat(i).currRank;
     }
     const std::vector<int> payouts = DividePot(shares, (dealer + 1) % n);
-    Emit([this, &payouts](TableListener& l) { l.OnPayout(*this, payouts); });
+    Emit(&TableListener::OnPayout, *this, payouts);
     for (int i = 0; i < n; ++i) seat(i).PotToBet(payouts[static_cast<std::size_t>(i)]);
     if (potObj != nullptr) potObj->SetActive(false);
     ReportSound(potSound);
@@ -89,7 +89,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         const int exp = state != State::River ? 1 : settings_.stakeLevel + 1;
         const bool allIn = seat(0).isAllIn();
         const int streak = playerWonRound;
-        Emit([=](TableListener& l) { l.OnHumanHandWon(exp, allIn, streak); });
+        Emit(&TableListener::OnHumanHandWon, exp, allIn, streak);
     }
     co_await eng::Wait(settings_.Pace(1));
 
@@ -122,7 +122,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         if (i != 0 && playerWonRound > 0) {
             ++playersLose;
             const int removed = playersLose;
-            Emit([removed](TableListener& l) { l.OnPlayersRemoved(removed); });
+            Emit(&TableListener::OnPlayersRemoved, removed);
         }
         p.SetActive(false);
         ReportHint(19);
@@ -132,7 +132,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     gameOver = CheckGameOver();
     if (gameOver > 0) {
         MatchSnapshot::Remove();
-        Emit([this](TableListener& l) { l.OnHandEnd(*this); });
+        Emit(&TableListener::OnHandEnd, *this);
         if (seatInput != nullptr) seatInput->ShowResult(gameOver == 2, resultBaseline, totalTime);
         co_return;
     }
@@ -145,9 +145,9 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         const int chips = std::min(settings_.startingChips, kMaxTableChips - TableChips());
         if (chips < 1) continue;
         SeatBot(i, true, chips);
-        Emit([this, i, chips](TableListener& l) { l.OnRefill(*this, i, chips); });
+        Emit(&TableListener::OnRefill, *this, i, chips);
     }
-    Emit([this](TableListener& l) { l.OnHandEnd(*this); });
+    Emit(&TableListener::OnHandEnd, *this);
 
     ReportMoment(TableMoment::HandEnd);
     ReportHint(18);
