@@ -32,6 +32,25 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return pid;
 }
 
+namespace {
+
+void KillAndReap(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+bool KillAfter(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               int lifeMs) {
+    const pid_t pid = Spawn(args, extraEnv);
+    if (pid < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
+    KillAndReap(pid);
+    return true;
+}
+
 int MsUntil(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
             const std::function<bool()>& done, int limitMs) {
     const auto start = std::chrono::steady_clock::now();
@@ -44,9 +63,7 @@ int MsUntil(const std::vector<std::string>& args, const std::vector<std::string>
                                   std::chrono::steady_clock::now() - start)
                                   .count());
     }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    KillAndReap(pid);
     return ms;
 }
 

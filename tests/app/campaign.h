@@ -14,6 +14,11 @@ namespace campaign {
 // environment; -1 when it cannot start.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
 
+// Starts the game as Spawn does and kills it (SIGKILL) lifeMs later; false
+// when it cannot start.
+bool KillAfter(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               int lifeMs);
+
 // Starts the game as Spawn does, waits until done() holds (asked every 5 ms,
 // for at most limitMs), kills it and says how many milliseconds that took.
 // The campaigns time their kills around it, so that a slow machine (two

@@ -217,19 +217,14 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             args = game;
             args.insert(args.end(), {"--scene", "Startup", "--script", script});
         }
-        const pid_t pid = campaign::Spawn(args, env);
-        if (pid < 0) {
-            o.failures.push_back(where + "cannot start the game");
-            return o;
-        }
         const int longest = firstStart ? kLongestFirstStartMs : longestMatchLifeMs;
         const int life =
             kShortestLifeMs +
             static_cast<int>(random() % static_cast<unsigned>(longest - kShortestLifeMs));
-        std::this_thread::sleep_for(std::chrono::milliseconds(life));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (!campaign::KillAfter(args, env, life)) {
+            o.failures.push_back(where + "cannot start the game");
+            return o;
+        }
         ++o.kills;
 
         const Rows after = ReadRows(file, integrity);

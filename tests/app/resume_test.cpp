@@ -6,9 +6,7 @@
 // here on the headless table, which must seat exactly that match and play it
 // on to a valid end.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +16,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "campaign.h"
@@ -126,18 +123,13 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
             args = game;
             args.insert(args.end(), {"--scene", "Menu", "--script", resume});
         }
-        const pid_t pid = campaign::Spawn(args);
-        if (pid < 0) {
-            o.failures.push_back(where + "cannot start the game");
-            return o;
-        }
         const int life =
             kShortestLifeMs +
             static_cast<int>(random() % static_cast<unsigned>(longestLifeMs - kShortestLifeMs));
-        std::this_thread::sleep_for(std::chrono::milliseconds(life));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (!campaign::KillAfter(args, {}, life)) {
+            o.failures.push_back(where + "cannot start the game");
+            return o;
+        }
         ++o.kills;
         o.continued += cont ? 1 : 0;
 
