@@ -185,7 +185,7 @@ bool IsLowSurrogate(std::int32_t u) {
 
 std::string DeSerializeString(PackReader& dis) {
     std::int32_t length = dis.ReadInt("ID length");
-    eng::Log("Length: " + std::to_string(length));
+    eng::LogDebug("Length: " + std::to_string(length));
     auto bytes = dis.ReadBlock(length, "ID");
     state().byteBuffer.assign(bytes.begin(), bytes.end());
     return DecodeUtf8(state().byteBuffer);
@@ -193,7 +193,7 @@ std::string DeSerializeString(PackReader& dis) {
 
 std::string DeSerializeString2(PackReader& dis) {
     std::int32_t count = dis.ReadInt("text length");
-    eng::Log("Length: " + std::to_string(count));
+    eng::LogDebug("Length: " + std::to_string(count));
     std::string text;
     std::int32_t pendingHigh = -1;
     for (std::int32_t k = 0; k < count; ++k) {
@@ -227,7 +227,7 @@ void DeserializeLanguagePack(PackReader& dis, const std::string& baseID) {
     for (std::int32_t j = 0; j < idCount; ++j) {
         dis.ReadInt("ID leading field");
         std::string id = DeSerializeString(dis);
-        eng::Log("String: " + id);
+        eng::LogDebug("String: " + id);
         ids.push_back(std::move(id));
         dis.ReadInt("ID trailing field");
     }
@@ -244,7 +244,7 @@ void DeserializeLanguagePack(PackReader& dis, const std::string& baseID) {
                       "skipped block");
         for (const std::string& id : pack.ids) {
             std::string text = DeSerializeString2(dis);
-            eng::Log("Translated string: " + text);
+            eng::LogDebug("Translated string: " + text);
             if (!texts.emplace(id, std::move(text)).second) {
                 throw PackError("Duplicate ID " + id + " in language " + std::to_string(k) +
                                 " (text ending at offset " + std::to_string(dis.position()) + ")");

@@ -48,7 +48,8 @@ void Rotate() {
 
 void Log(LogLevel level, std::string_view line) {
     for (LogCapture* capture : gCaptures) capture->lines_.emplace_back(line);
-    const bool urgent = level != LogLevel::Info;
+    if (level == LogLevel::Debug && !gVerbose) return;
+    const bool urgent = level == LogLevel::Warning || level == LogLevel::Error;
     if (gCaptures.empty() && (urgent || gVerbose)) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
@@ -63,6 +64,9 @@ void Log(LogLevel level, std::string_view line) {
 
 void Log(std::string_view line) {
     Log(LogLevel::Info, line);
+}
+void LogDebug(std::string_view line) {
+    Log(LogLevel::Debug, line);
 }
 void LogWarning(std::string_view line) {
     Log(LogLevel::Warning, line);

@@ -7,12 +7,15 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines (one per text of the language pack, thousands a start) reach
+// the file and the terminal only when verbose; captures see every line.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // Writes one line to the log file (when one is open) and, for warnings and
 // errors or when verbose, to stderr. The file is buffered: a warning or an
 // error flushes it, and so do FlushLog, CloseLogFile and the process's exit.
 void Log(std::string_view line);
+void LogDebug(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 void Log(LogLevel level, std::string_view line);

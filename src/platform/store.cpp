@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -13,6 +16,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -46,20 +51,28 @@ using Clock = std::chrono::steady_clock;
 
 // A frame's commit is not synced: a killed app keeps it (the system still
 // writes it out), a power cut may lose it; the flush at pause and quit syncs
-// every commit (MakeDurable). The log is copied into the file after 4000
-// pages (a few hundred hands) instead of SQLite's 1000: each copy syncs twice
-// on the frame thread, and a pause copies it anyway. After a copy the log's
-// file is cut back to 1 MB.
+// every commit (MakeDurable). The data is tens of KB, so the log is copied
+// into the file every 100 pages (about twenty hands; each copy syncs twice)
+// and cut back to 64 KB after a copy.
 constexpr const char* kSetUp =
-    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=4000; "
-    "PRAGMA journal_size_limit=1048576;";
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=100; "
+    "PRAGMA journal_size_limit=65536;";
 
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-SaveTrouble Classify(int rc) {
+// The error of a failed step, with the system's errno where SQLite reports
+// a failed read or write of its own: a -shm that cannot grow on a full disk
+// is an I/O error to SQLite but a full disk to the player.
+SaveTrouble Classify(int rc, int sysErrno = 0) {
+    if (rc == SQLITE_IOERR_SHMSIZE || sysErrno == ENOSPC || sysErrno == EDQUOT)
+        return SaveTrouble::DiskFull;
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) {
+        if (sysErrno == EROFS || sysErrno == EACCES || sysErrno == EPERM)
+            return SaveTrouble::ReadOnly;
+    }
     switch (rc & 0xff) {
         case SQLITE_FULL:
             return SaveTrouble::DiskFull;
@@ -119,6 +132,32 @@ std::string Hex(const std::string& s) {
     return out;
 }
 
+// Below this much free room the log is copied into the file and cut to
+// nothing after every commit: it must never take the room the file needs to
+// grow into when the log is copied, or neither could be written again.
+constexpr unsigned long long kLowRoomBytes = 1024 * 1024;
+
+bool LowOnRoom(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    struct statvfs st {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &st) != 0) return false;
+    return static_cast<unsigned long long>(st.f_bavail) * st.f_frsize < kLowRoomBytes;
+}
+
+// What is at the path when it is not a regular file the store may open: a
+// FIFO would hang the open, a device or a link would be written through.
+// Empty when the path holds a regular file or nothing.
+std::string NotARegularFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
 // Renames without ever replacing an existing file.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -151,14 +190,26 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
             ::open(options_.tracePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     }
 
-    Verdict v = Open(Access::ReadWrite, true);
+    // SQLite opens what the path names and the journals beside it: anything
+    // but a regular file there is refused before it can hang or be written.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string what = NotARegularFile(path_ + suffix);
+        if (what.empty()) continue;
+        detached_ = true;
+        trouble_ = SaveTrouble::IoError;
+        Log("Settings store: " + path_ + suffix + " is " + what +
+            ", not a settings file; this session keeps its settings in memory");
+        return;
+    }
+
+    Verdict v = OpenForWriting(true);
     if (v.corrupt) {
         Close();
         values_.clear();
         MoveAside(v.what);
         v = movedAside_.empty()
                 ? Verdict{false, false, SaveTrouble::IoError, "the damaged file stays in the way"}
-                : Open(Access::ReadWrite, true);
+                : OpenForWriting(true);
         if (v.corrupt) v = {false, false, SaveTrouble::IoError, v.what};
         if (!v.ok) {
             // Nothing of the old file can be read, and no new file can be made.
@@ -185,8 +236,10 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     std::error_code ec;
     const bool exists = std::filesystem::exists(path_, ec) || ec;
     Verdict r = exists ? Open(Access::ReadOnly, true) : Verdict{};
-    // Without locks, and only where no one else can be writing.
-    if (exists && !r.ok && r.trouble == SaveTrouble::ReadOnly) r = Open(Access::Immutable, true);
+    // The file alone, without its WAL index: where that index cannot be read
+    // or made (a read-only folder, a disk too full for it).
+    if (exists && !r.ok && !r.corrupt && r.trouble != SaveTrouble::InUse)
+        r = Open(Access::Immutable, true);
     if (r.ok) {
         Log("Settings store: cannot write " + path_ + " (" + why +
             "); read it read-only, will retry writing");
@@ -204,8 +257,20 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     }
 }
 
+SqliteStore::Verdict SqliteStore::OpenForWriting(bool load) {
+    Verdict v = Open(Access::ReadWrite, load);
+    // On a full disk the WAL index (the -shm file) may have no room: an
+    // exclusive connection keeps that index in memory and needs no such file.
+    if (!v.ok && !v.corrupt && v.trouble == SaveTrouble::DiskFull)
+        v = Open(Access::Exclusive, load);
+    return v;
+}
+
 // Only std::bad_alloc can leave Flush, and then the process ends anyway.
 SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape)
+    // On a nearly full disk the last write may need the log's room.
+    if (writable_ && db_ != nullptr && hasWritableChanges())
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     Flush(true);
     Close();
     if (traceFd_ >= 0) ::close(traceFd_);
@@ -214,15 +279,15 @@ SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape)
 SqliteStore::Verdict SqliteStore::Fail(int rc, const std::string& what) {
     Verdict v;
     v.corrupt = IsCorruption(rc);
-    v.trouble = Classify(rc);
+    v.trouble = Classify(rc, db_ != nullptr ? sqlite3_system_errno(db_) : 0);
     v.what = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     return v;
 }
 
 SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     Close();
-    int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                            : SQLITE_OPEN_READONLY;
+    const bool writing = access == Access::ReadWrite || access == Access::Exclusive;
+    int flags = writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     std::string name = path_;
     if (access == Access::Immutable) {
         // A read-only folder cannot hold the WAL index; this reads the file alone.
@@ -234,10 +299,15 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
     if (rc != SQLITE_OK) return Fail(rc, "opening");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if (access == Access::Exclusive) {
+        // Before the first read, so the WAL index is never looked for on disk.
+        rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "locking");
+    }
     // Nothing is written before the file is known to be ours.
     Verdict v = CheckSchema(access);
     if (!v.ok) return v;
-    if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
+    if (writing && sqlite3_db_readonly(db_, "main") == 0) {
         rc = sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "setting up");
     }
@@ -254,7 +324,7 @@ SqliteStore::Verdict SqliteStore::Open(Access access, bool load) {
         v = Load();
         if (!v.ok) return v;
     }
-    if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0) {
+    if (writing && sqlite3_db_readonly(db_, "main") == 0) {
         rc = sqlite3_prepare_v2(
             db_,
             "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -308,7 +378,8 @@ SqliteStore::Verdict SqliteStore::CheckSchema(Access access) {
         return {true, false, SaveTrouble::None, {}};
     }
     if (others) return {false, true, SaveTrouble::IoError, "it holds another program's tables"};
-    if (access != Access::ReadWrite) return {true, false, SaveTrouble::None, {}};
+    if (access != Access::ReadWrite && access != Access::Exclusive)
+        return {true, false, SaveTrouble::None, {}};
     rc = sqlite3_exec(
         db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
         nullptr, nullptr, nullptr);
@@ -412,14 +483,27 @@ void SqliteStore::Changed() {
     if (!hasUnsavedChanges()) changedSince_ = Clock::now();
 }
 
+void SqliteStore::Held(const std::string& key) {
+    if (!provisionalOn_ || held_.count(key) != 0) return;
+    // What the file is to hold until the next save point: the value before
+    // this write, still to be written when it was itself unsaved.
+    Hold h;
+    auto it = values_.find(key);
+    if (it != values_.end()) h.before = it->second;
+    h.written = dirty_.count(key) == 0 && !clearAll_;
+    held_.emplace(key, std::move(h));
+}
+
 void SqliteStore::Set(const std::string& key, Value v) {
     Changed();
+    Held(key);
     values_[key] = std::move(v);
     dirty_.insert(key);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
     Changed();
+    Held(key);
     values_.erase(key);
     dirty_.insert(key);
 }
@@ -428,7 +512,23 @@ void SqliteStore::DeleteAll() {
     Changed();
     values_.clear();
     dirty_.clear();
+    held_.clear();
     clearAll_ = true;
+}
+
+void SqliteStore::SavePoint() {
+    // What was held belongs to the step that ends here: it is written now.
+    held_.clear();
+    saveAsked_ = true;
+}
+
+bool SqliteStore::hasWritableChanges() const {
+    if (clearAll_) return true;
+    for (const std::string& key : dirty_) {
+        auto h = held_.find(key);
+        if (h == held_.end() || !h->second.written) return true;
+    }
+    return false;
 }
 
 void SqliteStore::Trace(const std::string& text) {
@@ -450,15 +550,17 @@ void SqliteStore::ReportTrouble(SaveTrouble trouble, const std::string& what) {
 
 void SqliteStore::Flush(bool mayWait) {
     if (detached_) return;
-    if (!hasUnsavedChanges()) {
+    if (!hasWritableChanges()) {
+        saveAsked_ = false;
         if (mayWait) MakeDurable();
         return;
     }
     const Clock::time_point now = Clock::now();
-    if (!mayWait && trouble_ != SaveTrouble::None && now < retryAt_) return;
+    // After a failure a frame tries again only once its delay has passed.
+    if (!mayWait && now < retryAt_) return;
     retryAt_ = now + std::chrono::milliseconds(options_.retryIntervalMs);
     if (!writable_) {
-        const Verdict v = Open(Access::ReadWrite, false);
+        const Verdict v = OpenForWriting(false);
         if (!v.ok || !writable_) {
             Close();
             ReportTrouble(v.ok ? SaveTrouble::ReadOnly : v.trouble, v.what);
@@ -466,19 +568,32 @@ void SqliteStore::Flush(bool mayWait) {
         }
     }
     sqlite3_busy_timeout(db_, mayWait ? options_.busyTimeoutMs : 0);
-    const bool written = Write();
+    bool written = Write();
+    if (!written && Classify(lastError_, lastErrno_) == SaveTrouble::DiskFull) {
+        // The log may hold most of the room the disk had: copy it into the
+        // file, cut it to nothing and try once more.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        written = Write();
+    }
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (written) {
+        retryAt_ = {};
+        if (LowOnRoom(path_))
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         busySince_ = {};
+        lockDelayMs_ = 0;
         if (mayWait) MakeDurable();
         ReportTrouble(SaveTrouble::None, {});
         return;
     }
-    const SaveTrouble t = Classify(lastError_);
+    const SaveTrouble t = Classify(lastError_, lastErrno_);
     if (t == SaveTrouble::InUse && !mayWait) {
-        // A frame never waits; a lock is trouble only once it outlasts the timeout.
+        // A frame never waits. The retries back off (a frame, then twice as
+        // long each time, at most a second): a program that keeps the lock
+        // costs a write a second, not one a frame.
         if (busySince_ == Clock::time_point{}) busySince_ = now;
-        retryAt_ = now;
+        lockDelayMs_ = std::clamp(lockDelayMs_ * 2, 16, 1000);
+        retryAt_ = now + std::chrono::milliseconds(lockDelayMs_);
         if (now - busySince_ < std::chrono::milliseconds(options_.busyTimeoutMs)) return;
     } else if (t != SaveTrouble::InUse) {
         busySince_ = {};
@@ -494,25 +609,37 @@ void SqliteStore::EndFrame() {
 }
 
 bool SqliteStore::Write() {
+    // Each changed key with the value it gets now: a held key keeps the
+    // value it had before its step began.
+    std::vector<std::pair<std::string, const Value*>> rows;
+    for (const std::string& key : dirty_) {
+        auto h = held_.find(key);
+        if (h != held_.end()) {
+            if (h->second.written) continue;
+            rows.emplace_back(key, h->second.before ? &*h->second.before : nullptr);
+            continue;
+        }
+        auto it = values_.find(key);
+        rows.emplace_back(key, it != values_.end() ? &it->second : nullptr);
+    }
     const long n = ++flushes_;
     if (traceFd_ >= 0) {
         std::string text = "begin " + std::to_string(n) + "\n";
         if (clearAll_) text += "clear\n";
-        for (const std::string& key : dirty_) {
-            auto it = values_.find(key);
-            if (it == values_.end()) {
+        for (const auto& [key, value] : rows) {
+            if (value == nullptr) {
                 text += "del " + Hex(key) + "\n";
                 continue;
             }
             text += "set " + Hex(key) + " ";
-            if (const int* i = std::get_if<int>(&it->second)) {
+            if (const int* i = std::get_if<int>(value)) {
                 text += "i " + std::to_string(*i);
-            } else if (const float* f = std::get_if<float>(&it->second)) {
+            } else if (const float* f = std::get_if<float>(value)) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "f %a", static_cast<double>(*f));
                 text += buf;
             } else {
-                text += "s " + Hex(std::get<std::string>(it->second));
+                text += "s " + Hex(std::get<std::string>(*value));
             }
             text += "\n";
         }
@@ -527,46 +654,59 @@ bool SqliteStore::Write() {
     bool ok = run(begin_);
     if (ok && clearAll_)
         ok = sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
-        auto it = values_.find(*key);
-        sqlite3_stmt* s = it != values_.end() ? set_ : del_;
-        sqlite3_reset(s);
-        sqlite3_bind_text(s, 1, key->c_str(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
-        if (it != values_.end()) {
-            const Value& v = it->second;
+    for (auto row = rows.begin(); ok && row != rows.end(); ++row) {
+        const std::string& key = row->first;
+        sqlite3_stmt* st = row->second != nullptr ? set_ : del_;
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (row->second != nullptr) {
+            const Value& v = *row->second;
             if (const int* i = std::get_if<int>(&v)) {
-                sqlite3_bind_int(s, 2, kInt);
-                sqlite3_bind_int(s, 3, *i);
+                sqlite3_bind_int(st, 2, kInt);
+                sqlite3_bind_int(st, 3, *i);
             } else if (const float* f = std::get_if<float>(&v)) {
-                sqlite3_bind_int(s, 2, kFloat);
-                sqlite3_bind_double(s, 3, *f);
+                sqlite3_bind_int(st, 2, kFloat);
+                sqlite3_bind_double(st, 3, *f);
             } else {
                 const std::string& str = std::get<std::string>(v);
-                sqlite3_bind_int(s, 2, kString);
-                sqlite3_bind_text(s, 3, str.c_str(), static_cast<int>(str.size()),
+                sqlite3_bind_int(st, 2, kString);
+                sqlite3_bind_text(st, 3, str.c_str(), static_cast<int>(str.size()),
                                   SQLITE_TRANSIENT);
             }
         }
-        ok = sqlite3_step(s) == SQLITE_DONE;
-        sqlite3_reset(s);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
     }
     if (ok) ok = run(commit_);
     if (!ok) {
         // Keep the error of the failing step for the caller.
         const int rc = sqlite3_extended_errcode(db_);
+        const int sysErrno = sqlite3_system_errno(db_);
         const std::string msg = sqlite3_errmsg(db_);
         if (sqlite3_get_autocommit(db_) == 0)
             sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
         Trace("rollback " + std::to_string(n) + "\n");
         lastError_ = rc;
+        lastErrno_ = sysErrno;
         lastMessage_ = msg;
         return false;
     }
     Trace("commit " + std::to_string(n) + "\n");
     unsynced_ = true;
-    dirty_.clear();
+    // Held keys stay unsaved until their save point; their earlier value is
+    // in the file now.
+    for (auto key = dirty_.begin(); key != dirty_.end();) {
+        auto h = held_.find(*key);
+        if (h != held_.end()) {
+            h->second.written = true;
+            ++key;
+        } else {
+            key = dirty_.erase(key);
+        }
+    }
     clearAll_ = false;
     saveAsked_ = false;
+    if (!dirty_.empty()) changedSince_ = Clock::now();
     return true;
 }
 
@@ -574,8 +714,9 @@ void SqliteStore::MakeDurable() {
     if (!unsynced_ || db_ == nullptr || !writable_) return;
     // A full checkpoint syncs the log, copies it into the file and syncs that:
     // every commit of the session is then on the disk, not just in its cache.
+    // The log is then cut to nothing, so a paused game leaves the disk's room.
     const int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK)
         unsynced_ = false;
     else
@@ -626,6 +767,18 @@ void Prefs::DeleteAll() {
 void Prefs::SavePoint() {
     if (SettingsStore* s = Current()) s->SavePoint();
 }
+Prefs::Provisional::Provisional(bool on) {
+    SettingsStore* s = Current();
+    if (!on || s == nullptr) return;
+    store_ = s;
+    was_ = s->SetProvisional(true);
+}
+
+Prefs::Provisional::~Provisional() {
+    // The store may have gone with its engine inside the scope.
+    if (store_ != nullptr && store_ == Current()) store_->SetProvisional(was_);
+}
+
 SaveTrouble Prefs::GetSaveTrouble() {
     SettingsStore* s = Current();
     return s != nullptr ? s->saveTrouble() : SaveTrouble::None;

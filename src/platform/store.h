@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -46,7 +48,15 @@ public:
     // The values written so far belong together (a hand was finished): the
     // end of this frame writes them.
     virtual void SavePoint() {}
+    // While on, changes are held for the next save point: they belong to a
+    // step (a hand) that is started again from its save point when the game
+    // is stopped in the middle, so no flush, not even at pause or quit,
+    // writes them before that save point. Returns the previous setting.
+    virtual bool SetProvisional(bool on) { return std::exchange(provisionalOn_, on); }
     virtual SaveTrouble saveTrouble() const { return SaveTrouble::None; }
+
+protected:
+    bool provisionalOn_ = false;
 };
 
 // Kept in memory only (tests, and a game started without a data folder).
@@ -126,12 +136,14 @@ public:
     void DeleteAll() override;
     void Flush(bool mayWait) override;
     void EndFrame() override;
-    void SavePoint() override { saveAsked_ = true; }
+    void SavePoint() override;
     SaveTrouble saveTrouble() const override { return trouble_; }
 
     // The file could not be read: this session keeps its values in memory only.
     bool inMemoryFallback() const { return detached_; }
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+    // Unsaved changes that a flush writes now (held ones wait for their save point).
+    bool hasWritableChanges() const;
     const std::string& path() const { return path_; }
     // Where a corrupt file was moved, if one was.
     const std::string& movedAsideTo() const { return movedAside_; }
@@ -139,7 +151,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     enum Kind { kInt = 0, kFloat = 1, kString = 2 };
-    enum class Access { ReadWrite, ReadOnly, Immutable };
+    // Exclusive: read-write with the WAL index in memory (no -shm file).
+    enum class Access { ReadWrite, Exclusive, ReadOnly, Immutable };
     // What opening found: the file is usable, corrupt, or in passing trouble.
     struct Verdict {
         bool ok = false;
@@ -149,12 +162,16 @@ private:
     };
 
     Verdict Open(Access access, bool load);
+    // Read-write, exclusively when the disk has no room for the WAL index.
+    Verdict OpenForWriting(bool load);
     Verdict Fail(int rc, const std::string& what);
     Verdict CheckSchema(Access access);
     Verdict Load();
     void Close();
     void MoveAside(const std::string& why);
     void Set(const std::string& key, Value v);
+    // Notes a key's value before its first change in a provisional step.
+    void Held(const std::string& key);
     // Notes when the oldest change not yet written was made.
     void Changed();
     bool Write();
@@ -175,8 +192,14 @@ private:
     bool detached_ = false;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // changed or deleted since the last flush
-    bool clearAll_ = false;        // DeleteAll since the last flush
-    bool saveAsked_ = false;       // a save point since the last flush
+    // Keys changed in a provisional step since the last save point.
+    struct Hold {
+        std::optional<Value> before;  // what the file is to hold meanwhile
+        bool written = false;         // the file holds it already
+    };
+    std::map<std::string, Hold> held_;
+    bool clearAll_ = false;                                 // DeleteAll since the last flush
+    bool saveAsked_ = false;                                // a save point since the last flush
     std::chrono::steady_clock::time_point changedSince_{};  // of the oldest unwritten change
     SaveTrouble trouble_ = SaveTrouble::None;
     std::chrono::steady_clock::time_point busySince_{};
@@ -184,6 +207,8 @@ private:
     long flushes_ = 0;
     bool unsynced_ = false;  // committed since the last sync
     int lastError_ = 0;      // of the last failed write
+    int lastErrno_ = 0;      // the system's error behind it, if any
+    int lockDelayMs_ = 0;    // the next retry's delay while another program holds the lock
     std::string lastMessage_;
     int traceFd_ = -1;
 };
@@ -206,6 +231,19 @@ public:
     static void SavePoint();
     // Why progress cannot be saved right now (None when it can).
     static SaveTrouble GetSaveTrouble();
+    // Changes made while one lives (and on) are held for the next save point;
+    // see SettingsStore::SetProvisional.
+    class Provisional {
+    public:
+        explicit Provisional(bool on);
+        ~Provisional();
+        Provisional(const Provisional&) = delete;
+        Provisional& operator=(const Provisional&) = delete;
+
+    private:
+        SettingsStore* store_ = nullptr;
+        bool was_ = false;
+    };
 };
 
 // a + b held at the int limits instead of wrapping: every counter that is

@@ -202,6 +202,8 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
+    // The time played counts even when the hand in play is played again.
+    handOpen_ = false;
     const float played = totalTime;
     Emit(&TableListener::OnMatchTime, played);
 }
@@ -325,7 +327,10 @@ eng::Sequence GameManager::DealCards() {
     state = State::Blind;
     tutorialstate = 0;
     // The match as it stands before the blinds, to continue it from here.
-    if (!Scripted()) Snapshot().Save();
+    if (!Scripted()) {
+        Snapshot().Save();
+        handOpen_ = true;
+    }
     ++handsDealt_;
 
     const int n = SeatCount();

@@ -9,6 +9,7 @@
 #include "eval/deck.h"
 #include "eval/hand_rank.h"
 #include "platform/audio.h"
+#include "platform/store.h"
 #include "platform/widgets.h"
 #include "table/hand_history.h"
 #include "table/match_settings.h"
@@ -92,6 +93,10 @@ public:
     // safe against listeners added or removed meanwhile.
     template <class... Params, class... Args>
     void Emit(void (TableListener::*report)(Params...), const Args&... args) {
+        // What the listeners write for a hand in play reaches the file with
+        // the next hand's snapshot, never before it: Continue plays this hand
+        // again from its own snapshot, and must not count it twice.
+        const eng::Prefs::Provisional held(handOpen_);
         ++emitting_;
         const std::size_t count = listeners_.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -239,4 +244,7 @@ private:
     ScriptedDeal deal_;
     std::vector<TableListener*> listeners_;
     int emitting_ = 0;
+    // From the snapshot of a hand until the next snapshot or the match's end:
+    // the hand's writes wait for that save point.
+    bool handOpen_ = false;
 };

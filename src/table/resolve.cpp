@@ -109,7 +109,10 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
                 s.handClass = seat(s.seat).currRank;
             }
         }
-        HandHistory::Append(hand_);
+        {
+            const eng::Prefs::Provisional held(handOpen_);
+            HandHistory::Append(hand_);
+        }
         recording_ = false;
     }
     co_await eng::Wait(settings_.Pace(1));
@@ -132,6 +135,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     gameOver = CheckGameOver();
     if (gameOver > 0) {
         MatchSnapshot::Remove();
+        handOpen_ = false;
         Emit(&TableListener::OnHandEnd, *this);
         if (seatInput != nullptr) seatInput->ShowResult(gameOver == 2, resultBaseline, totalTime);
         co_return;

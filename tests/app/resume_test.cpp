@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -237,6 +238,23 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
     }
 }
 
+// A match after the tutorial on a settings file of its own (in a fresh
+// folder), its changes held for holdMs before a frame writes them.
+MatchConfig MatchOnFile(const std::string& file, int holdMs) {
+    const fs::path dir = fs::path(file).parent_path();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    MatchConfig config;
+    config.setUp = [file, holdMs](eng::HeadlessApp& app) {
+        eng::SqliteStoreOptions options;
+        options.holdMs = holdMs;
+        app.engine().SetStore(std::make_unique<eng::SqliteStore>(file, options));
+        eng::Prefs::SetInt("TutorialCompleted", 1);
+        app.engine().LoadScene("Gameplay");
+    };
+    return config;
+}
+
 // What a kill would leave at any moment of a match, in process: after every
 // frame the settings file holds every finished hand (its history, and the
 // snapshot to continue at the hand in play) and never a part of the hand in
@@ -245,18 +263,8 @@ TEST(ResumeCampaign, EveryKilledMatchContinuesAsItWas) {
 TEST(SavePoints, AfterEveryFrameTheFileHoldsEveryFinishedHandAndNoPartOfTheNext) {
     const fs::path dir =
         fs::temp_directory_path() / ("acehigh-save-points-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     const std::string file = (dir / "settings.db").string();
-    MatchConfig config;
-    config.setUp = [&](eng::HeadlessApp& app) {
-        eng::SqliteStoreOptions options;
-        options.holdMs = 3'600'000;
-        app.engine().SetStore(std::make_unique<eng::SqliteStore>(file, options));
-        eng::Prefs::SetInt("TutorialCompleted", 1);
-        app.engine().LoadScene("Gameplay");
-    };
-    MatchDriver driver(config);
+    MatchDriver driver(MatchOnFile(file, 3'600'000));
     int frames = 0, checked = 0;
     driver.afterFrame = [&](MatchDriver& d) {
         if (++frames % 3 != 0 && !d.over()) return;
@@ -280,6 +288,50 @@ TEST(SavePoints, AfterEveryFrameTheFileHoldsEveryFinishedHandAndNoPartOfTheNext)
     driver.Play(5000);
     EXPECT_TRUE(driver.over());
     EXPECT_GT(driver.handsEnded(), 5);
+    EXPECT_GT(checked, driver.handsEnded());
+    EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+    fs::remove_all(dir);
+}
+
+// The same with every other change written at the end of each frame (a
+// player's pace, where the hold passes many times in a hand): a hand's
+// counters still reach the file only with the next hand's snapshot, so a
+// match continued at that snapshot never counts a part of a hand twice.
+TEST(SavePoints, AHandsCountersReachTheFileOnlyWithTheNextHandsSnapshot) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("acehigh-hand-counters-" + std::to_string(getpid()));
+    const std::string file = (dir / "settings.db").string();
+    const std::vector<std::string> counters = {
+        "StatHandsPlayed", "StatHandsWon", "StatNumFolds", "StatNumBets",
+        "StatNumAllIns",   "TotalGold",    "TotalLevel",   HandHistory::kCountKey};
+    MatchDriver driver(MatchOnFile(file, 0));
+    // The counters as each snapshot was saved, by the snapshot's hand count.
+    std::map<int, std::vector<int>> atSnapshot;
+    driver.onHandStart = [&](MatchDriver& d) {
+        std::vector<int> now;
+        for (const std::string& key : counters) now.push_back(eng::Prefs::GetInt(key, 0));
+        atSnapshot[d.gm().handsDealt() - 1] = now;
+    };
+    int frames = 0, checked = 0;
+    driver.afterFrame = [&](MatchDriver& d) {
+        if (++frames % 3 != 0 || d.over()) return;
+        const auto rows = storetest::RawDb(file).Rows();
+        auto text = rows.find(MatchSnapshot::kKey);
+        if (text == rows.end()) return;
+        const std::optional<MatchSnapshot> s =
+            MatchSnapshot::Decode(std::get<std::string>(text->second));
+        ASSERT_TRUE(s);
+        ASSERT_EQ(atSnapshot.count(s->handsDealt), 1u);
+        const std::vector<int>& expected = atSnapshot[s->handsDealt];
+        for (std::size_t i = 0; i < counters.size(); ++i) {
+            auto it = rows.find(counters[i]);
+            const long long inFile = it != rows.end() ? std::get<long long>(it->second) : 0;
+            EXPECT_EQ(inFile, expected[i]) << counters[i] << " at hand " << s->handsDealt + 1;
+        }
+        ++checked;
+    };
+    driver.Play(5000);
+    EXPECT_TRUE(driver.over());
     EXPECT_GT(checked, driver.handsEnded());
     EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
     fs::remove_all(dir);

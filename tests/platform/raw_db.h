@@ -84,6 +84,13 @@ public:
         const long long* v = std::get_if<long long>(&it->second);
         return v != nullptr ? std::optional<long long>(*v) : std::nullopt;
     }
+    std::optional<std::string> String(const std::string& key) {
+        auto rows = Rows();
+        auto it = rows.find(key);
+        if (it == rows.end()) return std::nullopt;
+        const std::string* v = std::get_if<std::string>(&it->second);
+        return v != nullptr ? std::optional<std::string>(*v) : std::nullopt;
+    }
     // "ok", or what the integrity check found.
     std::string Integrity() {
         sqlite3_stmt* q = nullptr;

@@ -548,6 +548,130 @@ TEST_F(StoreFile, AFrameCommitsWithoutSyncingAndAPauseSyncsEveryCommit) {
     EXPECT_EQ(FaultVfs::unsyncedFiles, 0);
 }
 
+TEST_F(StoreFile, AStepsHeldChangesReachTheFileOnlyWithItsSavePoint) {
+    HeadlessApp::Options o;
+    o.storePath = file;
+    HeadlessApp app(o);
+    SqliteStoreOptions quick;
+    quick.holdMs = 0;
+    app.engine().SetStore(std::make_unique<SqliteStore>(file, quick));
+    Prefs::SetInt("StatNumFolds", 4);
+    Prefs::SetString("MatchSnapshot", "hand 1");
+    Prefs::SavePoint();
+    app.Frames(1);
+    {
+        // The hand in play: its counters are held, other settings are not.
+        Prefs::Provisional hand(true);
+        Prefs::SetInt("StatNumFolds", 5);
+        Prefs::SetInt("StatNumBets", 1);
+        Prefs::DeleteKey("Achievement3");
+    }
+    Prefs::SetFloat("MusicVolume", 0.5f);
+    app.Frames(2);
+    {
+        RawDb raw(file);
+        EXPECT_EQ(raw.Int("StatNumFolds"), 4);
+        EXPECT_EQ(raw.Int("StatNumBets"), std::nullopt);
+        EXPECT_TRUE(raw.Rows().count("MusicVolume") != 0) << "settings are written as ever";
+    }
+    // Pause and quit leave the hand out: it is played again from its snapshot.
+    app.engine().SendPause(true);
+    EXPECT_EQ(RawDb(file).Int("StatNumFolds"), 4);
+    app.engine().SendPause(false);
+    // The next snapshot's save point writes them with it; a change made after
+    // it in the same frame belongs to the next hand.
+    Prefs::SetString("MatchSnapshot", "hand 2");
+    Prefs::SavePoint();
+    {
+        Prefs::Provisional hand(true);
+        Prefs::SetInt("StatNumFolds", 6);
+    }
+    app.Frames(1);
+    {
+        RawDb raw(file);
+        EXPECT_EQ(raw.String("MatchSnapshot"), "hand 2");
+        EXPECT_EQ(raw.Int("StatNumFolds"), 5);
+        EXPECT_EQ(raw.Int("StatNumBets"), 1);
+    }
+    app.engine().RequestQuit();
+    app.Frames(1);
+    EXPECT_EQ(RawDb(file).Int("StatNumFolds"), 5);
+    EXPECT_EQ(Prefs::GetInt("StatNumFolds"), 6) << "the game itself sees every change";
+}
+
+TEST_F(StoreFile, WhatIsNotARegularFileIsNeverOpenedNorReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"symbolic link",
+         [this](const std::string& p) {
+             Seed();
+             fs::rename(file, dir / "real.db");
+             fs::create_symlink(dir / "real.db", p);
+         }},
+    };
+    for (const char* suffix : {"", "-wal"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at settings.db" + suffix);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const std::string at = file + suffix;
+            c.make(at);
+            const auto kind = fs::symlink_status(at).type();
+            LogCapture log;
+            {
+                SqliteStore s(file, Quick());
+                EXPECT_TRUE(s.inMemoryFallback());
+                s.SetInt("TotalGold", 9);
+                s.Flush(true);
+            }
+            EXPECT_EQ(log.count("not a settings file"), 1u);
+            EXPECT_EQ(fs::symlink_status(at).type(), kind) << "left as it was";
+            if (fs::exists(dir / "real.db")) {
+                EXPECT_EQ(RawDb((dir / "real.db").string()).Int("TotalGold"), 250);
+            }
+        }
+    }
+}
+
+TEST_F(StoreFile, ALockThatStaysIsRetriedLessAndLessOftenUpToOnceASecond) {
+    Seed();
+    SqliteStoreOptions o = Quick();
+    o.busyTimeoutMs = 50;
+    o.tracePath = (dir / "trace").string();
+    SqliteStore s(file, o);
+    RawDb other(file);
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE;"), SQLITE_OK);
+    s.SetInt("TotalGold", 500);
+    // A second and a bit of frames at 1 ms each against a lock that stays.
+    const auto frames = [&s](std::chrono::milliseconds length, bool untilSaved) {
+        const auto until = std::chrono::steady_clock::now() + length;
+        while (std::chrono::steady_clock::now() < until &&
+               !(untilSaved && !s.hasUnsavedChanges())) {
+            s.EndFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    frames(std::chrono::milliseconds(1200), false);
+    EXPECT_EQ(s.saveTrouble(), SaveTrouble::InUse);
+    const std::string trace = Bytes(o.tracePath);
+    std::size_t attempts = 0;
+    for (std::size_t at = trace.find("begin "); at != std::string::npos;
+         at = trace.find("begin ", at + 1))
+        ++attempts;
+    // At once, then after 16, 32, ... 512 ms: eight, not one a frame.
+    EXPECT_LE(attempts, 9u);
+    EXPECT_GE(attempts, 5u) << "still retried";
+    ASSERT_EQ(other.Exec("COMMIT;"), SQLITE_OK);
+    frames(std::chrono::milliseconds(2000), true);
+    EXPECT_EQ(s.saveTrouble(), SaveTrouble::None);
+    EXPECT_EQ(RawDb(file).Int("TotalGold"), 500);
+}
+
 TEST(PrefsTest, WithoutAnEngineReadsGiveDefaultsAndWritesDoNothing) {
     Prefs::SetInt("X", 3);
     EXPECT_EQ(Prefs::GetInt("X", 11), 11);

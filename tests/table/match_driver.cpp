@@ -232,6 +232,7 @@ void MatchDriver::OnHandStart(const GameManager& g) {
     handStartTime_ = eng::Time::time();
     log_ += "H" + std::to_string(g.handsDealt()) + " d" + std::to_string(g.dealer) + " s" +
             std::to_string(g.SBid) + " b" + std::to_string(g.BBid) + "\n";
+    if (onHandStart) onHandStart(*this);
 }
 
 void MatchDriver::OnDealt(const GameManager& g) {

@@ -75,6 +75,8 @@ public:
 
     // Called after every frame (tests watch for their moment here).
     std::function<void(MatchDriver&)> afterFrame;
+    // Called as a hand starts, right after its snapshot is saved.
+    std::function<void(MatchDriver&)> onHandStart;
     // Called once the hole cards are dealt, and at the end of every hand.
     std::function<void(MatchDriver&)> onDealt;
     std::function<void(MatchDriver&)> onHandEnd;

@@ -174,9 +174,10 @@ TEST(CommandLineTest, NoAssetFolderIsOneLineNamingTheFoldersSearched) {
     }
 }
 
-// A start-up logs every text of the language pack: all of it reaches the log
-// file, none of it the terminal unless --verbose.
-TEST(CommandLineTest, TheLanguagePackLinesGoToTheLogFileAndOnlyVerboseShowsThem) {
+// A start-up logs what it loaded of the language pack; the line for each of
+// its texts reaches the file and the terminal only with --verbose, so a
+// start-up adds a few lines to the log, not thousands.
+TEST(CommandLineTest, TheLanguagePacksTextsAreLoggedOnlyWhenVerbose) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     const fs::path quit = dir.path / "quit.txt";
@@ -190,7 +191,12 @@ TEST(CommandLineTest, TheLanguagePackLinesGoToTheLogFileAndOnlyVerboseShowsThem)
         EXPECT_EQ(r.rc, 0) << r.output.substr(0, 2000);
         const std::string file = ReadFile(dir.path / ("data-" + tag) / "acehigh.log");
         EXPECT_NE(file.find("Number of languages = 8"), std::string::npos);
-        EXPECT_GT(Lines(file), 2000u) << "every ID and text of the pack is in the file";
+        if (verbose) {
+            EXPECT_GT(Lines(file), 2000u) << "every ID and text of the pack is in the file";
+        } else {
+            EXPECT_LT(Lines(file), 200u) << file.substr(0, 2000);
+        }
+        EXPECT_EQ(file.find("Translated string: ") != std::string::npos, verbose);
         EXPECT_EQ(r.output.find("Translated string: ") != std::string::npos, verbose)
             << r.output.substr(0, 2000);
     }
