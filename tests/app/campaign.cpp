@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -65,6 +66,14 @@ int MsUntil(const std::vector<std::string>& args, const std::vector<std::string>
     }
     KillAndReap(pid);
     return ms;
+}
+
+int KillsPerWorker(int workers, int defaultPerWorker) {
+    const char* total = std::getenv("ACEHIGH_KILLS");
+    if (total == nullptr || *total == '\0') return defaultPerWorker;
+    const long n = std::strtol(total, nullptr, 10);
+    return n > 0 ? static_cast<int>(std::clamp<long>((n + workers - 1) / workers, 1, 100000))
+                 : defaultPerWorker;
 }
 
 int UsableCores() {

@@ -26,6 +26,10 @@ bool KillAfter(const std::vector<std::string>& args, const std::vector<std::stri
 int MsUntil(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
             const std::function<bool()>& done, int limitMs = 20000);
 
+// Kills each of a campaign's workers makes: the default, or the campaign's
+// share of ACEHIGH_KILLS (scripts/reliability runs long campaigns with it).
+int KillsPerWorker(int workers, int defaultPerWorker);
+
 // The cores this process may run on (taskset and container limits count,
 // unlike std::thread::hardware_concurrency), at least 1.
 int UsableCores();

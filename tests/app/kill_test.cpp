@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWorkers = 10;
-constexpr int kKillsPerWorker = 12;
+constexpr int kDefaultKillsPerWorker = 12;
 constexpr int kShortestLifeMs = 5;
 constexpr int kLongestLifeMs = 600;
 // A first start chooses its language in its first moments; the frames hold it
@@ -192,7 +192,8 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
     });
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file + suffix);
     const int longestMatchLifeMs = std::max(kLongestLifeMs, 3 * firstCommitMs);
-    for (int run = 0; run < kKillsPerWorker; ++run) {
+    const int runs = campaign::KillsPerWorker(kWorkers, kDefaultKillsPerWorker);
+    for (int run = 0; run < runs; ++run) {
         const std::string where =
             "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
         const bool firstStart = random() % 4 == 0;

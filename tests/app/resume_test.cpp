@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWorkers = 12;
-constexpr int kKillsPerWorker = 9;
+constexpr int kDefaultKillsPerWorker = 9;
 constexpr int kShortestLifeMs = 5;
 constexpr int kLongestLifeMs = 400;
 // Played to the end here (the others for a hand each, to keep the suite fast).
@@ -115,7 +115,8 @@ Outcome Campaign(int worker, unsigned seed, const fs::path& root) {
     Forget(file, MatchSnapshot::kKey);
     const int longestLifeMs = std::max(kLongestLifeMs, 3 * firstSnapshotMs);
     std::optional<MatchSnapshot> last;
-    for (int run = 0; run < kKillsPerWorker; ++run) {
+    const int runs = campaign::KillsPerWorker(kWorkers, kDefaultKillsPerWorker);
+    for (int run = 0; run < runs; ++run) {
         const std::string where =
             "worker " + std::to_string(worker) + " run " + std::to_string(run) + ": ";
         const bool cont = last.has_value();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -264,7 +265,9 @@ TEST(StoredValues, EveryKeyTheGameReadsInEveryStoredForm) {
     fs::create_directories(dir);
     eng::Device::SetLocale("de", "DE");
     eng::LogCapture quiet;
+    int keys = 0;
     for (const KeyCase& c : Cases()) {
+        keys += std::max(1, c.family);
         for (int f = 0; f < kForms; ++f) {
             SCOPED_TRACE(std::string(c.key) + " " + kFormNames[f]);
             const std::string file =
@@ -287,6 +290,7 @@ TEST(StoredValues, EveryKeyTheGameReadsInEveryStoredForm) {
             GameManager::isDefaultGame = true;
         }
     }
+    std::printf("%d stored keys x %d forms read\n", keys, kForms);
     eng::Device::SetLocale("en", "");
     fs::remove_all(dir);
 }
