@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "table/game_manager.h"
 #include "table/player.h"
+#include "table/settlement.h"
 
 void GameManager::BetAction(int val) {
     PutIn(val, std::nullopt);
@@ -80,29 +81,19 @@ GameManager::Offer GameManager::TurnOffer(int toCall, bool bot) const {
 }
 
 std::vector<int> GameManager::PotLayers() const {
-    const auto contends = [](const Player* p) { return p->isActive() && !p->isFolding(); };
-    std::vector<int> levels;
-    for (const Player* p : players) {
-        if (contends(p) && p->totalBet > 0) levels.push_back(p->totalBet);
-    }
-    std::sort(levels.begin(), levels.end());
-    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::vector<PotShare> shares;
+    shares.reserve(players.size());
+    for (const Player* p : players)
+        shares.push_back({p->totalBet, 0, p->isActive() && !p->isFolding()});
     std::vector<int> layers;
-    int below = 0;
-    for (int level : levels) {
-        int amount = 0;
-        int eligible = 0;
-        for (const Player* p : players) {
-            amount += std::min(p->totalBet, level) - std::min(p->totalBet, below);
-            if (contends(p) && p->totalBet >= level) ++eligible;
-        }
-        below = level;
-        // Every level but the top is an all-in seat's whole stake (the others
-        // have matched each other), so each starts a pot of its own.
-        if (eligible < 2) break;
-        layers.push_back(amount);
-    }
+    for (const Pot& pot : SplitPots(shares, 0, false).pots) layers.push_back(pot.amount);
     return layers;
+}
+
+int GameManager::ShownPot() const {
+    int pot = 0;
+    for (const int layer : PotLayers()) pot += layer;
+    return pot;
 }
 
 void GameManager::ShowPotLayers() {
@@ -197,7 +188,7 @@ eng::Sequence GameManager::NextPlayerMove() {
     if (GetPot() > potBefore) ReportSound(potSound);
     co_await eng::Wait(settings_.Pace(0.25));
 
-    if (potText != nullptr) potText->SetText(std::to_string(GetPot()));
+    if (potText != nullptr) potText->SetText(std::to_string(ShownPot()));
     ShowPotLayers();
     if (potImage != nullptr) potImage->SetSprite(ChipsPicture(GetPot()));
     if (potObj != nullptr) potObj->SetActive(true);

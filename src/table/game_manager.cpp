@@ -229,7 +229,18 @@ int GameManager::GetReadyPlayers() const {
 }
 
 void GameManager::NextBot() {
-    botID = (botID + 1) % static_cast<int>(bots.size());
+    // The next identity in the cycle that no seat in play has, so a new bot
+    // at an open table never shares a name with one still seated.
+    const int count = static_cast<int>(bots.size());
+    for (int tries = 0; tries < count; ++tries) {
+        botID = (botID + 1) % count;
+        bool seated = false;
+        for (int s = 1; s < SeatCount() && !seated; ++s) {
+            seated = seat(s).isActive() && s < static_cast<int>(seatBots.size()) &&
+                     seatBots[static_cast<std::size_t>(s)] == bots[static_cast<std::size_t>(botID)];
+        }
+        if (!seated) return;
+    }
 }
 
 int GameManager::TableChips() const {

@@ -15,6 +15,7 @@
 #include "table/match_settings.h"
 #include "table/match_snapshot.h"
 #include "table/player.h"
+#include "table/settlement.h"
 #include "table/table_ports.h"
 
 class Player;
@@ -138,13 +139,15 @@ public:
     int GetMaxBet() const;
     bool CanRaise() const;
     // The pot in the amounts that different seats can win: the main pot, then
-    // one side pot per all-in level above it. Chips only one seat could win
-    // (a bet nobody matched) are left out.
+    // one side pot per all-in level above it (folded chips in it included,
+    // even where one seat is left to win it). A bet nobody matched is no pot:
+    // it goes back to its seat.
     std::vector<int> PotLayers() const;
-    // The settlement's line: the winners (equal best hands, in list order) and
-    // every other contender paid, each named with what it gets.
-    std::string Announcement(const std::vector<int>& list, const std::vector<int>& winners,
-                             const std::vector<int>& payouts) const;
+    // The pot as the table shows it: the sum of PotLayers.
+    int ShownPot() const;
+    // The settlement's line: each pot's winners with their share, the main
+    // pot first, then every bet nobody matched as given back.
+    std::string Announcement(const PotSplit& split) const;
 
     // What the seat to act is offered to add: the smallest and largest raise
     // (both toCall when nobody could answer one). A bot's smallest raise is a

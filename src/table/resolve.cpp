@@ -24,36 +24,34 @@ std::string NameList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string GameManager::Announcement(const std::vector<int>& list, const std::vector<int>& winners,
-                                      const std::vector<int>& payouts) const {
-    const auto paid = [&](int i) { return payouts[static_cast<std::size_t>(i)]; };
+std::string GameManager::Announcement(const PotSplit& split) const {
     const auto name = [&](int i) { return eng::EscapeMarkup(seat(i).GetName()); };
     std::vector<std::string> lines;
-    bool even = true;
-    for (int w : winners) even = even && paid(w) == paid(winners[0]);
-    if (winners.size() > 1 && even) {
-        std::vector<std::string> names;
-        names.reserve(winners.size());
-        for (int w : winners) names.push_back(name(w));
-        lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
-                                             std::to_string(paid(winners[0]))));
-    } else {
-        for (int w : winners) {
+    // Each pot with its own winners, the main pot first: what a line says a
+    // seat won is that pot's share, so the lines add up to the pot shown.
+    for (std::size_t k = 0; k < split.pots.size(); ++k) {
+        const Pot& pot = split.pots[k];
+        bool even = true;
+        for (const int share : pot.shares) even = even && share == pot.shares[0];
+        if (k == 0 && pot.winners.size() > 1 && even) {
+            std::vector<std::string> names;
+            names.reserve(pot.winners.size());
+            for (int w : pot.winners) names.push_back(name(w));
+            lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
+                                                 std::to_string(pot.shares[0])));
+            continue;
+        }
+        for (std::size_t w = 0; w < pot.winners.size(); ++w) {
+            const char* id = k == 0 ? "TID_LINE_WINS" : "TID_LINE_WINS_SIDE";
             lines.push_back(
-                LanguagePack::Format(T("TID_LINE_WINS"), name(w), std::to_string(paid(w))));
+                LanguagePack::Format(T(id), name(pot.winners[w]), std::to_string(pot.shares[w])));
         }
     }
-    // The other contenders paid something took a side pot, or only their own
-    // chips that nobody matched.
-    for (int i : list) {
-        if (std::find(winners.begin(), winners.end(), i) != winners.end() || paid(i) <= 0) continue;
-        int matched = 0;
-        for (int j = 0; j < SeatCount(); ++j) {
-            if (j != i) matched = std::max(matched, seat(j).totalBet);
-        }
-        const int unmatched = std::max(0, seat(i).totalBet - matched);
-        const char* id = paid(i) > unmatched ? "TID_LINE_WINS_SIDE" : "TID_LINE_RETURNED";
-        lines.push_back(LanguagePack::Format(T(id), name(i), std::to_string(paid(i))));
+    // A bet nobody matched was never in a pot: it goes back.
+    for (std::size_t i = 0; i < split.returned.size(); ++i) {
+        if (split.returned[i] <= 0) continue;
+        lines.push_back(LanguagePack::Format(T("TID_LINE_RETURNED"), name(static_cast<int>(i)),
+                                             std::to_string(split.returned[i])));
     }
     std::string text;
     for (const std::string& line : lines) text += text.empty() ? line : " \u00b7 " + line;
@@ -78,7 +76,8 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         shares[static_cast<std::size_t>(i)].totalBet = seat(i).totalBet;
         shares[static_cast<std::size_t>(i)].rank = seat(i).currRank;
     }
-    const std::vector<int> payouts = DividePot(shares, (dealer + 1) % n);
+    const PotSplit split = SplitPots(shares, (dealer + 1) % n, true);
+    const std::vector<int>& payouts = split.paid;
     Emit(&TableListener::OnPayout, *this, payouts);
     for (int i = 0; i < n; ++i) seat(i).PotToBet(payouts[static_cast<std::size_t>(i)]);
     if (potObj != nullptr) potObj->SetActive(false);
@@ -97,7 +96,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         seat(w).PlayWinAnimation();
         if (w == 0) ReportSound(winSound);
     }
-    ReportLine(Announcement(list, winners, payouts));
+    ReportLine(Announcement(split));
     co_await eng::Wait(settings_.Pace(2));
 
     for (Player* p : players) p->ReturnBet();

@@ -18,3 +18,27 @@ struct PotShare {
 // contender's totalBet join the top layer. Returns what each seat gets; the
 // sum always equals the pot.
 std::vector<int> DividePot(const std::vector<PotShare>& seats, int firstSeat);
+
+// One pot as the table shows and announces it: the main pot, then a side pot
+// for each all-in level above it.
+struct Pot {
+    int amount = 0;
+    std::vector<int> eligible;  // the contenders who can win it, in seat order
+    std::vector<int> winners;   // the best of them (after a division)
+    std::vector<int> shares;    // what each winner gets, in the order of winners
+};
+
+// The pot cut the way DividePot pays it, with what each seat's unmatched
+// chips are: a contender's chips above every other seat's bet were never
+// called and go back to it (`returned`), in no pot. Every other chip is in
+// exactly one pot, so the pots and the returned chips add up to the whole pot,
+// and each seat's pot shares plus its returned chips are DividePot's payout.
+struct PotSplit {
+    std::vector<Pot> pots;
+    std::vector<int> returned;  // per seat
+    std::vector<int> paid;      // per seat: DividePot's answer
+};
+
+// The pots of a hand in play or at its end; with divide, who wins each
+// (needs every contender's rank).
+PotSplit SplitPots(const std::vector<PotShare>& seats, int firstSeat, bool divide);

@@ -110,7 +110,7 @@ std::vector<int> Reference(const std::vector<PotShare>& seats, int firstSeat) {
     return paid;
 }
 
-TEST(DividePot, MatchesTheLayerReferenceOnRandomHands) {
+TEST(DividePot, MatchesTheLayerReferenceAndThePotsShownOnRandomHands) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 100000; ++round) {
         const int n = 2 + static_cast<int>(rng() % 8);
@@ -131,6 +131,22 @@ TEST(DividePot, MatchesTheLayerReferenceOnRandomHands) {
         for (int v : paid) total += v;
         ASSERT_EQ(total, pot) << "round " << round;
         ASSERT_EQ(paid, Reference(seats, firstSeat)) << "round " << round;
+        // The pots as shown and announced pay exactly the same, and with the
+        // chips given back they are the whole pot; only a contender gets any
+        // back, and never more than its own bet.
+        const PotSplit split = SplitPots(seats, firstSeat, true);
+        ASSERT_EQ(split.paid, paid) << "round " << round;
+        long long shown = 0;
+        for (const Pot& p : split.pots) {
+            ASSERT_GT(p.amount, 0) << "round " << round;
+            ASSERT_FALSE(p.winners.empty()) << "round " << round;
+            shown += p.amount;
+        }
+        for (std::size_t i = 0; i < seats.size(); ++i) {
+            ASSERT_LE(split.returned[i], seats[i].contender ? seats[i].totalBet : 0);
+            shown += split.returned[i];
+        }
+        ASSERT_EQ(shown, pot) << "round " << round;
     }
 }
 

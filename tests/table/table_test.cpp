@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "progress/stat_manager.h"
 #include "table/match_driver.h"
 #include "table/player.h"
+#include "table/settlement.h"
 
 namespace {
 
@@ -322,72 +324,136 @@ TEST(Table, NamesEveryActionInASentenceOfItsOwn) {
 }
 
 // The pot in the amounts different seats can win, and the settlement naming
-// every seat paid with its amount. Seats: {totalBet, state}.
+// each pot's winners with their share: on a table of pot situations every
+// pot label, line and payout adds up to the pot. Seats: {totalBet, state,
+// rank}; seat i is named "S<i>", the odd chip goes from seat 0 on.
 TEST(Table, SplitsThePotIntoSidePotsAndNamesEveryWinner) {
     struct Seat {
         int totalBet;
         State state;
+        int rank;
     };
     struct Case {
         const char* name;
         std::vector<Seat> seats;
         std::vector<int> layers;
-        std::vector<int> list, winners, payouts;
-        std::string line;  // names: seat i is "S<i>"
+        std::string line;
     };
+    const State A = State::AllIn, C = State::Call, F = State::Fold;
     const Case cases[] = {
-        {"no all-in: one pot",
-         {{100, State::Call}, {100, State::Call}, {20, State::Fold}},
-         {220},
-         {0, 1},
-         {0},
-         {220, 0, 0},
-         "S0 wins 220"},
-        {"a short all-in: main pot and side pot, each winner named",
-         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}, {20, State::Fold}},
+        {"no all-in: one pot", {{100, C, 1}, {100, C, 2}, {20, F, 0}}, {220}, "S0 wins 220"},
+        {"everybody folds to a bet: the bet goes back",
+         {{300, C, 1}, {100, F, 0}, {50, F, 0}},
+         {250},
+         "S0 wins 250 \u00b7 S0 takes back 200"},
+        {"one short all-in, the shortest wins",
+         {{50, A, 1}, {100, C, 2}, {100, C, 3}, {20, F, 0}},
          {170, 100},
-         {0, 1, 2},
-         {0},
-         {170, 100, 0, 0},
          "S0 wins 170 \u00b7 S1 wins a side pot: 100"},
-        {"two all-in levels and a bet nobody matched",
-         {{50, State::AllIn}, {100, State::AllIn}, {200, State::Call}},
+        {"a short all-in, the side pot's winner also has chips nobody matched",
+         {{50, A, 1}, {300, C, 2}, {200, C, 3}},
+         {150, 300},
+         "S0 wins 150 \u00b7 S1 wins a side pot: 300 \u00b7 S1 takes back 100"},
+        {"two all-ins at different depths and a bet nobody matched",
+         {{50, A, 2}, {100, A, 1}, {200, C, 3}},
          {150, 100},
-         {1, 0, 2},
-         {1},
-         {0, 250, 100},
-         "S1 wins 250 \u00b7 S2 takes back 100"},
+         "S1 wins 150 \u00b7 S1 wins a side pot: 100 \u00b7 S2 takes back 100"},
+        {"three all-ins at different depths",
+         {{40, A, 4}, {80, A, 3}, {120, A, 2}, {200, C, 1}},
+         {160, 120, 80},
+         "S3 wins 160 \u00b7 S3 wins a side pot: 120 \u00b7 S3 wins a side pot: 80 \u00b7 "
+         "S3 takes back 80"},
+        {"folded chips in every layer",
+         {{50, A, 1}, {150, C, 2}, {150, C, 3}, {30, F, 0}, {100, F, 0}},
+         {230, 250},
+         "S0 wins 230 \u00b7 S1 wins a side pot: 250"},
+        {"folded chips above the short stack, one seat left to win them",
+         {{100, A, 2}, {300, C, 1}, {300, F, 0}},
+         {300, 400},
+         "S1 wins 300 \u00b7 S1 wins a side pot: 400"},
+        {"the same, the short stack wins the main pot",
+         {{100, A, 1}, {300, C, 2}, {300, F, 0}},
+         {300, 400},
+         "S0 wins 300 \u00b7 S1 wins a side pot: 400"},
         {"an even split",
-         {{75, State::Call}, {75, State::Call}, {10, State::Fold}},
+         {{75, C, 3}, {75, C, 3}, {10, F, 0}},
          {160},
-         {0, 1},
-         {0, 1},
-         {80, 80, 0},
          "S0 and S1 split the pot: 80 each"},
-        {"an uneven split with a side pot",
-         {{50, State::AllIn}, {100, State::Call}, {100, State::Call}},
+        {"a split with an odd chip",
+         {{75, C, 3}, {75, C, 3}, {11, F, 0}},
+         {161},
+         "S0 wins 81 \u00b7 S1 wins 80"},
+        {"a split main pot, the side pot to one",
+         {{50, A, 1}, {100, C, 1}, {100, C, 2}},
          {150, 100},
-         {0, 1, 2},
-         {0, 1},
-         {75, 175, 0},
-         "S0 wins 75 \u00b7 S1 wins 175"},
+         "S0 and S1 split the pot: 75 each \u00b7 S1 wins a side pot: 100"},
+        {"a split side pot",
+         {{50, A, 1}, {100, C, 2}, {100, C, 2}, {25, F, 0}},
+         {175, 100},
+         "S0 wins 175 \u00b7 S1 wins a side pot: 50 \u00b7 S2 wins a side pot: 50"},
     };
-    MatchDriver d(Custom(4));
+    MatchDriver d(Custom(5));
     ASSERT_TRUE(d.app().RunUntil([&] { return d.gm().awaitedSeat() == 0; }, 100));
     for (const Case& c : cases) {
-        for (int i = 0; i < 4; ++i) {
+        std::vector<PotShare> shares;
+        int pot = 0;
+        for (int i = 0; i < 5; ++i) {
             Player& p = d.seat(i);
             const bool used = i < static_cast<int>(c.seats.size());
-            p.totalBet = used ? c.seats[static_cast<std::size_t>(i)].totalBet : 0;
+            const Seat s = used ? c.seats[static_cast<std::size_t>(i)] : Seat{0, F, 0};
+            p.totalBet = s.totalBet;
             p.currBet = 0;
-            p.state = used ? c.seats[static_cast<std::size_t>(i)].state : State::Fold;
+            p.state = s.state;
             p.name = "S" + std::to_string(i);
+            shares.push_back({s.totalBet, s.rank, s.state != F});
+            pot += s.totalBet;
         }
         EXPECT_EQ(d.gm().PotLayers(), c.layers) << c.name;
-        std::vector<int> payouts = c.payouts;
-        payouts.resize(4, 0);
-        EXPECT_EQ(d.gm().Announcement(c.list, c.winners, payouts), c.line) << c.name;
+        const PotSplit split = SplitPots(shares, 0, true);
+        EXPECT_EQ(d.gm().Announcement(split), c.line) << c.name;
+        // Everything adds up: the labels and the returned chips to the pot,
+        // each pot's shares to its label, the payouts to the division's.
+        int labelled = 0, returned = 0;
+        for (const Pot& p : split.pots) {
+            labelled += p.amount;
+            int shared = 0;
+            for (const int share : p.shares) shared += share;
+            EXPECT_EQ(shared, p.amount) << c.name;
+        }
+        for (const int r : split.returned) returned += r;
+        EXPECT_EQ(labelled + returned, pot) << c.name;
+        EXPECT_EQ(d.gm().ShownPot(), labelled) << c.name;
+        EXPECT_EQ(split.paid, DividePot(shares, 0)) << c.name;
     }
+}
+
+// At an open table a busted bot's replacement never takes the name of a bot
+// still seated, so every line names one seat.
+TEST(Table, ARefilledSeatNeverSharesANameWithASeatedBot) {
+    MatchConfig config = Custom(9);
+    config.openTable = true;
+    MatchDriver d(config);
+    int checked = 0;
+    d.onHandStart = [&](MatchDriver& m) {
+        std::set<std::string> names;
+        for (int i = 0; i < GameManager::kSeatCount; ++i) {
+            if (!m.seat(i).isActive()) continue;
+            EXPECT_TRUE(names.insert(m.seat(i).GetName()).second)
+                << m.seat(i).GetName() << " twice at hand " << m.gm().handsDealt();
+        }
+        ++checked;
+    };
+    // Seat 1 stays while the others bust two at a time: the refills run
+    // round the names again and again past the one still seated.
+    d.onHandEnd = [&](MatchDriver& m) {
+        const int hand = m.gm().handsDealt();
+        for (const int s : {2 + hand % 7, 2 + (hand + 3) % 7}) {
+            if (m.seat(s).isActive()) Bust(m, s);
+        }
+    };
+    d.Play(60);
+    EXPECT_GE(checked, 60);
+    EXPECT_TRUE(d.failures().empty()) << Failures(d);
 }
 
 TEST(Table, FastGameHalvesTheTableWaitsOnlyWhenChosen) {
