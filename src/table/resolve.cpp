@@ -26,6 +26,13 @@ std::string NameList(const std::vector<std::string>& names) {
 
 std::string GameManager::Announcement(const PotSplit& split) const {
     const auto name = [&](int i) { return eng::EscapeMarkup(seat(i).GetName()); };
+    // A pot that more than one seat could win went to a showdown: its line
+    // says the hand that won it.
+    const auto withHand = [&](const Pot& pot, const std::string& line) {
+        if (pot.eligible.size() < 2 || pot.winners.empty()) return line;
+        return LanguagePack::Format(T("TID_LINE_WITH_HAND"), line,
+                                    HandRank::GetRankString(seat(pot.winners[0]).currRank));
+    };
     std::vector<std::string> lines;
     // Each pot with its own winners, the main pot first: what a line says a
     // seat won is that pot's share, so the lines add up to the pot shown.
@@ -37,14 +44,14 @@ std::string GameManager::Announcement(const PotSplit& split) const {
             std::vector<std::string> names;
             names.reserve(pot.winners.size());
             for (int w : pot.winners) names.push_back(name(w));
-            lines.push_back(LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
-                                                 std::to_string(pot.shares[0])));
+            lines.push_back(withHand(pot, LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
+                                                               std::to_string(pot.shares[0]))));
             continue;
         }
         for (std::size_t w = 0; w < pot.winners.size(); ++w) {
             const char* id = k == 0 ? "TID_LINE_WINS" : "TID_LINE_WINS_SIDE";
-            lines.push_back(
-                LanguagePack::Format(T(id), name(pot.winners[w]), std::to_string(pot.shares[w])));
+            lines.push_back(withHand(pot, LanguagePack::Format(T(id), name(pot.winners[w]),
+                                                               std::to_string(pot.shares[w]))));
         }
     }
     // A bet nobody matched was never in a pot: it goes back.

@@ -31,6 +31,7 @@ inline void InstallTableTexts() {
         {"TID_LINE_SPLIT", "{0} split the pot: {1} each"},
         {"TID_LINE_WINS_SIDE", "{0} wins a side pot: {1}"},
         {"TID_LINE_RETURNED", "{0} takes back {1}"},
+        {"TID_LINE_WITH_HAND", "{0} ({1})"},
         {"TID_LIST_AND", "{0} and {1}"},
         {"TID_MAINPOT", "Main pot: {1}"},
         {"TID_SIDEPOT", "Side pot {0}: {1}"}};
