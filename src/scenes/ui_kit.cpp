@@ -253,6 +253,16 @@ Popup* BuildPopup(eng::Node& parent) {
     TextButton(
         *box, "No", "TID_NO", ButtonStyle::Red, {280, kButtonHeight}, [p] { p->No(); }, false);
     At(box->child("No"), 170, 120);
+    for (auto [name, text, picture] : {std::tuple{"Yes", &p->yesText, &p->yesPicture},
+                                       std::tuple{"No", &p->noText, &p->noPicture}}) {
+        eng::Node* button = box->child(name);
+        *picture = button->GetComponent<eng::Image>();
+        *text = button->child("Label")->GetComponent<SetLabelText>();
+    }
+    p->yesLooks = {eng::Resources::Load(ButtonPicture(ButtonStyle::Green)),
+                   eng::Resources::Load(ButtonPicture(ButtonStyle::Red))};
+    p->noLooks = {eng::Resources::Load(ButtonPicture(ButtonStyle::Red)),
+                  eng::Resources::Load(ButtonPicture(ButtonStyle::Gray))};
     n->SetActive(false);
     return p;
 }

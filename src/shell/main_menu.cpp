@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <utility>
+
 #include "lang/language_pack.h"
 #include "platform/engine.h"
 #include "progress/avatar.h"
@@ -26,6 +28,20 @@ void Main::Continue() {
 }
 
 void Main::Play() {
-    GameManager::isDefaultGame = true;
-    Loading::LoadGameplay();
+    const auto play = [] {
+        GameManager::isDefaultGame = true;
+        Loading::LoadGameplay();
+    };
+    // A saved match is never thrown away without a word: continue it, or
+    // start the new one in its place.
+    if (popup != nullptr && MatchSnapshot::Load().has_value()) {
+        PopupChoices choices = PopupChoices::Destructive();
+        choices.yes = "TID_NEWMATCH";
+        choices.no = "TID_CONTINUE";
+        choices.onNo = [this] { Continue(); };
+        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_NEWMATCH", "default"), play,
+                         std::move(choices));
+        return;
+    }
+    play();
 }

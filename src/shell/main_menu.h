@@ -14,7 +14,8 @@ public:
 
     // Asks TID_SURE_EXIT; yes ends the application.
     void QuitGame();
-    // A match with the default settings (and the tutorial while it is on).
+    // A match with the default settings (and the tutorial while it is on);
+    // with a match saved, asks first whether to continue that one instead.
     void Play();
     // The match that was left behind, from the start of its last hand.
     void Continue();

@@ -54,18 +54,24 @@ void Pause::ToggleWinCheer() {
 
 void Pause::ToMenu() {
     if (popup != nullptr)
-        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"), [] {
-            // Leaving the table ends the match: nothing is left to continue.
-            MatchSnapshot::Remove();
-            Loading::LoadMenu();
-        });
+        popup->OpenPopup(
+            LanguagePack::GetTranslatedString("TID_SURE_TOMENU", "default"),
+            [] {
+                // Leaving the table ends the match: nothing is left to continue.
+                MatchSnapshot::Remove();
+                Loading::LoadMenu();
+            },
+            PopupChoices::Destructive());
 }
 
 void Pause::Restart() {
     if (popup != nullptr) {
-        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_RESTART", "default"), [] {
-            MatchSnapshot::Remove();
-            Loading::LoadGameplay();
-        });
+        popup->OpenPopup(
+            LanguagePack::GetTranslatedString("TID_SURE_RESTART", "default"),
+            [] {
+                MatchSnapshot::Remove();
+                Loading::LoadGameplay();
+            },
+            PopupChoices::Destructive());
     }
 }

@@ -74,10 +74,13 @@ void Settings::NextTrack() {
 
 void Settings::ResetProgress() {
     if (popup != nullptr) {
-        popup->OpenPopup(LanguagePack::GetTranslatedString("TID_SURE_RESET", "default"), [] {
-            ClearProgress();
-            Loading::LoadMenu();
-        });
+        popup->OpenPopup(
+            LanguagePack::GetTranslatedString("TID_SURE_RESET", "default"),
+            [] {
+                ClearProgress();
+                Loading::LoadMenu();
+            },
+            PopupChoices::Destructive());
     }
 }
 

@@ -484,12 +484,8 @@ TEST(SetUpMatchTest, TheTablePlaysWithTheValuesChosenOnTheSetUpScreen) {
     EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
 }
 
-// A match to continue: Continue shows above Play only while the stored
-// snapshot can be read, and takes its settings to the table.
-TEST_F(MenuTest, ContinueShowsForAStoredMatchAndTakesItToTheTable) {
-    ASSERT_TRUE(OpenMenu());
-    EXPECT_FALSE(Shown(*app, "Main/Continue")) << "nothing to continue";
-
+// A stored heads-up match (id 7, big blind 400) for Continue to pick up.
+void SaveTwoSeatMatch() {
     MatchSnapshot s;
     s.matchId = 7;
     s.defaultGame = false;
@@ -500,6 +496,15 @@ TEST_F(MenuTest, ContinueShowsForAStoredMatchAndTakesItToTheTable) {
         s.seats.push_back({i < 2, i < 2 ? "Seat" : "", 0, i < 2 ? 5000 : 0, i == 0 ? -1 : i});
     s.bots = {1, 2};
     s.Save();
+}
+
+// A match to continue: Continue shows above Play only while the stored
+// snapshot can be read, and takes its settings to the table.
+TEST_F(MenuTest, ContinueShowsForAStoredMatchAndTakesItToTheTable) {
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_FALSE(Shown(*app, "Main/Continue")) << "nothing to continue";
+
+    SaveTwoSeatMatch();
     eng::Prefs::SetInt("NumPlayers", 6);  // the set-up screen was used since
     ASSERT_TRUE(OpenMenu());
     ASSERT_TRUE(Shown(*app, "Main/Continue"));
@@ -521,6 +526,40 @@ TEST_F(MenuTest, ContinueShowsForAStoredMatchAndTakesItToTheTable) {
     EXPECT_FALSE(Shown(*app, "Main/Continue"));
     EXPECT_EQ(log.count("Dropping the stored match"), 1u);
     EXPECT_FALSE(eng::Prefs::HasKey(MatchSnapshot::kKey));
+}
+
+// With a match saved, Play asks before throwing it away: its no continues
+// the saved match, its yes (in the warning colour) starts a new one.
+TEST_F(MenuTest, PlayAsksBeforeAStoredMatchIsThrownAway) {
+    SaveTwoSeatMatch();
+    for (const bool startNew : {false, true}) {
+        SCOPED_TRACE(startNew ? "new match" : "continue");
+        ASSERT_TRUE(OpenMenu());
+        ASSERT_TRUE(Press("Main/Play"));
+        ASSERT_EQ(Current(), "Popup");
+        EXPECT_EQ(TextOf(*app, "Popup/Frame/Question"), T("TID_SURE_NEWMATCH"));
+        EXPECT_EQ(TextOf(*app, "Popup/Frame/Yes/Label"), T("TID_NEWMATCH"));
+        EXPECT_EQ(TextOf(*app, "Popup/Frame/No/Label"), T("TID_CONTINUE"));
+        const auto* yes = app->Find("Popup/Frame/Yes")->GetComponent<eng::Image>();
+        ASSERT_TRUE(yes->sprite);
+        EXPECT_EQ(yes->sprite->path, "UI/button_red") << "the choice that loses the match warns";
+        ASSERT_TRUE(app->Tap(startNew ? "Popup/Frame/Yes" : "Popup/Frame/No"));
+        ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
+        EXPECT_EQ(GameManager::resumeFrom.has_value(), !startNew);
+        EXPECT_EQ(GameManager::isDefaultGame, startNew);
+        GameManager::resumeFrom.reset();
+    }
+    // Without a saved match Play goes straight to the table, and an ordinary
+    // question has its usual buttons again.
+    eng::Prefs::DeleteKey(MatchSnapshot::kKey);
+    ASSERT_TRUE(OpenMenu());
+    ASSERT_TRUE(app->Tap("Main/Play"));
+    ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
+    ASSERT_TRUE(OpenMenu());
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(TextOf(*app, "Popup/Frame/Yes/Label"), T("TID_YES"));
+    EXPECT_EQ(app->Find("Popup/Frame/Yes")->GetComponent<eng::Image>()->sprite->path,
+              "UI/button_green");
 }
 
 // The history lists the hands newest first; a hand opens in the replay,
