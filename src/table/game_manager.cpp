@@ -161,6 +161,7 @@ MatchSnapshot GameManager::Snapshot() const {
     s.statAllIns = resultBaseline.allIns;
     s.winStreak = playerWonRound;
     s.knockOuts = playersLose;
+    s.deal = dealOrder_;
     return s;
 }
 
@@ -183,6 +184,8 @@ void GameManager::Restore(const MatchSnapshot& s) {
     resultBaseline = {s.statShowdownsPlayed, s.statShowdownsWon, s.statFolds, s.statAllIns};
     playerWonRound = s.winStreak;
     playersLose = s.knockOuts;
+    restoredDeal_ = !s.deal.empty();
+    if (restoredDeal_) dealOrder_ = s.deal;
 }
 
 void GameManager::ShowCardsOf(int i) {
@@ -246,8 +249,11 @@ int GameManager::CheckGameOver() const {
     return 2;
 }
 
+// The first card of the hand's order still in the deck and not kept for the
+// script: as random as a draw at a random position, and fixed from the hand's
+// start, so a continued hand deals the same cards.
 std::optional<Card> GameManager::DrawCard() {
-    return Deck.Draw(eng::Random::Range(0, Deck.drawable()));
+    return Deck.DrawFirst(dealOrder_);
 }
 
 std::optional<Card> GameManager::ScriptedCard(CardSpec spec) {
@@ -324,6 +330,15 @@ eng::Sequence GameManager::DealCards() {
     ReportSound(shuffleSound);
     state = State::Blind;
     tutorialstate = 0;
+    // The hand's cards are decided here, before the snapshot that keeps
+    // them: a continued hand has its own order back.
+    if (!std::exchange(restoredDeal_, false)) {
+        dealOrder_.clear();
+        for (int id = 0; id < 52; ++id) {
+            const int at = eng::Random::Range(0, id + 1);
+            dealOrder_.insert(dealOrder_.begin() + at, id);
+        }
+    }
     // The match as it stands before the blinds, to continue it from here.
     if (!Scripted()) Snapshot().Save();
     ++handsDealt_;

@@ -237,6 +237,10 @@ private:
     MatchSettings settings_;
     int humanAvatar_ = -1;
     ScriptedDeal deal_;
+    // The order in which this hand takes its cards from the deck, drawn at
+    // its start and kept in its snapshot; restoredDeal_ when it came from one.
+    std::vector<int> dealOrder_;
+    bool restoredDeal_ = false;
     std::vector<TableListener*> listeners_;
     int emitting_ = 0;
 };

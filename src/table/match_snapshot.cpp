@@ -1,6 +1,7 @@
 #include "table/match_snapshot.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "platform/log.h"
 #include "platform/store.h"
@@ -13,6 +14,7 @@ constexpr const char* kMagic = "AceHighMatch";
 constexpr int kBotNames = 20;
 constexpr int kAvatars = 64;
 constexpr std::size_t kLongestName = 256;
+constexpr int kDeckSize = 52;
 
 }  // namespace
 
@@ -24,7 +26,7 @@ int MatchSnapshot::TableChips() const {
 
 std::string MatchSnapshot::Encode() const {
     RecordWriter w;
-    w.Str(kMagic).Int(kVersion).Int(matchId);
+    w.Str(kMagic).Int(deal.empty() ? kVersionWithoutDeal : kVersion).Int(matchId);
     w.Int(defaultGame)
         .Int(numPlayers)
         .Int(startingChips)
@@ -47,6 +49,7 @@ std::string MatchSnapshot::Encode() const {
         .Int(statAllIns)
         .Int(winStreak)
         .Int(knockOuts);
+    for (const int id : deal) w.Int(id);
     return w.text();
 }
 
@@ -58,7 +61,8 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     RecordReader r(text);
     if (r.Str(32) != kMagic) return fail("not a match snapshot");
     const long long version = r.Int(0, LLONG_MAX);
-    if (r.failed() || version != kVersion) return fail("its version is not ours");
+    if (r.failed() || (version != kVersion && version != kVersionWithoutDeal))
+        return fail("its version is not ours");
     constexpr int kMax = GameManager::kMaxStartingChips;
     constexpr int kIntMax = 2147483647;
     MatchSnapshot s;
@@ -101,6 +105,15 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     s.statAllIns = static_cast<int>(r.Int(0, kIntMax));
     s.winStreak = static_cast<int>(r.Int(0, kIntMax));
     s.knockOuts = static_cast<int>(r.Int(0, kIntMax));
+    if (version == kVersion) {
+        std::uint64_t seen = 0;
+        for (int k = 0; k < kDeckSize && !r.failed(); ++k) {
+            const int id = static_cast<int>(r.Int(0, kDeckSize - 1));
+            if (((seen >> id) & 1) != 0) r.Fail();  // a card twice
+            seen |= std::uint64_t{1} << id;
+            s.deal.push_back(id);
+        }
+    }
     if (!r.Finished()) return fail("a value is missing or out of range");
 
     // The table it describes must be one a match can be in at a hand's start.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -132,7 +134,15 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
     const std::string good = SampleSnapshot().Encode();
     ASSERT_TRUE(MatchSnapshot::Decode(good).has_value());
     std::string wrongVersion = good;
-    wrongVersion.replace(wrongVersion.find(" 1 "), 3, " 2 ");
+    wrongVersion.replace(0, 15, "AceHighMatch 3 ");
+    MatchSnapshot withDeal = SampleSnapshot();
+    for (int id = 51; id >= 0; --id) withDeal.deal.push_back(id);
+    const std::string dealt = withDeal.Encode();
+    ASSERT_TRUE(MatchSnapshot::Decode(dealt).has_value());
+    std::string cardTwice = dealt;  // the deck's last card (0) replaced by the first (51)
+    cardTwice.replace(cardTwice.size() - 2, 2, " 51");
+    std::string oldWithDeal = dealt;  // the older version has no deal after its record
+    oldWithDeal.replace(0, 15, "AceHighMatch 1 ");
     std::string busted = good;  // the human without chips: the match was over
     busted.replace(busted.find("4100"), 4, "0000");
     const std::string cases[] = {
@@ -143,6 +153,10 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
         busted,
         good.substr(0, good.size() / 2),
         good + " 7",
+        cardTwice,
+        dealt.substr(0, dealt.size() - 3),  // 51 cards
+        dealt + " 7",
+        oldWithDeal,
         std::string("AceHighMatch 1 42 0 12 3000 100") +
             good.substr(good.find(" 15 ")),  // twelve players
     };
@@ -225,6 +239,71 @@ TEST(MatchSnapshotTest, EveryHandStartsWithASnapshotOfTheTableBeforeTheBlinds) {
     };
     driver.Play(10);
     EXPECT_EQ(hands, 10);
+}
+
+// The cards a hand shows: each seat's hole cards, then the board as far as it went.
+struct HandCards {
+    std::vector<std::array<int, 2>> hole;
+    std::vector<int> board;
+};
+
+HandCards CardsOf(const HandRecord& h) {
+    HandCards c;
+    for (const HandRecord::Seat& s : h.seats) c.hole.push_back(s.cards);
+    c.board = h.board;
+    return c;
+}
+
+// A hand continued from its snapshot (as after a kill mid-hand) is dealt
+// the same hole cards and board, whatever the random source does since:
+// killing the game cannot re-roll a bad hand.
+TEST(MatchSnapshotTest, AContinuedHandIsDealtItsOwnCardsAgain) {
+    MatchConfig config;
+    config.seed = 11;
+    config.policy = Policy::Call;
+    std::optional<MatchSnapshot> taken;
+    HandCards first;
+    {
+        MatchDriver driver(config);
+        std::optional<MatchSnapshot> atDeal;
+        // The first hand that reaches the river, so the whole board is compared.
+        driver.onHandEnd = [&](MatchDriver& d) {
+            if (!taken && d.gm().handRecord().board.size() == 5) {
+                taken = atDeal;
+                first = CardsOf(d.gm().handRecord());
+            }
+        };
+        driver.onDealt = [&](MatchDriver&) { atDeal = MatchSnapshot::Load(); };
+        for (int i = 0; i < 30 && !taken && !driver.over(); ++i) driver.Play(1);
+    }
+    ASSERT_TRUE(taken.has_value()) << "no hand reached the river";
+    ASSERT_EQ(taken->deal.size(), 52u);
+    const std::optional<MatchSnapshot> stored = MatchSnapshot::Decode(taken->Encode());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->deal, taken->deal);
+
+    config.seed = 12345;  // another random source: only the snapshot decides the cards
+    config.resume = *stored;
+    std::optional<HandCards> second;
+    {
+        MatchDriver again(config);
+        again.onHandEnd = [&](MatchDriver& d) {
+            if (!second) second = CardsOf(d.gm().handRecord());
+        };
+        again.Play(1);
+        EXPECT_TRUE(again.failures().empty()) << again.failures().front();
+    }
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->hole, first.hole);
+    ASSERT_LE(second->board.size(), first.board.size());
+    EXPECT_TRUE(std::equal(second->board.begin(), second->board.end(), first.board.begin()))
+        << "the board comes from the same cards";
+
+    // A snapshot without a deal (from before the deal was kept) still continues, dealt afresh.
+    config.resume->deal.clear();
+    MatchDriver old(config);
+    EXPECT_EQ(old.Play(1), 1);
+    EXPECT_TRUE(old.failures().empty()) << old.failures().front();
 }
 
 }  // namespace
