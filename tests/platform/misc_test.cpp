@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/device.h"
 #include "platform/log.h"
@@ -62,6 +65,21 @@ TEST(DeviceTest, LocaleNamesGiveLanguageAndCountry) {
         EXPECT_EQ(Device::systemLanguage(), c.language) << c.locale;
         EXPECT_EQ(Device::country(), c.country) << c.locale;
     }
+}
+
+// A relative data folder becomes absolute: the reminder's service and the
+// log get paths that mean the same folder from anywhere.
+TEST(DeviceTest, TheDataFolderIsAlwaysAbsolute) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("acehigh-datadir-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    const std::string dir = Paths::DataDir("rel/data/");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(dir, (std::filesystem::canonical(scratch) / "rel" / "data").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(RandomTest, RangesStayInBoundsAndASeedReplays) {
