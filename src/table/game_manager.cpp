@@ -13,6 +13,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "table/player.h"
+#include "table/record_text.h"
 
 namespace {
 
@@ -301,8 +302,9 @@ eng::Sequence GameManager::StartUp() {
         Restore(*resume);
     } else {
         const int inPlay = std::min(settings_.numPlayers, n);
-        seat(0).Init(true, settings_.startingChips, art != nullptr ? art->PlayerName() : "",
-                     AvatarPicture(humanAvatar_), static_cast<float>(settings_.timeLimit), true);
+        seat(0).Init(true, settings_.startingChips,
+                     art != nullptr ? FitName(art->PlayerName()) : "", AvatarPicture(humanAvatar_),
+                     static_cast<float>(settings_.timeLimit), true);
         for (int s = 1; s < n; ++s) {
             NextBot();
             SeatBot(s, s < inPlay, settings_.startingChips);
@@ -341,7 +343,7 @@ eng::Sequence GameManager::DealCards() {
     }
     // The match as it stands before the blinds, to continue it from here.
     if (!Scripted()) Snapshot().Save();
-    ++handsDealt_;
+    handsDealt_ = CountOneMore(handsDealt_);
 
     const int n = SeatCount();
     int inPlay = 0;

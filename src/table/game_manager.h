@@ -18,6 +18,12 @@
 
 class Player;
 
+// A count one higher, staying at the largest int: a counter continued from a
+// stored value at its limit must not wrap.
+constexpr int CountOneMore(int count) {
+    return count < 2147483647 ? count + 1 : count;
+}
+
 // The table controller: seats the human and the bots, moves the button,
 // posts the blinds, deals, turns the streets, runs the betting rounds and
 // settles the pot, as one chain of timed sequences (start-up, then per hand

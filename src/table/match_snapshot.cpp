@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kMagic = "AceHighMatch";
 constexpr int kBotNames = 20;
 constexpr int kAvatars = 64;
-constexpr std::size_t kLongestName = 256;
 constexpr int kDeckSize = 52;
 
 }  // namespace
@@ -36,7 +35,7 @@ std::string MatchSnapshot::Encode() const {
         .Int(aiAggro);
     w.Int(openTable).Int(potLimit).Int(difficultyLevel).Int(blindsLevel);
     w.Int(static_cast<long long>(seats.size()));
-    for (const Seat& s : seats) w.Int(s.inPlay).Str(s.name).Int(s.avatar).Int(s.chips).Int(s.bot);
+    for (const Seat& s : seats) w.Int(s.inPlay).Name(s.name).Int(s.avatar).Int(s.chips).Int(s.bot);
     w.Int(dealer).Int(smallBlindSeat).Int(bigBlindSeat);
     w.Int(static_cast<long long>(bots.size()));
     for (int b : bots) w.Int(b);
@@ -83,7 +82,7 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     for (std::size_t i = 0; i < seatCount && !r.failed(); ++i) {
         Seat seat;
         seat.inPlay = r.Int(0, 1) == 1;
-        seat.name = r.Str(kLongestName);
+        seat.name = r.Name();
         seat.avatar = static_cast<int>(r.Int(0, kAvatars - 1));
         seat.chips = static_cast<int>(r.Int(0, GameManager::kMaxTableChips));
         seat.bot = static_cast<int>(r.Int(-1, kBotNames - 1));
@@ -97,14 +96,14 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     for (std::size_t i = 0; i < botCount && !r.failed(); ++i)
         s.bots.push_back(static_cast<int>(r.Int(0, kBotNames - 1)));
     s.botID = static_cast<int>(r.Int(0, static_cast<long long>(botCount) - 1));
-    s.handsDealt = static_cast<int>(r.Int(0, kIntMax));
-    s.matchTime = static_cast<float>(r.Int(0, kIntMax)) / 1000.f;
-    s.statShowdownsPlayed = static_cast<int>(r.Int(0, kIntMax));
-    s.statShowdownsWon = static_cast<int>(r.Int(0, kIntMax));
-    s.statFolds = static_cast<int>(r.Int(0, kIntMax));
-    s.statAllIns = static_cast<int>(r.Int(0, kIntMax));
-    s.winStreak = static_cast<int>(r.Int(0, kIntMax));
-    s.knockOuts = static_cast<int>(r.Int(0, kIntMax));
+    s.handsDealt = static_cast<int>(r.Count(kIntMax));
+    s.matchTime = static_cast<float>(r.Count(kIntMax)) / 1000.f;
+    s.statShowdownsPlayed = static_cast<int>(r.Count(kIntMax));
+    s.statShowdownsWon = static_cast<int>(r.Count(kIntMax));
+    s.statFolds = static_cast<int>(r.Count(kIntMax));
+    s.statAllIns = static_cast<int>(r.Count(kIntMax));
+    s.winStreak = static_cast<int>(r.Count(kIntMax));
+    s.knockOuts = static_cast<int>(r.Count(kIntMax));
     if (version == kVersion) {
         std::uint64_t seen = 0;
         for (int k = 0; k < kDeckSize && !r.failed(); ++k) {

@@ -306,4 +306,69 @@ TEST(MatchSnapshotTest, AContinuedHandIsDealtItsOwnCardsAgain) {
     EXPECT_TRUE(old.failures().empty()) << old.failures().front();
 }
 
+// A name over the limit is cut on a character boundary wherever it meets a
+// record: writing, reading and decoding one written before the limit. The
+// record stays readable, so Continue and the history keep it.
+TEST(MatchSnapshotTest, NamesOverTheLimitAreCutOnACharacterBoundaryNotRefused) {
+    std::string longName;
+    for (int i = 0; i < 100; ++i) longName += "\u20ac";  // 300 bytes, 3 a character
+    const std::string cut = longName.substr(0, 255);     // 85 characters: 256 would split one
+
+    MatchSnapshot s = SampleSnapshot();
+    s.seats[0].name = longName;
+    const std::optional<MatchSnapshot> back = MatchSnapshot::Decode(s.Encode());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->seats[0].name, cut);
+    // Written whole by an older version: read and cut.
+    std::string old = s.Encode();
+    old.replace(old.find(cut), cut.size(), longName);
+    const std::optional<MatchSnapshot> oldBack = MatchSnapshot::Decode(old);
+    ASSERT_TRUE(oldBack.has_value());
+    EXPECT_EQ(oldBack->seats[0].name, cut);
+
+    HandRecord h = SampleHand(1000);
+    h.seats[0].name = longName;
+    std::string record = h.Encode();
+    ASSERT_EQ(record.find(longName), std::string::npos);
+    const std::optional<HandRecord> hand = HandRecord::Decode(record);
+    ASSERT_TRUE(hand.has_value());
+    EXPECT_EQ(hand->seats[0].name, cut);
+    record.replace(record.find(cut), cut.size(), longName);
+    const std::optional<HandRecord> oldHand = HandRecord::Decode(record);
+    ASSERT_TRUE(oldHand.has_value());
+    EXPECT_EQ(oldHand->seats[0].name, cut);
+}
+
+// Counters at the top of their range (or above it, written by hand) read as
+// the largest int; a match continued from there keeps counting without
+// wrapping and its next snapshot reads back.
+TEST(MatchSnapshotTest, CountersAtTheirLimitAreClampedAndNeverWrap) {
+    MatchSnapshot s = SampleSnapshot();
+    s.handsDealt = 2147483647;
+    s.winStreak = 2147483647;
+    s.knockOuts = 2147483647;
+    std::string text = s.Encode();
+    const std::string max = " 2147483647 ";
+    text.replace(text.find(max), max.size(), " 99999999999 ");  // hands dealt, beyond an int
+    const std::optional<MatchSnapshot> back = MatchSnapshot::Decode(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->handsDealt, 2147483647);
+
+    MatchConfig config;
+    config.seed = 3;
+    config.policy = Policy::Raise;
+    config.resume = *back;
+    MatchDriver driver(config);
+    driver.Play(3);
+    EXPECT_EQ(driver.gm().handsDealt(), 2147483647);
+    EXPECT_GE(driver.gm().playerWonRound, 0);
+    EXPECT_GE(driver.gm().playersLose, 0);
+    if (!driver.over()) {
+        const std::optional<MatchSnapshot> next = MatchSnapshot::Load();
+        ASSERT_TRUE(next.has_value()) << "the next hand's snapshot reads back";
+        EXPECT_EQ(next->handsDealt, 2147483647);
+    }
+    EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+}
+
 }  // namespace
