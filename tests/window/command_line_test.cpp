@@ -46,6 +46,8 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
     std::ofstream(script) << "0.5 tap 10 10\nsoon quit\n";
     const fs::path nanScript = dir.path / "nan.txt";
     std::ofstream(nanScript) << "nan quit\n";
+    const fs::path farScript = dir.path / "far.txt";  // never reached, even with --fast
+    std::ofstream(farScript) << "1e300 quit\n";
     // Screenshot paths the game must not replace; the link's target stays as it is.
     const fs::path fifo = dir.path / "fifo.png";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -80,6 +82,10 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
         {{"--script", (dir.path / "none.txt").string()}, "none.txt: no such file"},
         {{"--size", "99999999999x720"}, "--size needs WIDTHxHEIGHT"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--scene", "--data-dir", "x"}, "--scene needs a value before --data-dir"},
+        {{"--script", farScript.string()},
+         "--script " + farScript.string() + ": line 1: a time is at most 3600000 seconds"},
         {{"--screenshot", fifo.string()},
          "--screenshot " + fifo.string() + ": is a FIFO, not a regular file"},
         {{"--screenshot", link.string()},
