@@ -104,6 +104,13 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
         bets += s.endChips;
     }
     if (bets != 0) return fail("its chips do not add up");
+    // Played again through the table's rules, its actions must pay what it
+    // says was paid: a replay must never show another result.
+    const HandReplay::State end = HandReplay(h).At(static_cast<int>(h.events.size()));
+    for (std::size_t i = 0; i < h.seats.size(); ++i) {
+        if (end.seats[i].won != h.payouts[i] || end.seats[i].chips != h.seats[i].endChips)
+            return fail("its actions do not give its payouts");
+    }
     return h;
 }
 

@@ -530,8 +530,8 @@ TEST_F(MenuTest, ReplayCaptionsShowANameWithPlaceholdersAsTyped) {
     h.seatCount = 9;
     h.dealer = 1;
     h.bigBlind = 100;
-    h.seats = {{0, "{1}{0}", 1000, 1100, {12, 25}, 2, HandRecord::kNoClass},
-               {1, "Bob {1}", 3000, 2900, {0, 14}, -1, HandRecord::kNoClass}};
+    h.seats = {{0, "{1}{0}", 1000, 1050, {12, 25}, 2, HandRecord::kNoClass},
+               {1, "Bob {1}", 3000, 2950, {0, 14}, -1, HandRecord::kNoClass}};
     h.events = {{1, 0, 50, false}, {0, 0, 100, false}, {1, 0, 0, true}};
     h.payouts = {150, 0};
     HandHistory::Append(h);

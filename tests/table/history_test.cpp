@@ -72,6 +72,21 @@ TEST(HandHistoryTest, KeepsTheLastFiftyHandsNewestFirstAcrossARestart) {
         eng::LogCapture log;
         EXPECT_EQ(HandHistory::Load().size(), 49u);
         EXPECT_EQ(log.count("Hand history: leaving out"), 1u);
+
+        // So is one that reads well but whose actions pay someone else: Jack
+        // folds, yet the record has him take the pot (its chips still add up).
+        HandRecord wrong = SampleHand(1000 + 58);
+        wrong.number = 58;
+        wrong.seats[0].endChips = wrong.seats[0].startChips - 200;
+        wrong.seats[1].endChips = 5200;
+        wrong.payouts = {0, 400};
+        eng::Prefs::SetString(HandHistory::KeyOf(58), wrong.Encode());
+        log.clear();
+        EXPECT_EQ(HandHistory::Load().size(), 48u);
+        EXPECT_EQ(log.count("Hand history: leaving out"), 2u) << "this one and the damaged one";
+        EXPECT_EQ(log.count("leaving out " + HandHistory::KeyOf(58) +
+                            ": its actions do not give its payouts"),
+                  1u);
     }
     fs::remove_all(dir);
 }
