@@ -12,6 +12,7 @@
 #include "app/demo.h"
 #include "platform/desktop_notifier.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/java_bridge.h"
 #include "platform/log.h"
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(eng::Options::Usage("acehigh", kGameSwitches).c_str(), stdout);
         return 0;
+    }
+    // A screenshot replaces only a regular file: a device, FIFO, folder or
+    // link at its path is refused before the game starts.
+    if (std::string why;
+        !options.screenshot.empty() && !eng::IsReplaceableFile(options.screenshot, &why)) {
+        return CommandLineError("--screenshot " + options.screenshot + ": " + why);
     }
     std::optional<eng::Script> script;
     if (!options.script.empty()) {

@@ -1,5 +1,6 @@
 #include "bots/advanced.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/store.h"
@@ -49,7 +50,10 @@ void Advanced::OnEnable() {
 }
 
 void Advanced::Refresh() {
-    SetButton(numPlayers, Prefs::GetInt("NumPlayers", 6) - 2);
+    // The seat count the match will use: a stored value outside the table's
+    // range lights its nearest button.
+    SetButton(numPlayers,
+              std::clamp(Prefs::GetInt("NumPlayers", 6), 2, GameManager::kSeatCount) - 2);
     SetButton(stakes, GetDifficultyLevel());
     SetButton(blinds, GetBlindsLevel());
     SetButton(openTable, Prefs::GetInt("OpenTable", 0) == 1 ? 0 : 1);

@@ -29,6 +29,13 @@ std::optional<Card> Deck::Draw(int k) {
     return std::nullopt;
 }
 
+std::optional<Card> Deck::DrawFirst(const std::vector<int>& order) {
+    for (const int id : order) {
+        if (Contains(id) && ((reserved_ >> id) & 1) == 0) return Take(id % 13, id / 13);
+    }
+    return std::nullopt;
+}
+
 std::optional<Card> Deck::Take(int rank, int suit) {
     if (rank < 0 || rank > 12 || suit < 0 || suit > 3 || (held_ & Bit(rank, suit)) == 0)
         return std::nullopt;

@@ -20,6 +20,9 @@ public:
     // Takes out the k-th card that is not reserved, 0 <= k < drawable();
     // none for any other k.
     std::optional<Card> Draw(int k);
+    // Takes out the first card of `order` (card ids) that Draw can reach;
+    // none when no card of it can.
+    std::optional<Card> DrawFirst(const std::vector<int>& order);
     // Takes out the card (rank, suit), reserved or not; none when it is not
     // in the deck.
     std::optional<Card> Take(int rank, int suit);

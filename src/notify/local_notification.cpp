@@ -251,6 +251,11 @@ void LocalNotification::Awake() {
     TakeBackReminder();
 }
 
+void LocalNotification::Update() {
+    if (eng::NotificationService* service = Service(); instance == this && service != nullptr)
+        service->Poll();
+}
+
 void LocalNotification::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -119,6 +119,8 @@ public:
     static std::int32_t ToInt(eng::Color color);
 
     void Awake() override;
+    // Lets the platform's service report what its background work did.
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace eng {
@@ -25,14 +31,22 @@ public:
     virtual void Cancel(int id) = 0;
     // Removes the notifications already shown.
     virtual void ClearShown() = 0;
+    // Called once a frame on the main thread: a service that works in the
+    // background reports what happened since (its log lines) here.
+    virtual void Poll() {}
 };
 
 // The Linux desktop's service: a transient systemd user timer, named after
 // the id, whose service runs notify-send when it elapses; the id the desktop
 // gives the shown notification is kept in a file (where notify-send can print
 // it) so it can be closed again through busctl. Commands run directly (never through a shell) with
-// every text as its own argument, and the game waits for each, at most a few seconds. Without the
-// commands or a running systemd user manager it logs once that reminders are off and does nothing.
+// every text as its own argument and every path absolute. They run in the background, one after
+// the other in the order asked, on a worker thread that only starts and waits for them: no frame
+// waits on a command. Each runs in a process group of its own; one still running after
+// commandSeconds is killed with its whole group, and whatever a command leaves behind goes with
+// it. The requests themselves (texts, ids) are made on the main thread; log lines of the worker
+// reach the log there, at the next Poll. Without the commands or a running systemd user manager
+// it logs once that reminders are off and does nothing.
 class DesktopNotifier : public NotificationService {
 public:
     struct Config {
@@ -43,23 +57,39 @@ public:
     };
 
     explicit DesktopNotifier(Config config);
+    // Lets the requests still waiting run, for at most commandSeconds in all
+    // (the reminder scheduled at quit), then stops what is left.
+    ~DesktopNotifier() override;
+    DesktopNotifier(const DesktopNotifier&) = delete;
+    DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
     bool available() const override { return available_; }
     void Schedule(int id, std::int64_t delayMs, std::int64_t repeatMs, const std::string& title,
                   const std::string& text) override;
     void Cancel(int id) override;
     void ClearShown() override;
+    void Poll() override;
+    // Blocks until every request made so far has run, then polls (tests).
+    void WaitIdle();
 
     // "acehigh-reminder-100": the transient units acehigh-reminder-100.timer
     // and acehigh-reminder-100.service.
     static std::string UnitName(int id);
 
 private:
+    // Queues a request for the worker.
+    void Post(std::function<void()> job);
+    void Work();
+    // A log line from the worker, handed to the log at the next Poll.
+    void Say(std::string line);
+
+    // On the worker thread only:
     std::string IdFile(int id) const;
     // Runs argv[0] (an absolute path) and returns its exit code, -1 when it
-    // could not run or took too long. Its output goes to outputFile if given.
-    int Run(const std::vector<std::string>& argv, const std::string& outputFile = "") const;
-    bool OffersPrintId() const;
+    // could not run or took too long. Its output is kept in output if given.
+    int Run(const std::vector<std::string>& argv, std::string* output = nullptr);
+    bool OffersPrintId();
+    void StopTimer(int id);
 
     Config config_;
     std::string systemdRun_;
@@ -67,7 +97,17 @@ private:
     std::string notifySend_;
     std::string busctl_;  // optional: without it shown notifications stay
     bool available_ = false;
-    bool printsId_ = false;
+    bool printsId_ = false;  // the worker's, found out by its first request
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // a request came, or the end
+    std::condition_variable idle_;  // the worker has nothing left to do
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::atomic<bool> abort_{false};  // the running command is killed at once
+    std::vector<std::string> said_;
+    std::thread worker_;
 };
 
 }  // namespace eng

@@ -74,6 +74,12 @@ std::string Paths::DataDir(const std::string& explicitDir) {
             dir = ".acehigh";
         }
     }
+    // Absolute, so every path built from it means the same folder wherever it
+    // is used (the reminder's service runs from its own folder).
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = absolute.lexically_normal().string();
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     MakeDirs(dir);
     return dir;
 }

@@ -29,7 +29,8 @@ private:
 // Where the game keeps its files.
 struct Paths {
     // Settings store and log folder: an explicit folder, else ACEHIGH_DATA_DIR,
-    // else $XDG_DATA_HOME/acehigh, else ~/.local/share/acehigh. Created if missing.
+    // else $XDG_DATA_HOME/acehigh, else ~/.local/share/acehigh. Created if
+    // missing; always an absolute path.
     static std::string DataDir(const std::string& explicitDir = "");
     // Assets next to the executable (bin/assets), else ACEHIGH_ASSET_DIR.
     struct AssetSearch {

@@ -19,7 +19,33 @@ std::string Errno() {
     return std::strerror(errno);
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a plain file";
+}
+
 }  // namespace
+
+bool IsReplaceableFile(const std::string& path, std::string* why) {
+    if (path.empty()) {
+        Say(why, "no file name");
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        Say(why, Errno());
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    Say(why, std::string("is ") + KindOf(st.st_mode) + ", not a regular file");
+    return false;
+}
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& file, std::string* why) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -53,8 +79,14 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& file, 
 
 bool WriteFileAtomically(const std::string& file, const void* data, std::size_t size,
                          std::string* why) {
+    if (!IsReplaceableFile(file, why)) return false;
+    // The temporary is made new (never opened through a link or over
+    // something else that sits at its name), so nothing outside `file` is
+    // written. A stale one of this process's number is a regular file left
+    // by a crash and goes first.
     const std::string temp = file + ".part" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (IsReplaceableFile(temp)) ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Say(why, Errno());
         return false;

@@ -15,9 +15,18 @@ namespace eng {
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& file,
                                                        std::string* why = nullptr);
 
+// True when the game may replace what is at `path`: nothing, or a regular
+// file. A device, FIFO, socket, folder or symbolic link (even one that points
+// at a regular file) is refused, and `why` then names what is there, for
+// example "is a symbolic link, not a regular file". The link itself is
+// looked at, never followed.
+bool IsReplaceableFile(const std::string& path, std::string* why = nullptr);
+
 // Writes to a temporary name beside `file`, checks every write, the flush to
 // disk and the close, then renames it over `file`: the file is either whole
-// or untouched. False (with `why`) on any failure; the temporary is removed.
+// or untouched. Refused, with nothing written, when `file` is not
+// replaceable (IsReplaceableFile). False (with `why`) on any failure; the
+// temporary is removed.
 bool WriteFileAtomically(const std::string& file, const void* data, std::size_t size,
                          std::string* why = nullptr);
 

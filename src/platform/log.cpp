@@ -1,9 +1,15 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace eng {
 namespace {
@@ -33,15 +39,52 @@ long SizeOf(std::FILE* f) {
     return size > 0 ? size : 0;
 }
 
-// Starts a new file, keeping the full one as PATH.1.
+void Refuse(const std::string& path, const std::string& why) {
+    LogWarning("Log file " + path + " not used: " + why + "; the log is off");
+}
+
+// Opens `path` for appending only when it is a regular file or absent: a
+// FIFO would block the start, a device or a link would send the lines
+// elsewhere. Says why in one line and returns null otherwise.
+std::FILE* OpenForAppend(const std::string& path) {
+    std::string why;
+    if (!IsReplaceableFile(path, &why)) {
+        Refuse(path, why);
+        return nullptr;
+    }
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Refuse(path, "not a regular file");
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "a");
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
+// Starts a new file, keeping the full one as PATH.1. Either name holding
+// something other than a regular file turns the log off instead.
 void Rotate() {
     WriteBuffer();
     if (gLogFile != nullptr) std::fclose(gLogFile);
-    const std::string older = gLogPath + ".1";
-    std::remove(older.c_str());
-    std::rename(gLogPath.c_str(), older.c_str());
-    gLogFile = std::fopen(gLogPath.c_str(), "a");
+    gLogFile = nullptr;
     gFileBytes = 0;
+    const std::string older = gLogPath + ".1";
+    std::string why;
+    if (!IsReplaceableFile(older, &why)) {
+        Refuse(older, why);
+        return;
+    }
+    if (!IsReplaceableFile(gLogPath, &why)) {
+        Refuse(gLogPath, why);
+        return;
+    }
+    std::rename(gLogPath.c_str(), older.c_str());
+    gLogFile = OpenForAppend(gLogPath);
 }
 
 }  // namespace
@@ -78,7 +121,7 @@ void LogError(std::string_view line) {
 void OpenLogFile(const std::string& path) {
     CloseLogFile();
     gLogPath = path;
-    gLogFile = std::fopen(path.c_str(), "a");
+    gLogFile = OpenForAppend(path);
     if (gLogFile == nullptr) return;
     gFileBytes = static_cast<std::size_t>(SizeOf(gLogFile));
     if (gFileBytes >= kLogRotateBytes) Rotate();

@@ -43,9 +43,20 @@ bool Options::Has(const std::string& name) const {
 Options Options::Parse(int argc, char** argv, const std::vector<Switch>& own) {
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
+    // An option's value: missing, empty or the next option (as in
+    // "--scene --data-dir X") is an error, never a value taken silently.
     auto value = [&](std::size_t& i, const std::string& flag) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
             o.error = flag + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& next = args[i + 1];
+        if (next.empty()) {
+            o.error = flag + " needs a value, not an empty one";
+            return std::nullopt;
+        }
+        if (next.starts_with("--")) {
+            o.error = flag + " needs a value before " + next;
             return std::nullopt;
         }
         return args[++i];

@@ -104,6 +104,11 @@ Script Script::Parse(std::string_view text) {
             fail("a line starts with its time in seconds");
             return script;
         }
+        if (c.at > kLongestTime) {
+            fail("a time is at most " + std::to_string(static_cast<long long>(kLongestTime)) +
+                 " seconds (1000 hours)");
+            return script;
+        }
         if (c.at < last) {
             fail("times must not go backwards");
             return script;

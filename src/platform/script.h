@@ -38,6 +38,10 @@ struct Script {
     std::vector<ScriptCommand> commands;
     std::string error;  // the first bad line; no commands then
 
+    // The latest time a line may have: a thousand hours, which even --fast
+    // reaches (a later one would never come).
+    static constexpr double kLongestTime = 1000.0 * 3600;
+
     static Script Parse(std::string_view text);
     // Reads a file; a missing file is an error too.
     static Script Load(const std::string& file);

@@ -41,14 +41,9 @@ void Achievements::OnEnable() {
                  AM::GetAchiReward(id), p, textColors[b], coinSprites[b]);
     }
     if (summary != nullptr) {
-        std::string text = LanguagePack::GetTranslatedString("TID_ACHI_COMPLETED", "default");
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"{0}", std::to_string(completed)},
-              {"{1}", std::to_string(AM::AchiCount)}}) {
-            if (const auto at = text.find(from); at != std::string::npos)
-                text.replace(at, from.size(), to);
-        }
-        summary->SetText(text);
+        summary->SetText(
+            LanguagePack::Format(LanguagePack::GetTranslatedString("TID_ACHI_COMPLETED", "default"),
+                                 std::to_string(completed), std::to_string(AM::AchiCount)));
     }
     changed_ = true;
 }

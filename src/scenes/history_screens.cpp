@@ -28,14 +28,10 @@ std::string T(const std::string& id) {
     return LanguagePack::GetTranslatedString(id, "default");
 }
 
-// A translated text with "{0}" and "{1}" filled in.
+// A translated text with "{0}" and "{1}" filled in, in one pass: a name
+// that itself holds "{1}" is shown as typed.
 std::string Fill(const std::string& id, const std::string& a0, const std::string& a1 = {}) {
-    std::string text = LanguagePack::Format(T(id), a0);
-    for (std::size_t at = text.find("{1}"); at != std::string::npos;
-         at = text.find("{1}", at + a1.size())) {
-        text.replace(at, 3, a1);
-    }
-    return text;
+    return LanguagePack::Format(T(id), a0, a1);
 }
 
 std::string Percent(long long part, long long whole) {

@@ -13,6 +13,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "table/player.h"
+#include "table/record_text.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ MatchSnapshot GameManager::Snapshot() const {
     s.statAllIns = resultBaseline.allIns;
     s.winStreak = playerWonRound;
     s.knockOuts = playersLose;
+    s.deal = dealOrder_;
     return s;
 }
 
@@ -183,6 +185,8 @@ void GameManager::Restore(const MatchSnapshot& s) {
     resultBaseline = {s.statShowdownsPlayed, s.statShowdownsWon, s.statFolds, s.statAllIns};
     playerWonRound = s.winStreak;
     playersLose = s.knockOuts;
+    restoredDeal_ = !s.deal.empty();
+    if (restoredDeal_) dealOrder_ = s.deal;
 }
 
 void GameManager::ShowCardsOf(int i) {
@@ -259,8 +263,11 @@ int GameManager::CheckGameOver() const {
     return 2;
 }
 
+// The first card of the hand's order still in the deck and not kept for the
+// script: as random as a draw at a random position, and fixed from the hand's
+// start, so a continued hand deals the same cards.
 std::optional<Card> GameManager::DrawCard() {
-    return Deck.Draw(eng::Random::Range(0, Deck.drawable()));
+    return Deck.DrawFirst(dealOrder_);
 }
 
 std::optional<Card> GameManager::ScriptedCard(CardSpec spec) {
@@ -308,8 +315,9 @@ eng::Sequence GameManager::StartUp() {
         Restore(*resume);
     } else {
         const int inPlay = std::min(settings_.numPlayers, n);
-        seat(0).Init(true, settings_.startingChips, art != nullptr ? art->PlayerName() : "",
-                     AvatarPicture(humanAvatar_), static_cast<float>(settings_.timeLimit), true);
+        seat(0).Init(true, settings_.startingChips,
+                     art != nullptr ? FitName(art->PlayerName()) : "", AvatarPicture(humanAvatar_),
+                     static_cast<float>(settings_.timeLimit), true);
         for (int s = 1; s < n; ++s) {
             NextBot();
             SeatBot(s, s < inPlay, settings_.startingChips);
@@ -337,12 +345,21 @@ eng::Sequence GameManager::DealCards() {
     ReportSound(shuffleSound);
     state = State::Blind;
     tutorialstate = 0;
+    // The hand's cards are decided here, before the snapshot that keeps
+    // them: a continued hand has its own order back.
+    if (!std::exchange(restoredDeal_, false)) {
+        dealOrder_.clear();
+        for (int id = 0; id < 52; ++id) {
+            const int at = eng::Random::Range(0, id + 1);
+            dealOrder_.insert(dealOrder_.begin() + at, id);
+        }
+    }
     // The match as it stands before the blinds, to continue it from here.
     if (!Scripted()) {
         Snapshot().Save();
         handOpen_ = true;
     }
-    ++handsDealt_;
+    handsDealt_ = CountOneMore(handsDealt_);
 
     const int n = SeatCount();
     int inPlay = 0;

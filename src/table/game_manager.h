@@ -20,6 +20,12 @@
 
 class Player;
 
+// A count one higher, staying at the largest int: a counter continued from a
+// stored value at its limit must not wrap.
+constexpr int CountOneMore(int count) {
+    return count < 2147483647 ? count + 1 : count;
+}
+
 // The table controller: seats the human and the bots, moves the button,
 // posts the blinds, deals, turns the streets, runs the betting rounds and
 // settles the pot, as one chain of timed sequences (start-up, then per hand
@@ -245,6 +251,10 @@ private:
     MatchSettings settings_;
     int humanAvatar_ = -1;
     ScriptedDeal deal_;
+    // The order in which this hand takes its cards from the deck, drawn at
+    // its start and kept in its snapshot; restoredDeal_ when it came from one.
+    std::vector<int> dealOrder_;
+    bool restoredDeal_ = false;
     std::vector<TableListener*> listeners_;
     int emitting_ = 0;
     // From the snapshot of a hand until the next snapshot or the match's end:

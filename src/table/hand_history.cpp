@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* kMagic = "AceHighHand";
-constexpr std::size_t kLongestName = 256;
 constexpr int kMostEvents = 4096;
 constexpr int kIntMax = 2147483647;
 
@@ -35,7 +34,12 @@ std::string HandRecord::Encode() const {
     w.Str(kMagic).Int(kVersion).Int(number).Int(seatCount).Int(dealer).Int(bigBlind);
     w.Int(static_cast<long long>(seats.size()));
     for (const Seat& s : seats) {
-        w.Int(s.seat).Str(s.name).Int(s.startChips).Int(s.endChips).Int(s.cards[0]).Int(s.cards[1]);
+        w.Int(s.seat)
+            .Name(s.name)
+            .Int(s.startChips)
+            .Int(s.endChips)
+            .Int(s.cards[0])
+            .Int(s.cards[1]);
         w.Int(s.shownAfter).Int(s.handClass);
     }
     w.Int(static_cast<long long>(board.size()));
@@ -70,7 +74,7 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
     for (std::size_t i = 0; i < n && !r.failed(); ++i) {
         Seat s;
         s.seat = static_cast<int>(r.Int(0, h.seatCount - 1));
-        s.name = r.Str(kLongestName);
+        s.name = r.Name();
         s.startChips = static_cast<int>(r.Int(1, GameManager::kMaxTableChips));
         s.endChips = static_cast<int>(r.Int(0, GameManager::kMaxTableChips));
         s.cards = {card(), card()};
@@ -100,6 +104,13 @@ std::optional<HandRecord> HandRecord::Decode(const std::string& text, std::strin
         bets += s.endChips;
     }
     if (bets != 0) return fail("its chips do not add up");
+    // Played again through the table's rules, its actions must pay what it
+    // says was paid: a replay must never show another result.
+    const HandReplay::State end = HandReplay(h).At(static_cast<int>(h.events.size()));
+    for (std::size_t i = 0; i < h.seats.size(); ++i) {
+        if (end.seats[i].won != h.payouts[i] || end.seats[i].chips != h.seats[i].endChips)
+            return fail("its actions do not give its payouts");
+    }
     return h;
 }
 

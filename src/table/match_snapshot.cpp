@@ -1,6 +1,7 @@
 #include "table/match_snapshot.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "platform/log.h"
 #include "platform/store.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kMagic = "AceHighMatch";
 constexpr int kBotNames = 20;
 constexpr int kAvatars = 64;
-constexpr std::size_t kLongestName = 256;
+constexpr int kDeckSize = 52;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ int MatchSnapshot::TableChips() const {
 
 std::string MatchSnapshot::Encode() const {
     RecordWriter w;
-    w.Str(kMagic).Int(kVersion).Int(matchId);
+    w.Str(kMagic).Int(deal.empty() ? kVersionWithoutDeal : kVersion).Int(matchId);
     w.Int(defaultGame)
         .Int(numPlayers)
         .Int(startingChips)
@@ -34,7 +35,7 @@ std::string MatchSnapshot::Encode() const {
         .Int(aiAggro);
     w.Int(openTable).Int(potLimit).Int(difficultyLevel).Int(blindsLevel);
     w.Int(static_cast<long long>(seats.size()));
-    for (const Seat& s : seats) w.Int(s.inPlay).Str(s.name).Int(s.avatar).Int(s.chips).Int(s.bot);
+    for (const Seat& s : seats) w.Int(s.inPlay).Name(s.name).Int(s.avatar).Int(s.chips).Int(s.bot);
     w.Int(dealer).Int(smallBlindSeat).Int(bigBlindSeat);
     w.Int(static_cast<long long>(bots.size()));
     for (int b : bots) w.Int(b);
@@ -47,6 +48,7 @@ std::string MatchSnapshot::Encode() const {
         .Int(statAllIns)
         .Int(winStreak)
         .Int(knockOuts);
+    for (const int id : deal) w.Int(id);
     return w.text();
 }
 
@@ -58,7 +60,8 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     RecordReader r(text);
     if (r.Str(32) != kMagic) return fail("not a match snapshot");
     const long long version = r.Int(0, LLONG_MAX);
-    if (r.failed() || version != kVersion) return fail("its version is not ours");
+    if (r.failed() || (version != kVersion && version != kVersionWithoutDeal))
+        return fail("its version is not ours");
     constexpr int kMax = GameManager::kMaxStartingChips;
     constexpr int kIntMax = 2147483647;
     MatchSnapshot s;
@@ -79,7 +82,7 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     for (std::size_t i = 0; i < seatCount && !r.failed(); ++i) {
         Seat seat;
         seat.inPlay = r.Int(0, 1) == 1;
-        seat.name = r.Str(kLongestName);
+        seat.name = r.Name();
         seat.avatar = static_cast<int>(r.Int(0, kAvatars - 1));
         seat.chips = static_cast<int>(r.Int(0, GameManager::kMaxTableChips));
         seat.bot = static_cast<int>(r.Int(-1, kBotNames - 1));
@@ -93,14 +96,23 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     for (std::size_t i = 0; i < botCount && !r.failed(); ++i)
         s.bots.push_back(static_cast<int>(r.Int(0, kBotNames - 1)));
     s.botID = static_cast<int>(r.Int(0, static_cast<long long>(botCount) - 1));
-    s.handsDealt = static_cast<int>(r.Int(0, kIntMax));
-    s.matchTime = static_cast<float>(r.Int(0, kIntMax)) / 1000.f;
-    s.statShowdownsPlayed = static_cast<int>(r.Int(0, kIntMax));
-    s.statShowdownsWon = static_cast<int>(r.Int(0, kIntMax));
-    s.statFolds = static_cast<int>(r.Int(0, kIntMax));
-    s.statAllIns = static_cast<int>(r.Int(0, kIntMax));
-    s.winStreak = static_cast<int>(r.Int(0, kIntMax));
-    s.knockOuts = static_cast<int>(r.Int(0, kIntMax));
+    s.handsDealt = static_cast<int>(r.Count(kIntMax));
+    s.matchTime = static_cast<float>(r.Count(kIntMax)) / 1000.f;
+    s.statShowdownsPlayed = static_cast<int>(r.Count(kIntMax));
+    s.statShowdownsWon = static_cast<int>(r.Count(kIntMax));
+    s.statFolds = static_cast<int>(r.Count(kIntMax));
+    s.statAllIns = static_cast<int>(r.Count(kIntMax));
+    s.winStreak = static_cast<int>(r.Count(kIntMax));
+    s.knockOuts = static_cast<int>(r.Count(kIntMax));
+    if (version == kVersion) {
+        std::uint64_t seen = 0;
+        for (int k = 0; k < kDeckSize && !r.failed(); ++k) {
+            const int id = static_cast<int>(r.Int(0, kDeckSize - 1));
+            if (((seen >> id) & 1) != 0) r.Fail();  // a card twice
+            seen |= std::uint64_t{1} << id;
+            s.deal.push_back(id);
+        }
+    }
     if (!r.Finished()) return fail("a value is missing or out of range");
 
     // The table it describes must be one a match can be in at a hand's start.

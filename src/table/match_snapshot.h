@@ -9,7 +9,9 @@
 // continued. Written before the blinds of every hand (never in the
 // tutorial), removed when the match ends.
 struct MatchSnapshot {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    // Snapshots of this version (older ones, or one without a deal) have no deal.
+    static constexpr int kVersionWithoutDeal = 1;
     static constexpr const char* kKey = "MatchSnapshot";
 
     struct Seat {
@@ -37,6 +39,10 @@ struct MatchSnapshot {
     float matchTime = 0;
     int statShowdownsPlayed = 0, statShowdownsWon = 0, statFolds = 0, statAllIns = 0;
     int winStreak = 0, knockOuts = 0;
+    // The hand's cards: the order (52 distinct card ids) in which the deal
+    // and the board take them, so a continued hand gets its own cards back.
+    // Empty in a snapshot of the older version: that hand is dealt afresh.
+    std::vector<int> deal;
 
     int TableChips() const;
     std::string Encode() const;

@@ -1,7 +1,21 @@
 #pragma once
 
+#include <climits>
 #include <cstdlib>
 #include <string>
+
+// The longest player name a record keeps, in bytes: the same limit where a
+// name is seated, written and read back, so a record never holds a name it
+// cannot read again.
+inline constexpr std::size_t kLongestName = 256;
+
+// The name cut to kLongestName bytes, on a character boundary (UTF-8).
+inline std::string FitName(const std::string& name) {
+    if (name.size() <= kLongestName) return name;
+    std::size_t end = kLongestName;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
 
 // The text form of the records the table keeps in the settings store: words
 // separated by single spaces, strings with space, '%' and control characters
@@ -29,6 +43,7 @@ public:
         }
         return *this;
     }
+    RecordWriter& Name(const std::string& s) { return Str(FitName(s)); }
     const std::string& text() const { return text_; }
 
 private:
@@ -73,6 +88,14 @@ public:
         }
         if (out.size() > maxBytes) return FailedStr();
         return out;
+    }
+    // A player's name; a longer one (written before the limit) is cut, not refused.
+    std::string Name() { return FitName(Str(kLongestName * 64)); }
+    // A counter: any whole number from 0 up, clamped to hi, so a count at
+    // its limit reads as the limit instead of making the record unreadable.
+    long long Count(long long hi) {
+        const long long v = Int(0, LLONG_MAX);
+        return v > hi ? hi : v;
     }
     bool failed() const { return failed_; }
     // For a value that reads well but cannot be (a card twice, a seat unknown).

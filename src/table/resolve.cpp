@@ -70,7 +70,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
     if (Scripted())
         playerWonRound = 0;
     else
-        playerWonRound = list[0] == 0 ? playerWonRound + 1 : 0;
+        playerWonRound = list[0] == 0 ? CountOneMore(playerWonRound) : 0;
 
     std::vector<int> winners;
     for (int i : list) {
@@ -129,7 +129,7 @@ eng::Sequence GameManager::Resolve(std::vector<int> list) {
         Player& p = seat(i);
         if (!p.isActive() || p.currChips != 0) continue;
         if (i != 0 && playerWonRound > 0) {
-            ++playersLose;
+            playersLose = CountOneMore(playersLose);
             const int removed = playersLose;
             Emit(&TableListener::OnPlayersRemoved, removed);
         }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <utility>
+
 #include "bots/advanced.h"
 #include "platform/headless/headless.h"
 #include "platform/log.h"
@@ -74,6 +78,30 @@ TEST_F(MatchSettings, PlayStoresThePresetsOfTheChosenLevels) {
     Advanced::ApplyPresets();
     EXPECT_EQ(Prefs::GetInt("StartingChips"), 1000) << "an unknown level stores nothing";
     EXPECT_EQ(Prefs::GetInt("BigBlind"), 10);
+}
+
+// The set-up screen lights the seat count the match will use; a stored count
+// at either end of the int range lights the nearest button and never wraps.
+TEST_F(MatchSettings, TheSetUpScreenShowsAStoredSeatCountOutOfRangeAsTheNearestOne) {
+    eng::Node* screen = app.engine().sceneRoot().CreateChild("Advanced");
+    auto* advanced = screen->AddComponent<Advanced>();
+    advanced->numPlayers = screen->CreateChild("NumPlayers");
+    for (int i = 0; i < GameManager::kSeatCount - 1; ++i)
+        advanced->numPlayers->CreateChild(std::to_string(i))->AddComponent<eng::Button>();
+    auto lit = [&] {
+        int found = -1;
+        for (std::size_t i = 0; i < advanced->numPlayers->childCount(); ++i) {
+            if (advanced->numPlayers->child(i)->GetComponent<eng::Button>()->colors.normal.a > 0)
+                found = static_cast<int>(i);
+        }
+        return found;
+    };
+    for (const auto& [stored, button] :
+         {std::pair{INT_MIN, 0}, std::pair{INT_MAX, 7}, std::pair{4, 2}, std::pair{-3, 0}}) {
+        Prefs::SetInt("NumPlayers", stored);
+        advanced->Refresh();
+        EXPECT_EQ(lit(), button) << stored;
+    }
 }
 
 TEST_F(MatchSettings, WinCheerToggles) {

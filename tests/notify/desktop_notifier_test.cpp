@@ -4,8 +4,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "lang/language_pack.h"
 #include "notify/local_notification.h"
@@ -73,6 +77,7 @@ TEST(DesktopNotifierTest, SchedulesReplacesAndCancelsATransientTimerWithEveryTex
     ASSERT_TRUE(desktop.available());
     EXPECT_EQ(eng::NotificationService::instance, &desktop);
     // Whether notify-send can tell the shown notification's id is asked once.
+    desktop.WaitIdle();
     EXPECT_THAT(cmds.Calls(), ElementsAre(Argv{"notify-send", "--help"}));
     cmds.ForgetCalls();
 
@@ -81,16 +86,19 @@ TEST(DesktopNotifierTest, SchedulesReplacesAndCancelsATransientTimerWithEveryTex
     const std::string title = "Don't \"wait\"; $HOME";
     const std::string text = "-n `id` $(reboot) ${X} 100%";
     desktop.Schedule(100, 86'400'000, 0, title, text);
+    desktop.WaitIdle();
     EXPECT_THAT(
         cmds.Calls(),
         ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "Don't \"wait\"; $$HOME",
                                                "-n `id` $$(reboot) $${X} 100%")));
     cmds.ForgetCalls();
     desktop.Schedule(7, 1500, 60'000, "T", "M");
+    desktop.WaitIdle();
     EXPECT_THAT(cmds.Calls(),
                 ElementsAre(StopTimer(7), StartTimer(cmds, 7, "1500ms", "T", "M", "60000ms")));
     cmds.ForgetCalls();
     desktop.Cancel(100);
+    desktop.WaitIdle();
     EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100)));
     EXPECT_THAT(log.lines(), IsEmpty());
 }
@@ -102,8 +110,10 @@ TEST(DesktopNotifierTest, AnOlderNotifySendWithoutPrintIdStillShowsTheReminder) 
     cmds.StartUserSession();
     eng::DesktopNotifier desktop(cmds.Config());
     ASSERT_TRUE(desktop.available());
+    desktop.WaitIdle();
     cmds.ForgetCalls();
     desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    desktop.WaitIdle();
     EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T",
                                                                      "M", "", false)));
     EXPECT_TRUE(std::filesystem::is_empty(cmds.state()));
@@ -114,15 +124,18 @@ TEST(DesktopNotifierTest, ClearingClosesEveryShownReminderByItsDesktopIdAndForge
     cmds.AddAll();
     cmds.StartUserSession();
     eng::DesktopNotifier desktop(cmds.Config());
+    desktop.WaitIdle();
     cmds.ForgetCalls();
     WriteIdFile(cmds, 100, "42\n");
     WriteIdFile(cmds, 7, "");           // still pending: nothing shown yet
     WriteIdFile(cmds, 8, "garbage\n");  // never run as an argument
     desktop.ClearShown();
+    desktop.WaitIdle();
     EXPECT_THAT(cmds.Calls(), ElementsAre(CloseShown("42")));
     EXPECT_TRUE(std::filesystem::is_empty(cmds.state()));
     cmds.ForgetCalls();
     desktop.ClearShown();
+    desktop.WaitIdle();
     EXPECT_THAT(cmds.Calls(), IsEmpty());
 }
 
@@ -170,11 +183,169 @@ TEST(DesktopNotifierTest, AFailedScheduleIsLoggedAndTheGameGoesOn) {
     cmds.Add("systemd-run", 1);
     cmds.StartUserSession();
     eng::DesktopNotifier desktop(cmds.Config());
+    desktop.WaitIdle();
     cmds.ForgetCalls();
     eng::LogCapture log;
     desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    desktop.WaitIdle();
     EXPECT_THAT(log.lines(), ElementsAre("Reminder not scheduled: systemd-run failed (exit 1)"));
     EXPECT_EQ(cmds.Calls().size(), 2u);
+}
+
+// True once the process is gone (or only a zombie waiting for its reaper).
+bool Gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// Waits (up to 10 s) for the condition: processes killed by a signal take a moment to go.
+template <class F>
+bool Eventually(F condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+pid_t ReadPid(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    pid_t pid = -1;
+    in >> pid;
+    return pid;
+}
+
+// The requests return at once: a command that waits (here until the test
+// lets it go) holds up neither the caller nor the requests after it, which
+// still run in order. Blocked for the command's whole time, the caller would
+// only come back once the command had been stopped for taking too long.
+TEST(DesktopNotifierTest, NoRequestWaitsForItsCommands) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    const std::filesystem::path gate = cmds.root() / "gate";
+    cmds.AddScript("systemctl", "while [ ! -e '" + gate.string() + "' ]; do sleep 0.01; done\n");
+    cmds.StartUserSession();
+    eng::DesktopNotifier::Config config = cmds.Config();
+    config.commandSeconds = 30;
+    eng::LogCapture log;
+    eng::DesktopNotifier desktop(config);
+    desktop.WaitIdle();
+    cmds.ForgetCalls();
+    desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    desktop.Cancel(100);
+    desktop.ClearShown();
+    desktop.Poll();
+    EXPECT_FALSE(std::filesystem::exists(gate));
+    EXPECT_LE(cmds.Calls().size(), 1u) << "the first stop is still running";
+    std::ofstream(gate) << "";
+    desktop.WaitIdle();
+    EXPECT_THAT(
+        cmds.Calls(),
+        ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T", "M"), StopTimer(100)));
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+// A command that hangs is killed once its time is up, with every process it
+// started; so is what a command that ended left running. The game's end
+// waits for the last requests only as long as one command may take.
+TEST(DesktopNotifierTest, ACommandPastItsTimeIsKilledWithItsWholeProcessGroup) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    const std::filesystem::path hung = cmds.root() / "hung.pid";
+    const std::filesystem::path left = cmds.root() / "left.pid";
+    cmds.AddScript("systemd-run", "sleep 1000 &\necho $! > '" + hung.string() + "'\nsleep 1000\n");
+    cmds.AddScript("systemctl", "sleep 1000 &\necho $! > '" + left.string() + "'\nexit 0\n");
+    cmds.StartUserSession();
+    eng::DesktopNotifier::Config config = cmds.Config();
+    config.commandSeconds = 0.3;
+    eng::LogCapture log;
+    {
+        eng::DesktopNotifier desktop(config);
+        desktop.Schedule(100, 86'400'000, 0, "T", "M");
+        desktop.WaitIdle();
+        EXPECT_THAT(log.lines(),
+                    ElementsAre("Reminder command took too long and was stopped: " +
+                                    (cmds.bin() / "systemd-run").string(),
+                                "Reminder not scheduled: systemd-run failed (exit -1)"));
+        ASSERT_GT(ReadPid(hung), 0);
+        ASSERT_GT(ReadPid(left), 0);
+        EXPECT_TRUE(Eventually([&] { return Gone(ReadPid(hung)); })) << "the hung command's child";
+        EXPECT_TRUE(Eventually([&] { return Gone(ReadPid(left)); })) << "left behind by systemctl";
+        log.clear();
+        // Asked at the end: stopped once the time of one command is up.
+        std::filesystem::remove(hung);
+        desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    }
+    EXPECT_TRUE(log.contains("Reminder command"));
+    EXPECT_TRUE(Eventually([&] { return ReadPid(hung) <= 0 || Gone(ReadPid(hung)); }));
+}
+
+// The service manager runs notify-send elsewhere: a relative folder is made
+// absolute. An id file that is not the game's is left alone and the
+// reminder is shown without it; clearing skips it (a FIFO would block the read).
+TEST(DesktopNotifierTest, PathsAreAbsoluteAndOnlyTheGamesOwnIdFilesAreWrittenOrRead) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    cmds.StartUserSession();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(cmds.root());
+    eng::DesktopNotifier::Config config = cmds.Config();
+    config.stateDir = "./state";
+    eng::DesktopNotifier desktop(config);
+    std::filesystem::current_path(before);
+    desktop.WaitIdle();
+    cmds.ForgetCalls();
+    desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    desktop.WaitIdle();
+    EXPECT_THAT(cmds.Calls(),
+                ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T", "M")));
+
+    const std::filesystem::path outside = cmds.root() / "outside.txt";
+    std::ofstream(outside) << "not the game's";
+    const std::filesystem::path link = cmds.state() / "reminder-100.id";
+    std::filesystem::create_symlink(outside, link);
+    ASSERT_EQ(mkfifo((cmds.state() / "reminder-7.id").c_str(), 0644), 0);
+    cmds.ForgetCalls();
+    eng::LogCapture log;
+    desktop.Schedule(100, 86'400'000, 0, "T", "M");
+    desktop.ClearShown();
+    desktop.WaitIdle();
+    EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), StartTimer(cmds, 100, "86400000ms", "T",
+                                                                     "M", "", false)));
+    EXPECT_EQ(log.count("Reminder shown without its id"), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_fifo(cmds.state() / "reminder-7.id"));
+    std::ifstream in(outside);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "not the game's");
+}
+
+// What the worker logs reaches the log on the main thread, at the next frame.
+TEST(DesktopNotifierTest, TheWorkersLinesReachTheLogAtTheNextFrame) {
+    StandInCommands cmds;
+    cmds.AddAll();
+    cmds.Add("systemd-run", 1);
+    cmds.StartUserSession();
+    eng::NoJavaBridge noJava;
+    eng::DesktopNotifier desktop(cmds.Config());
+    LanguagePack::Reset();
+    {
+        eng::HeadlessApp app;
+        eng::LogCapture quiet;
+        ASSERT_NE(EnsureLocalNotification(), nullptr);
+        app.engine().SendPause(true);
+        eng::LogCapture log;
+        EXPECT_TRUE(Eventually([&] {
+            app.Frames(1);
+            return log.contains("Reminder not scheduled: systemd-run failed (exit 1)");
+        }));
+    }
+    LanguagePack::Reset();
 }
 
 TEST(LocalNotificationTest, ToIntKeepsRedGreenAndBlueAndDropsAlpha) {
@@ -212,6 +383,7 @@ struct DesktopReminderTest : ::testing::Test {
         cmds.AddAll();
         cmds.StartUserSession();
         desktop = std::make_unique<eng::DesktopNotifier>(cmds.Config());
+        desktop->WaitIdle();
         cmds.ForgetCalls();
         LanguagePack::Reset();
         app = std::make_unique<eng::HeadlessApp>();
@@ -226,11 +398,13 @@ TEST_F(DesktopReminderTest, LeavingSchedulesTheReminderAndReturningTakesItBackWi
     eng::LogCapture log;  // no pack loaded: the lookups log and answer their IDs
     ASSERT_NE(EnsureLocalNotification(), nullptr);
     EXPECT_EQ(EnsureLocalNotification(), LocalNotification::instance);
+    desktop->WaitIdle();
     EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100)));
     cmds.ForgetCalls();
 
     eng::Random::Seed(3);
     app->engine().SendPause(true);
+    desktop->WaitIdle();
     const auto calls = cmds.Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], StopTimer(100));
@@ -241,6 +415,7 @@ TEST_F(DesktopReminderTest, LeavingSchedulesTheReminderAndReturningTakesItBackWi
 
     WriteIdFile(cmds, 100, "17");  // the desktop showed it meanwhile
     app->engine().SendPause(false);
+    desktop->WaitIdle();
     EXPECT_THAT(cmds.Calls(), ElementsAre(StopTimer(100), CloseShown("17")));
 }
 
@@ -260,9 +435,11 @@ TEST_F(DesktopReminderTest, TheComponentSurvivesSceneChangesAndSchedulesAgainOnQ
     app->Frames(1);
     EXPECT_EQ(LocalNotification::instance, reminder);
     EXPECT_EQ(app->engine().persistentRoot().childCount(), 1u);
+    desktop->WaitIdle();
     cmds.ForgetCalls();
     eng::Application::Quit();
     app->Frames(1);
+    desktop->WaitIdle();
     const auto calls = cmds.Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1][0], "systemd-run");

@@ -21,14 +21,17 @@ StandInCommands::~StandInCommands() {
 }
 
 void StandInCommands::Add(const std::string& name, int exitCode, const std::string& output) {
+    AddScript(name, "printf '%s\\n' '" + output + "'\nexit " + std::to_string(exitCode) + "\n");
+}
+
+void StandInCommands::AddScript(const std::string& name, const std::string& body) {
     const fs::path script = bin() / name;
     // One line per run: the name and every argument, each ended by a 0x1e.
     std::ofstream(script) << "#!/bin/sh\n"
                           << "printf '%s\\036' \"${0##*/}\" \"$@\" >> '"
                           << (root_ / "calls").string() << "'\n"
                           << "printf '\\n' >> '" << (root_ / "calls").string() << "'\n"
-                          << "printf '%s\\n' '" << output << "'\n"
-                          << "exit " << exitCode << "\n";
+                          << body;
     fs::permissions(script, fs::perms::owner_all);
 }
 

@@ -22,6 +22,8 @@ public:
 
     // A command that records its arguments, prints output and exits with this code.
     void Add(const std::string& name, int exitCode = 0, const std::string& output = "");
+    // A command that records its arguments, then runs body (shell lines).
+    void AddScript(const std::string& name, const std::string& body);
     // All four commands the service uses; notify-send offers --print-id.
     void AddAll();
     // A running systemd user manager, as its socket shows.
@@ -34,6 +36,7 @@ public:
     eng::DesktopNotifier::Config Config() const;
     fs::path bin() const { return root_ / "bin"; }
     fs::path state() const { return root_ / "state"; }
+    fs::path root() const { return root_; }
 
 private:
     fs::path root_;

@@ -10,33 +10,19 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_folder.h"
+
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // A log file of the test's own; the process-wide log is closed and quiet again afterwards.
-struct LogFileTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("acehigh-log-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+struct LogFileTest : ScratchFolderTest {
     fs::path file = dir / "acehigh.log";
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
     void TearDown() override {
-        CloseLogFile();
         SetLogVerbose(false);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ScratchFolderTest::TearDown();
     }
 };
 

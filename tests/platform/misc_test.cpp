@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/device.h"
+#include "platform/headless/headless.h"
 #include "platform/log.h"
 #include "platform/markup.h"
 #include "platform/random.h"
@@ -62,6 +66,47 @@ TEST(DeviceTest, LocaleNamesGiveLanguageAndCountry) {
         EXPECT_EQ(Device::systemLanguage(), c.language) << c.locale;
         EXPECT_EQ(Device::country(), c.country) << c.locale;
     }
+}
+
+// A relative data folder becomes absolute: the reminder's service and the
+// log get paths that mean the same folder from anywhere.
+TEST(DeviceTest, TheDataFolderIsAlwaysAbsolute) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("acehigh-datadir-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    const std::string dir = Paths::DataDir("rel/data/");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(dir, (std::filesystem::canonical(scratch) / "rel" / "data").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove_all(scratch);
+}
+
+// Hours of headless play start sounds all the time: the backend keeps how
+// often each clip played and a bounded window of calls, never every call.
+TEST(HeadlessAudioTest, KeepsCountsAndTheLatestCallsNotEveryCall) {
+    HeadlessApp app;
+    HeadlessAudio& audio = app.audio();
+    AudioClip card;
+    card.name = "sounds/card";
+    card.length = 0.1f;
+    AudioClip music;
+    music.name = "music/1";
+    music.length = 100;
+    const int track = audio.Play(music, 1, true);
+    for (int i = 0; i < 20000; ++i) {
+        audio.Play(card, 0.5f, false);
+        if (i % 100 == 0) app.Frames(12);  // the earlier sounds end
+    }
+    EXPECT_EQ(audio.PlayCount("sounds/card"), 20000);
+    EXPECT_EQ(audio.PlayCount("music/1"), 1);
+    EXPECT_EQ(audio.calls.size(), HeadlessAudio::kRecentCalls);
+    EXPECT_EQ(audio.played().back(), "sounds/card");
+    EXPECT_LE(audio.voicesKept(), 102u) << "ended voices are forgotten";
+    EXPECT_TRUE(audio.IsPlaying(track)) << "a loop plays on";
+    audio.Stop(track);
+    EXPECT_FALSE(audio.IsPlaying(track));
 }
 
 TEST(RandomTest, RangesStayInBoundsAndASeedReplays) {

@@ -40,3 +40,27 @@ TEST(OptionsTest, UsageListsOwnSwitchesInTheColumnOfTheOthers) {
     EXPECT_NE(usage.find("  --custom-game       stored set-up\n"), std::string::npos) << usage;
     EXPECT_EQ(eng::Options::Usage("acehigh").find("--autoplay"), std::string::npos);
 }
+
+// A value that is missing, empty or the next option stops the line with an
+// error naming it: "--data-dir ''" would otherwise use the real profile.
+TEST(OptionsTest, MissingOrEmptyValuesAreErrorsNotTheNextOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--scene", "--data-dir", "x"}, "--scene needs a value before --data-dir"},
+        {{"--screenshot", "--headless"}, "--screenshot needs a value before --headless"},
+        {{"--script", ""}, "--script needs a value, not an empty one"},
+        {{"--seed"}, "--seed needs a value"},
+    };
+    for (const Case& c : cases) {
+        const eng::Options o = ParseLine(c.args, kOwn);
+        EXPECT_EQ(o.error, c.error);
+    }
+    const eng::Options ok = ParseLine({"--scene", "gallery", "--data-dir", "-d"}, kOwn);
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.scene, "gallery");
+    EXPECT_EQ(ok.dataDir, "-d") << "one dash is a value";
+}

@@ -64,6 +64,8 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirNumberAndNothingRuns) {
         {"nan quit", "line 1: a line starts with its time"},
         {"inf quit", "line 1: a line starts with its time"},
         {"1e400 quit", "line 1: a line starts with its time"},
+        {"1e300 quit", "line 1: a time is at most 3600000 seconds (1000 hours)"},
+        {"3600000.5 quit", "line 1: a time is at most 3600000 seconds"},
         {"1 tap nan 2", "line 1: bad arguments for tap"},
         {"1 drag 0 0 inf 0", "line 1: bad arguments for drag"},
     };

@@ -562,6 +562,31 @@ TEST_F(MenuTest, PlayAsksBeforeAStoredMatchIsThrownAway) {
               "UI/button_green");
 }
 
+// A name typed with placeholders in it is shown as typed in the replay's
+// captions: the caption is filled in one pass.
+TEST_F(MenuTest, ReplayCaptionsShowANameWithPlaceholdersAsTyped) {
+    HandRecord h;
+    h.seatCount = 9;
+    h.dealer = 1;
+    h.bigBlind = 100;
+    h.seats = {{0, "{1}{0}", 1000, 1050, {12, 25}, 2, HandRecord::kNoClass},
+               {1, "Bob {1}", 3000, 2950, {0, 14}, -1, HandRecord::kNoClass}};
+    h.events = {{1, 0, 50, false}, {0, 0, 100, false}, {1, 0, 0, true}};
+    h.payouts = {150, 0};
+    HandHistory::Append(h);
+    ASSERT_TRUE(OpenMenu("History"));
+    ASSERT_TRUE(Press("History/Body/0"));
+    const std::string forward = "Replay/Body/Controls/Action/Forward";
+    const std::string caption = "Replay/Body/Table/Caption";
+    ASSERT_TRUE(app->Tap(forward));
+    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_REPLAY_BLIND"), "Bob {1}", "50"));
+    ASSERT_TRUE(app->Tap(forward));
+    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_REPLAY_BLIND"), "{1}{0}", "100"));
+    ASSERT_TRUE(app->Tap(forward));
+    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_REPLAY_WINS"), "{1}{0}", "150"))
+        << "Bob folds: the end";
+}
+
 // The history lists the hands newest first; a hand opens in the replay,
 // which steps by action and by street and reveals the cards only at the end.
 TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {

@@ -40,11 +40,7 @@ protected:
             1));
     }
     void Settle() { app->RunFor(0.2); }
-    int Clicks() {
-        int n = 0;
-        for (const std::string& c : app->audio().played()) n += c == "click";
-        return n;
-    }
+    long long Clicks() { return app->audio().PlayCount("click"); }
 
     shelltest::FreshApp app;
     bool withFade = false;
@@ -155,7 +151,7 @@ TEST_F(PanelTest, PopupNoClosesWithAClickAndYesClosesAndRuns) {
     EXPECT_EQ(shelltest::TextOf(*app, "Popup/Frame/Question"), "Sure?");
     EXPECT_TRUE(Shown(*app, "Main")) << "the question is asked over the screen";
     Settle();
-    const int clicksBefore = Clicks();
+    const long long clicksBefore = Clicks();
     ASSERT_TRUE(app->Tap("Popup/Frame/No"));
     EXPECT_FALSE(Shown(*app, "Popup"));
     EXPECT_EQ(GenericPanel::CurrentPanel(), main);

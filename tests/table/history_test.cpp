@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +72,21 @@ TEST(HandHistoryTest, KeepsTheLastFiftyHandsNewestFirstAcrossARestart) {
         eng::LogCapture log;
         EXPECT_EQ(HandHistory::Load().size(), 49u);
         EXPECT_EQ(log.count("Hand history: leaving out"), 1u);
+
+        // So is one that reads well but whose actions pay someone else: Jack
+        // folds, yet the record has him take the pot (its chips still add up).
+        HandRecord wrong = SampleHand(1000 + 58);
+        wrong.number = 58;
+        wrong.seats[0].endChips = wrong.seats[0].startChips - 200;
+        wrong.seats[1].endChips = 5200;
+        wrong.payouts = {0, 400};
+        eng::Prefs::SetString(HandHistory::KeyOf(58), wrong.Encode());
+        log.clear();
+        EXPECT_EQ(HandHistory::Load().size(), 48u);
+        EXPECT_EQ(log.count("Hand history: leaving out"), 2u) << "this one and the damaged one";
+        EXPECT_EQ(log.count("leaving out " + HandHistory::KeyOf(58) +
+                            ": its actions do not give its payouts"),
+                  1u);
     }
     fs::remove_all(dir);
 }
@@ -132,7 +149,15 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
     const std::string good = SampleSnapshot().Encode();
     ASSERT_TRUE(MatchSnapshot::Decode(good).has_value());
     std::string wrongVersion = good;
-    wrongVersion.replace(wrongVersion.find(" 1 "), 3, " 2 ");
+    wrongVersion.replace(0, 15, "AceHighMatch 3 ");
+    MatchSnapshot withDeal = SampleSnapshot();
+    for (int id = 51; id >= 0; --id) withDeal.deal.push_back(id);
+    const std::string dealt = withDeal.Encode();
+    ASSERT_TRUE(MatchSnapshot::Decode(dealt).has_value());
+    std::string cardTwice = dealt;  // the deck's last card (0) replaced by the first (51)
+    cardTwice.replace(cardTwice.size() - 2, 2, " 51");
+    std::string oldWithDeal = dealt;  // the older version has no deal after its record
+    oldWithDeal.replace(0, 15, "AceHighMatch 1 ");
     std::string busted = good;  // the human without chips: the match was over
     busted.replace(busted.find("4100"), 4, "0000");
     const std::string cases[] = {
@@ -143,6 +168,10 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
         busted,
         good.substr(0, good.size() / 2),
         good + " 7",
+        cardTwice,
+        dealt.substr(0, dealt.size() - 3),  // 51 cards
+        dealt + " 7",
+        oldWithDeal,
         std::string("AceHighMatch 1 42 0 12 3000 100") +
             good.substr(good.find(" 15 ")),  // twelve players
     };
@@ -225,6 +254,136 @@ TEST(MatchSnapshotTest, EveryHandStartsWithASnapshotOfTheTableBeforeTheBlinds) {
     };
     driver.Play(10);
     EXPECT_EQ(hands, 10);
+}
+
+// The cards a hand shows: each seat's hole cards, then the board as far as it went.
+struct HandCards {
+    std::vector<std::array<int, 2>> hole;
+    std::vector<int> board;
+};
+
+HandCards CardsOf(const HandRecord& h) {
+    HandCards c;
+    for (const HandRecord::Seat& s : h.seats) c.hole.push_back(s.cards);
+    c.board = h.board;
+    return c;
+}
+
+// A hand continued from its snapshot (as after a kill mid-hand) is dealt
+// the same hole cards and board, whatever the random source does since:
+// killing the game cannot re-roll a bad hand.
+TEST(MatchSnapshotTest, AContinuedHandIsDealtItsOwnCardsAgain) {
+    MatchConfig config;
+    config.seed = 11;
+    config.policy = Policy::Call;
+    std::optional<MatchSnapshot> taken;
+    HandCards first;
+    {
+        MatchDriver driver(config);
+        std::optional<MatchSnapshot> atDeal;
+        // The first hand that reaches the river, so the whole board is compared.
+        driver.onHandEnd = [&](MatchDriver& d) {
+            if (!taken && d.gm().handRecord().board.size() == 5) {
+                taken = atDeal;
+                first = CardsOf(d.gm().handRecord());
+            }
+        };
+        driver.onDealt = [&](MatchDriver&) { atDeal = MatchSnapshot::Load(); };
+        for (int i = 0; i < 30 && !taken && !driver.over(); ++i) driver.Play(1);
+    }
+    ASSERT_TRUE(taken.has_value()) << "no hand reached the river";
+    ASSERT_EQ(taken->deal.size(), 52u);
+    const std::optional<MatchSnapshot> stored = MatchSnapshot::Decode(taken->Encode());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->deal, taken->deal);
+
+    config.seed = 12345;  // another random source: only the snapshot decides the cards
+    config.resume = *stored;
+    std::optional<HandCards> second;
+    {
+        MatchDriver again(config);
+        again.onHandEnd = [&](MatchDriver& d) {
+            if (!second) second = CardsOf(d.gm().handRecord());
+        };
+        again.Play(1);
+        EXPECT_TRUE(again.failures().empty()) << again.failures().front();
+    }
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->hole, first.hole);
+    ASSERT_LE(second->board.size(), first.board.size());
+    EXPECT_TRUE(std::equal(second->board.begin(), second->board.end(), first.board.begin()))
+        << "the board comes from the same cards";
+
+    // A snapshot without a deal (from before the deal was kept) still continues, dealt afresh.
+    config.resume->deal.clear();
+    MatchDriver old(config);
+    EXPECT_EQ(old.Play(1), 1);
+    EXPECT_TRUE(old.failures().empty()) << old.failures().front();
+}
+
+// A name over the limit is cut on a character boundary wherever it meets a
+// record: writing, reading and decoding one written before the limit. The
+// record stays readable, so Continue and the history keep it.
+TEST(MatchSnapshotTest, NamesOverTheLimitAreCutOnACharacterBoundaryNotRefused) {
+    std::string longName;
+    for (int i = 0; i < 100; ++i) longName += "\u20ac";  // 300 bytes, 3 a character
+    const std::string cut = longName.substr(0, 255);     // 85 characters: 256 would split one
+
+    MatchSnapshot s = SampleSnapshot();
+    s.seats[0].name = longName;
+    const std::optional<MatchSnapshot> back = MatchSnapshot::Decode(s.Encode());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->seats[0].name, cut);
+    // Written whole by an older version: read and cut.
+    std::string old = s.Encode();
+    old.replace(old.find(cut), cut.size(), longName);
+    const std::optional<MatchSnapshot> oldBack = MatchSnapshot::Decode(old);
+    ASSERT_TRUE(oldBack.has_value());
+    EXPECT_EQ(oldBack->seats[0].name, cut);
+
+    HandRecord h = SampleHand(1000);
+    h.seats[0].name = longName;
+    std::string record = h.Encode();
+    ASSERT_EQ(record.find(longName), std::string::npos);
+    const std::optional<HandRecord> hand = HandRecord::Decode(record);
+    ASSERT_TRUE(hand.has_value());
+    EXPECT_EQ(hand->seats[0].name, cut);
+    record.replace(record.find(cut), cut.size(), longName);
+    const std::optional<HandRecord> oldHand = HandRecord::Decode(record);
+    ASSERT_TRUE(oldHand.has_value());
+    EXPECT_EQ(oldHand->seats[0].name, cut);
+}
+
+// Counters at the top of their range (or above it, written by hand) read as
+// the largest int; a match continued from there keeps counting without
+// wrapping and its next snapshot reads back.
+TEST(MatchSnapshotTest, CountersAtTheirLimitAreClampedAndNeverWrap) {
+    MatchSnapshot s = SampleSnapshot();
+    s.handsDealt = 2147483647;
+    s.winStreak = 2147483647;
+    s.knockOuts = 2147483647;
+    std::string text = s.Encode();
+    const std::string max = " 2147483647 ";
+    text.replace(text.find(max), max.size(), " 99999999999 ");  // hands dealt, beyond an int
+    const std::optional<MatchSnapshot> back = MatchSnapshot::Decode(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->handsDealt, 2147483647);
+
+    MatchConfig config;
+    config.seed = 3;
+    config.policy = Policy::Raise;
+    config.resume = *back;
+    MatchDriver driver(config);
+    driver.Play(3);
+    EXPECT_EQ(driver.gm().handsDealt(), 2147483647);
+    EXPECT_GE(driver.gm().playerWonRound, 0);
+    EXPECT_GE(driver.gm().playersLose, 0);
+    if (!driver.over()) {
+        const std::optional<MatchSnapshot> next = MatchSnapshot::Load();
+        ASSERT_TRUE(next.has_value()) << "the next hand's snapshot reads back";
+        EXPECT_EQ(next->handsDealt, 2147483647);
+    }
+    EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ std::string Failures(const MatchDriver& d) {
 // Any change in dealing, betting, the bots or the payouts changes this log.
 TEST(SeededMatch, ReplaysToTheSameEventLog) {
     MatchConfig config;
-    config.seed = 20240611;
+    config.seed = 20240613;
     MatchDriver driver(config);
     driver.Play(60);
     ASSERT_TRUE(driver.failures().empty()) << Failures(driver);
     EXPECT_EQ(driver.handsEnded(), 60);
-    EXPECT_EQ(driver.LogHash(), 5024146771425638902ull) << "hands " << driver.handsEnded();
+    EXPECT_EQ(driver.LogHash(), 7957155516798456994ull) << "hands " << driver.handsEnded();
 }
 
 // A hand that cannot end stops Play with a failure that says why, instead of

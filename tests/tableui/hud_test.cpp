@@ -21,11 +21,7 @@ protected:
         return uitest::TextOf(t.app(), "HUD/Controls/" + path + "/Label");
     }
     eng::Slider& slider() { return *t.hud().RaiseSlider; }
-    int Ticks() {
-        int n = 0;
-        for (const std::string& c : t.app().audio().played()) n += c == t.hud().sliderSound->name;
-        return n;
-    }
+    long long Ticks() { return t.app().audio().PlayCount(t.hud().sliderSound->name); }
 
     TableScene t{false};
     HUD::Turn real;

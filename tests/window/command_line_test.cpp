@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -45,6 +46,15 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
     std::ofstream(script) << "0.5 tap 10 10\nsoon quit\n";
     const fs::path nanScript = dir.path / "nan.txt";
     std::ofstream(nanScript) << "nan quit\n";
+    const fs::path farScript = dir.path / "far.txt";  // never reached, even with --fast
+    std::ofstream(farScript) << "1e300 quit\n";
+    // Screenshot paths the game must not replace; the link's target stays as it is.
+    const fs::path fifo = dir.path / "fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path target = dir.path / "target.png";
+    std::ofstream(target) << "not the game's";
+    const fs::path link = dir.path / "link.png";
+    fs::create_symlink(target, link);
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -72,6 +82,16 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
         {{"--script", (dir.path / "none.txt").string()}, "none.txt: no such file"},
         {{"--size", "99999999999x720"}, "--size needs WIDTHxHEIGHT"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--scene", "--data-dir", "x"}, "--scene needs a value before --data-dir"},
+        {{"--script", farScript.string()},
+         "--script " + farScript.string() + ": line 1: a time is at most 3600000 seconds"},
+        {{"--screenshot", fifo.string()},
+         "--screenshot " + fifo.string() + ": is a FIFO, not a regular file"},
+        {{"--screenshot", link.string()},
+         "--screenshot " + link.string() + ": is a symbolic link, not a regular file"},
+        {{"--screenshot", dir.path.string()},
+         "--screenshot " + dir.path.string() + ": is a folder, not a regular file"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -88,6 +108,9 @@ TEST(CommandLineTest, BadValuesExitWithCodeTwoAndOneLineInTheWindowAsHeadless) {
             EXPECT_EQ(Lines(r.output), 1u) << what << ":\n" << r.output;
         }
     }
+
+    EXPECT_EQ(ReadFile(target), "not the game's");
+    EXPECT_TRUE(fs::is_symlink(link));
 
     // The edges of the ranges are accepted; --help lists --verbose.
     const fs::path quit = dir.path / "quit.txt";

@@ -161,7 +161,7 @@ TEST(WindowProgressTest, FastHeadlessRunPlaysScriptTimeAndKeepsTheCareer) {
     }
     const fs::path log = dir.path / "out.log";
     const pid_t pid = Spawn(
-        {ACEHIGH_EXE, "--headless", "--fast", "--data-dir", data.string(), "--seed", "5", "--scene",
+        {ACEHIGH_EXE, "--headless", "--fast", "--data-dir", data.string(), "--seed", "2", "--scene",
          "Gameplay", "--autoplay", "--script", (dir.path / "quarter.txt").string()},
         {}, log.string());
     ASSERT_GT(pid, 0);

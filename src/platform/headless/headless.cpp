@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include <climits>
 #include <fstream>
 
 #include "platform/store.h"
@@ -61,26 +62,39 @@ AudioClipRef HeadlessResources::LoadClip(const std::string& file, const std::str
 }
 
 int HeadlessAudio::Play(const AudioClip& clip, float volume, bool loop) {
-    const int voice = static_cast<int>(voices_.size());
-    voices_.push_back({clip.name, loop, Time::realtimeSinceStartup() + clip.length, false});
-    calls.push_back({Call::Kind::Play, clip.name, volume, loop, voice});
+    Prune();
+    const int voice = nextVoice_;
+    nextVoice_ = nextVoice_ == INT_MAX ? 0 : nextVoice_ + 1;
+    voices_[voice] = {loop, Time::realtimeSinceStartup() + clip.length};
+    ++plays_[clip.name];
+    Record({Call::Kind::Play, clip.name, volume, loop, voice});
     return voice;
 }
 
 void HeadlessAudio::Stop(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size()))
-        voices_[static_cast<std::size_t>(voice)].stopped = true;
-    calls.push_back({Call::Kind::Stop, {}, 0, false, voice});
+    voices_.erase(voice);
+    Record({Call::Kind::Stop, {}, 0, false, voice});
 }
 
 void HeadlessAudio::SetVolume(int voice, float volume) {
-    calls.push_back({Call::Kind::Volume, {}, volume, false, voice});
+    Record({Call::Kind::Volume, {}, volume, false, voice});
 }
 
 bool HeadlessAudio::IsPlaying(int voice) const {
-    if (voice < 0 || voice >= static_cast<int>(voices_.size())) return false;
-    const Voice& v = voices_[static_cast<std::size_t>(voice)];
-    return !v.stopped && (v.loop || Time::realtimeSinceStartup() < v.endsAt);
+    const auto v = voices_.find(voice);
+    return v != voices_.end() &&
+           (v->second.loop || Time::realtimeSinceStartup() < v->second.endsAt);
+}
+
+void HeadlessAudio::Record(Call call) {
+    if (calls.size() == kRecentCalls) calls.pop_front();
+    calls.push_back(std::move(call));
+}
+
+void HeadlessAudio::Prune() {
+    const double now = Time::realtimeSinceStartup();
+    std::erase_if(voices_,
+                  [now](const auto& v) { return !v.second.loop && now >= v.second.endsAt; });
 }
 
 std::vector<std::string> HeadlessAudio::played() const {
@@ -89,6 +103,11 @@ std::vector<std::string> HeadlessAudio::played() const {
         if (c.kind == Call::Kind::Play) out.push_back(c.clip);
     }
     return out;
+}
+
+long long HeadlessAudio::PlayCount(const std::string& clip) const {
+    const auto it = plays_.find(clip);
+    return it == plays_.end() ? 0 : it->second;
 }
 
 HeadlessApp::HeadlessApp() : HeadlessApp(Options{}) {}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +20,9 @@ public:
     AudioClipRef LoadClip(const std::string& file, const std::string& name, bool streamed) override;
 };
 
-// Plays nothing and remembers every call, so tests can check what was heard.
+// Plays nothing. Keeps how often each clip was started and the latest calls
+// (a bounded window), so tests can check what was heard while a long headless
+// run (hours of simulated play) keeps a constant memory.
 class HeadlessAudio : public AudioDevice {
 public:
     struct Call {
@@ -29,23 +33,34 @@ public:
         bool loop = false;
         int voice = -1;
     };
+    static constexpr std::size_t kRecentCalls = 1024;
+
     int Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
 
-    std::vector<Call> calls;
-    // Names of the clips started, in order.
+    // The latest calls, oldest first: at most kRecentCalls.
+    std::deque<Call> calls;
+    // Names of the clips started among those calls, in order.
     std::vector<std::string> played() const;
+    // How often a clip was started since the app began.
+    long long PlayCount(const std::string& clip) const;
+    // Voices still playing or not yet found ended.
+    std::size_t voicesKept() const { return voices_.size(); }
 
 private:
     struct Voice {
-        std::string clip;
         bool loop = false;
         double endsAt = 0;  // real time; loops never end
-        bool stopped = false;
     };
-    std::vector<Voice> voices_;
+    void Record(Call call);
+    // Forgets the voices that have ended.
+    void Prune();
+
+    std::map<std::string, long long> plays_;
+    std::map<int, Voice> voices_;  // by voice number; a stopped or ended one is gone
+    int nextVoice_ = 0;
 };
 
 // The real engine loop with no window: fixed frame time, never sleeping.
