@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -144,20 +145,6 @@ bool LowOnRoom(const std::string& path) {
     return static_cast<unsigned long long>(st.f_bavail) * st.f_frsize < kLowRoomBytes;
 }
 
-// What is at the path when it is not a regular file the store may open: a
-// FIFO would hang the open, a device or a link would be written through.
-// Empty when the path holds a regular file or nothing.
-std::string NotARegularFile(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
-    if (S_ISREG(st.st_mode)) return {};
-    if (S_ISLNK(st.st_mode)) return "a symbolic link";
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISFIFO(st.st_mode)) return "a FIFO";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    return "a device";
-}
-
 // Renames without ever replacing an existing file.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -185,20 +172,26 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
     if (options_.tracePath.empty()) {
         if (const char* t = std::getenv("ACEHIGH_STORE_TRACE")) options_.tracePath = t;
     }
-    if (!options_.tracePath.empty()) {
-        traceFd_ =
-            ::open(options_.tracePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string traceTrouble;
+    if (!options_.tracePath.empty() && !IsReplaceableFile(options_.tracePath, &traceTrouble)) {
+        Log("Settings store: no trace, " + options_.tracePath + " " + traceTrouble);
+    } else if (!options_.tracePath.empty()) {
+        traceFd_ = ::open(options_.tracePath.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     }
 
     // SQLite opens what the path names and the journals beside it: anything
     // but a regular file there is refused before it can hang or be written.
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const std::string what = NotARegularFile(path_ + suffix);
-        if (what.empty()) continue;
+        const std::string at = path_ + suffix;
+        std::error_code ec;
+        std::string why;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(at, ec)) ||
+            IsReplaceableFile(at, &why))
+            continue;
         detached_ = true;
         trouble_ = SaveTrouble::IoError;
-        Log("Settings store: " + path_ + suffix + " is " + what +
-            ", not a settings file; this session keeps its settings in memory");
+        Log("Settings store: " + at + " " + why + "; this session keeps its settings in memory");
         return;
     }
 
