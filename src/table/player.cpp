@@ -229,7 +229,7 @@ void Player::Update() {
             table->TimeOut();
         }
     }
-    const float cardStep = std::min(1.f, 12.f * dt);
+    const float cardStep = std::min(1.f, 12.f * dt / Paced(1));
     settledAt_.resize(cards.size(), 0);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         eng::Node& view = cards[i]->node();
@@ -248,6 +248,11 @@ void Player::Update() {
     }
 }
 
+float Player::Paced(float seconds) {
+    const GameManager* table = GameManager::instance;
+    return table != nullptr ? table->settings().Pace(seconds) : seconds;
+}
+
 void Player::ShowBetPicture() {
     const GameManager* table = GameManager::instance;
     if (betImage != nullptr)
@@ -260,16 +265,17 @@ eng::Sequence Player::ShowAction(std::string pill, std::string line) {
     if (GameManager* table = GameManager::instance)
         table->ReportLine(
             LanguagePack::Format(line, eng::EscapeMarkup(name), std::to_string(currBet)));
-    co_await eng::Wait(1);
+    co_await eng::Wait(Paced(1));
     Show(actionObj, false);
 }
 
 // The chips fly between the seat and the pot picture's current place in
-// 0.25 s of game time.
+// 0.25 s of game time (less in a fast game).
 eng::Sequence Player::FlyChips(bool toPot) {
+    const float rate = 1 / Paced(0.25f);
     float t = 0;
     while (t < 1) {
-        t = eng::MoveTowards(t, 1, 4.f * eng::Time::deltaTime());
+        t = eng::MoveTowards(t, 1, rate * eng::Time::deltaTime());
         const eng::Vec3 pot = GameManager::instance->potImage->node().GetPosition();
         betImage->node().SetPosition(toPot ? eng::Lerp(betPos, pot, t) : eng::Lerp(pot, betPos, t));
         co_await eng::NextFrame();

@@ -97,6 +97,8 @@ public:
 private:
     // Shows the pill (a text ID) for a second and posts the line, {0} the
     // seat's name and {1} its chips in front.
+    // A length of the table's animations at the match's game speed.
+    static float Paced(float seconds);
     eng::Sequence ShowAction(std::string pill, std::string line);
     eng::Sequence PotToBetAnim();
     eng::Sequence BetToPotAnim();

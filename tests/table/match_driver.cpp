@@ -35,6 +35,7 @@ MatchDriver::MatchDriver(const MatchConfig& config)
     options.storePath = config.storePath;
     app_ = std::make_unique<eng::HeadlessApp>(options);
     eng::Prefs::SetInt("TutorialCompleted", config.tutorial ? 0 : 1);
+    if (config.fastGame) eng::Prefs::SetInt("GameSpeed", 1);
     eng::Time::SetTimeScale(1);
     GameManager::isDefaultGame = config.defaultGame;
     GameManager::autoplay = config.policy == Policy::Bot;

@@ -25,6 +25,7 @@ struct MatchConfig {
     bool openTable = false;
     bool potLimit = false;
     int timeLimit = 0;
+    bool fastGame = false;  // the settings screen's Fast game speed
     // Game time per frame: longer than any single wait, so each wait costs one frame.
     float frameTime = 4.f;
     // Checks after every frame that no card is twice on the table or also in

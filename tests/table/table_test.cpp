@@ -9,6 +9,7 @@
 #include "guide/hints.h"
 #include "platform/markup.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "progress/stat_manager.h"
 #include "table/match_driver.h"
 #include "table/player.h"
@@ -470,6 +471,37 @@ TEST(Table, FastGameHalvesTheTableWaitsOnlyWhenChosen) {
     EXPECT_FLOAT_EQ(GameManager::Pace(1.5f), 0.75f);
     d.Play(2);
     EXPECT_TRUE(d.failures().empty()) << Failures(d);
+}
+
+// The seats' pills and chip flights keep pace with the game speed too: at
+// Fast a pill shows half as long and the chips fly twice as fast.
+TEST(Table, FastGameAlsoShortensThePillsAndTheChipFlights) {
+    double pillFor[2] = {0, 0}, flightFor[2] = {0, 0};
+    for (const bool fast : {false, true}) {
+        MatchConfig config = Custom(3);
+        config.frameTime = 1.f / 120;
+        config.fastGame = fast;
+        MatchDriver d(config);
+        Player& seat = d.seat(1);
+        double pillSince = -1, flightSince = -1;
+        d.afterFrame = [&](MatchDriver&) {
+            const double now = eng::Time::time();
+            const bool pill = seat.actionObj->activeSelf();
+            if (pill && pillSince < 0) pillSince = now;
+            if (!pill && pillSince >= 0 && pillFor[fast] == 0) pillFor[fast] = now - pillSince;
+            // A flight: the bet's chips away from their place until they are hidden.
+            const bool away = !(seat.betImage->node().GetPosition() == seat.betPos);
+            if (seat.betObj->activeSelf() && away && flightSince < 0) flightSince = now;
+            if (!seat.betObj->activeSelf() && flightSince >= 0 && flightFor[fast] == 0)
+                flightFor[fast] = now - flightSince;
+        };
+        d.Play(1);
+        EXPECT_TRUE(d.failures().empty()) << Failures(d);
+    }
+    EXPECT_NEAR(pillFor[0], 1, 0.03);
+    EXPECT_NEAR(pillFor[1], 0.5, 0.03);
+    EXPECT_GT(flightFor[0], 0);
+    EXPECT_NEAR(flightFor[1], flightFor[0] / 2, 0.03);
 }
 
 TEST(Table, ShowsTheTimeBarOnlyWithATimeLimit) {
