@@ -14,6 +14,7 @@
 #include "platform/widgets.h"
 #include "progress/skin_manager.h"
 #include "progress/table_record.h"
+#include "scenes/history_screens.h"
 #include "scenes/services.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
@@ -307,7 +308,13 @@ void BuildGameplayScene(eng::Node& root) {
     ui::IconButton(hud, "HelpButton", "UI/icon_help", nullptr);
     hud.child("HelpButton")->Place({1, 0}, {1, 0}, {-12, 6}, ui::kIconButtonSize);
 
-    eng::Node* pause = ui::BuildPausePanel(root);
+    // The hands played so far, from the pause screen; back there on the same hand.
+    GenericPanel* handHistory = ui::BuildHistoryPanel(root);
+    // Over the table their see-through veil would mix two tables: the menu's room behind them.
+    for (const char* screen : {"History", "Replay"}) {
+        if (eng::Node* n = root.child(screen)) ui::Background(*n)->SetSiblingIndex(0);
+    }
+    eng::Node* pause = ui::BuildPausePanel(root, nullptr, handHistory);
     Help* help = ui::BuildHelpPanel(root);
     HintsHistory* history = ui::BuildHintsHistoryPanel(root);
     Result* result = ui::BuildResultPanel(root);

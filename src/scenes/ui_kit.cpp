@@ -267,7 +267,7 @@ Popup* BuildPopup(eng::Node& parent) {
     return p;
 }
 
-eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup) {
+eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup, GenericPanel* history) {
     GenericPanel* panel = ScreenPanel(parent, "Pause");
     eng::Node& n = panel->node();
     Dimmer(n);
@@ -290,19 +290,30 @@ eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup) {
     pause->SoundToggle = sound.toggle;
     pause->WinCheerToggle = cheer.toggle;
 
+    // Two rows: back to the hand or to the hands before it; a new match or the
+    // menu. As wide as the frame allows: "Historique des mains" is long.
+    constexpr float kPauseButtonWidth = 320;
+    constexpr float kPauseButtonX = 168;
     TextButton(
-        *box, "Resume", "TID_RESUME", ButtonStyle::Green, {440, kButtonHeight},
+        *box, "Resume", "TID_RESUME", ButtonStyle::Green, {kPauseButtonWidth, kButtonHeight},
         [] {
             if (MenuRoot::instance != nullptr) MenuRoot::instance->Back();
         },
         false);
-    At(box->child("Resume"), 0, 100);
-    TextButton(*box, "Restart", "TID_RESTART", ButtonStyle::Blue, {300, kButtonHeight},
-               [pause] { pause->Restart(); });
-    At(box->child("Restart"), -160, 215);
-    TextButton(*box, "ToMenu", "TID_TOMENU", ButtonStyle::Red, {300, kButtonHeight},
+    At(box->child("Resume"), -kPauseButtonX, 100);
+    TextButton(*box, "History", "TID_HISTORY", ButtonStyle::Blue,
+               {kPauseButtonWidth, kButtonHeight}, [panel, history] {
+                   if (history != nullptr) panel->SwitchToPanel(history);
+               });
+    At(box->child("History"), kPauseButtonX, 100);
+    box->child("History")->SetActive(history != nullptr);
+    if (history == nullptr) At(box->child("Resume"), 0, 100);
+    TextButton(*box, "Restart", "TID_RESTART", ButtonStyle::Blue,
+               {kPauseButtonWidth, kButtonHeight}, [pause] { pause->Restart(); });
+    At(box->child("Restart"), -kPauseButtonX, 215);
+    TextButton(*box, "ToMenu", "TID_TOMENU", ButtonStyle::Red, {kPauseButtonWidth, kButtonHeight},
                [pause] { pause->ToMenu(); });
-    At(box->child("ToMenu"), 160, 215);
+    At(box->child("ToMenu"), kPauseButtonX, 215);
 
     pause->popup = popup != nullptr ? popup : BuildPopup(parent);
     return &n;

@@ -94,9 +94,11 @@ FadeManager* FadeOverlay(eng::Node& parent);
 // the screens so it draws over them.
 Popup* BuildPopup(eng::Node& parent);
 // The table's pause screen ("Pause"): switches for music, sound and the win
-// cheer, then resume, restart and main menu. Restart and main menu ask
-// through popup, or through a popup built beside the screen when none is given.
-eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup = nullptr);
+// cheer, then resume, the hand history (when given), restart and main menu.
+// Restart and main menu ask through popup, or through a popup built beside
+// the screen when none is given.
+eng::Node* BuildPausePanel(eng::Node& parent, Popup* popup = nullptr,
+                           GenericPanel* history = nullptr);
 
 // A menu screen: a panel of its own under parent (ScreenPanel), framed by a
 // veil over the menu room, a top bar with the title and, at its left, the

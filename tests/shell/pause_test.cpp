@@ -4,12 +4,14 @@
 
 #include "lang/language_pack.h"
 #include "platform/store.h"
+#include "scenes/history_screens.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
 #include "scenes/ui_kit.h"
 #include "shell/fade_manager.h"
 #include "shell/menu_root.h"
 #include "shell_fixture.h"
+#include "table/hand_history.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ protected:
             AddAudioManager(root);
             GenericPanel* table = ui::ScreenPanel(root, "Table");
             table->node().AddComponent<TimeWithPanel>();
-            eng::Node* pause = ui::BuildPausePanel(root);
+            GenericPanel* history = ui::BuildHistoryPanel(root);
+            eng::Node* pause = ui::BuildPausePanel(root, nullptr, history);
             ui::IconButton(table->node(), "PauseButton", "UI/icon_pause", [table, pause] {
                 table->SwitchToPanel(pause->GetComponent<GenericPanel>());
             });
@@ -113,6 +116,45 @@ TEST_F(PauseTest, ResumeGoesBackToTheTableAndRunsGameTime) {
     ASSERT_TRUE(app->Tap("Pause/Frame/Resume"));
     EXPECT_TRUE(Shown(*app, "Table"));
     EXPECT_FALSE(Shown(*app, "Pause"));
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
+}
+
+// The hands played so far open from the pause screen, a hand in the replay;
+// backing out of both comes to the pause screen again, and Resume to the
+// same table, game time having stood still meanwhile.
+TEST_F(PauseTest, TheHandHistoryOpensFromThePauseScreenAndLeadsBackToIt) {
+    HandRecord h;
+    h.seatCount = 2;
+    h.dealer = 1;
+    h.bigBlind = 100;
+    h.seats = {{0, "Ann", 1000, 1050, {12, 25}, -1, HandRecord::kNoClass},
+               {1, "Bob", 1000, 950, {0, 14}, -1, HandRecord::kNoClass}};
+    h.events = {{1, 0, 50, false}, {0, 0, 100, false}, {1, 0, 0, true}};
+    h.payouts = {150, 0};
+    HandHistory::Append(h);
+    OpenPause();
+    const double gameTime = eng::Time::time();
+    // Each screen is tapped once it has faded in, as a player would.
+    const auto showing = [&](const char* name) {
+        return app->RunUntil(
+            [&] {
+                GenericPanel* p = GenericPanel::CurrentPanel();
+                return p != nullptr && p->node().name == name && p->cg->alpha >= 1;
+            },
+            2);
+    };
+    ASSERT_TRUE(app->Tap("Pause/Frame/History"));
+    ASSERT_TRUE(showing("History"));
+    ASSERT_TRUE(app->Tap("History/Body/0"));
+    ASSERT_TRUE(showing("Replay"));
+    app->PressKey(eng::Key::Back);
+    ASSERT_TRUE(showing("History"));
+    ASSERT_TRUE(app->Tap("History/Back"));
+    ASSERT_TRUE(showing("Pause"));
+    EXPECT_TRUE(Shown(*app, "Pause"));
+    EXPECT_DOUBLE_EQ(eng::Time::time(), gameTime) << "the hand waited";
+    ASSERT_TRUE(app->Tap("Pause/Frame/Resume"));
+    EXPECT_TRUE(Shown(*app, "Table"));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
 }
 
