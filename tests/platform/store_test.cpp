@@ -629,7 +629,8 @@ TEST_F(StoreFile, WhatIsNotARegularFileIsNeverOpenedNorReplaced) {
                 s.SetInt("TotalGold", 9);
                 s.Flush(true);
             }
-            EXPECT_EQ(log.count("not a regular file; this session keeps its settings in memory"), 1u);
+            EXPECT_EQ(log.count("not a regular file; this session keeps its settings in memory"),
+                      1u);
             EXPECT_EQ(fs::symlink_status(at).type(), kind) << "left as it was";
             if (fs::exists(dir / "real.db")) {
                 EXPECT_EQ(RawDb((dir / "real.db").string()).Int("TotalGold"), 250);
