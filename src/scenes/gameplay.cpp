@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "bots/bot_rule.h"
@@ -40,6 +41,7 @@ constexpr Vec2 kCentre{640, 350};
 // seats stay clear of the hint bar.
 constexpr Vec2 kSeatCentre{640, 360};
 constexpr Vec2 kSeatRadius{500, 205};
+constexpr Vec2 kFullTableRadius{540, 215};
 constexpr Vec2 kBotCard{50, 70};
 constexpr Vec2 kHumanCard{84, 118};
 constexpr Vec2 kBoardCard{72, 101};
@@ -53,8 +55,107 @@ Vec2 SeatCentre(int seat, int inPlay) {
     const int count = seat < inPlay ? inPlay : GameManager::kSeatCount;
     const float angle =
         (90.f + 360.f * static_cast<float>(seat) / static_cast<float>(count)) * 3.14159265f / 180.f;
-    return {kSeatCentre.x + kSeatRadius.x * std::cos(angle),
-            kSeatCentre.y + kSeatRadius.y * std::sin(angle)};
+    // Nine seats need a wider oval, or neighbours' plates and avatars meet.
+    const Vec2 radius = count >= GameManager::kSeatCount ? kFullTableRadius : kSeatRadius;
+    return {kSeatCentre.x + radius.x * std::cos(angle), kSeatCentre.y + radius.y * std::sin(angle)};
+}
+
+// Where things sit on the stage, to keep a seat's bet clear of them.
+struct Area {
+    Vec2 centre;
+    Vec2 size;
+    bool Meets(const Area& o, float margin) const {
+        return std::abs(centre.x - o.centre.x) * 2 < size.x + o.size.x + 2 * margin &&
+               std::abs(centre.y - o.centre.y) * 2 < size.y + o.size.y + 2 * margin;
+    }
+};
+
+constexpr Vec2 kBetBox{130, 44};
+constexpr Vec2 kPotAt{640, 302};
+constexpr Vec2 kBoardAt{640, 405};
+// The pot, the line of side pots under it and the board.
+constexpr Area kMiddle[] = {
+    {kPotAt, {200, 52}}, {{640, 341}, {700, 24}}, {kBoardAt, {5 * 84, 110}}};
+// The action controls at the bottom corners, where a 16:9 screen has them
+// closest to the table (a 4:3 one has them lower, a 21:9 one further out).
+constexpr Area kControls[] = {{{1025, 670}, {510, 100}}, {{225, 670}, {450, 100}}};
+
+// A bot's avatar, cards, name plate and dealer button around its seat's centre.
+std::vector<Area> BotParts(Vec2 c) {
+    return {{c + Vec2{-48, -22}, {80, 80}},
+            {c + Vec2{45, -22}, {80, 70}},
+            {c + Vec2{0, 44}, {190, 52}},
+            {c + Vec2{-114, -4}, {36, 36}}};
+}
+// The human's avatar, cards, name plate, time bar and bet.
+std::vector<Area> HumanParts() {
+    const Vec2 c{640, 598};
+    return {{c + Vec2{-170, -8}, {96, 96}},
+            {c + Vec2{-4, -16}, {176, 118}},
+            {c + Vec2{0, 70}, {260, 52}},
+            {c + Vec2{0, 104}, {260, 16}},
+            {{640, 498}, kBetBox}};
+}
+
+// The spot for a bot's bet: as near its seat as it can be, toward the middle
+// of the table first, clear of every seat in play, the bets placed before it,
+// the pot and the board. Computed once per seat count; nine seats and a
+// short table fit alike.
+Vec2 BetSpot(int seat, int inPlay, const std::vector<Area>& taken) {
+    const Vec2 centre = SeatCentre(seat, inPlay);
+    std::vector<Area> blocked = taken;
+    for (const Area& m : kMiddle) blocked.push_back(m);
+    for (const Area& c : kControls) blocked.push_back(c);
+    for (const Area& h : HumanParts()) blocked.push_back(h);
+    for (int s = 1; s < inPlay; ++s) {
+        for (const Area& a : BotParts(SeatCentre(s, inPlay))) blocked.push_back(a);
+    }
+    // Of the directions that point at the middle, the one whose first clear
+    // spot is nearest, a straighter one counting as much nearer.
+    const Vec2 toTable = kSeatCentre - centre;
+    const float length = std::max(1.f, std::hypot(toTable.x, toTable.y));
+    const Vec2 ahead{toTable.x / length, toTable.y / length};
+    Vec2 best = toTable * 0.45f;
+    float bestScore = std::numeric_limits<float>::max();
+    for (int k = 0; k < 32; ++k) {
+        const float a = 3.14159265f * static_cast<float>(k) / 16.f;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        const float straight = dir.x * ahead.x + dir.y * ahead.y;
+        if (straight < 0.2f) continue;
+        for (float reach = 40; reach <= 240; reach += 4) {
+            const Area bet{centre + dir * reach, kBetBox};
+            bool clear = bet.centre.y - kBetBox.y / 2 > 70;  // below the hint bar
+            for (const Area& b : blocked) clear = clear && !bet.Meets(b, 2);
+            if (!clear) continue;
+            const float score = reach * (1.f + 10.f * (1.f - straight));
+            if (score < bestScore) {
+                bestScore = score;
+                best = dir * reach;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+// Every bot's bet spot (relative to its seat), the seats beside the middle
+// of the table first: they have the least room, between their neighbours
+// and the line of side pots.
+std::vector<Vec2> BetSpots(int inPlay) {
+    std::vector<int> order;
+    for (int s = 1; s < GameManager::kSeatCount; ++s) order.push_back(s);
+    std::stable_sort(order.begin(), order.end(), [inPlay](int a, int b) {
+        return std::abs(SeatCentre(a, inPlay).y - kSeatCentre.y) <
+               std::abs(SeatCentre(b, inPlay).y - kSeatCentre.y);
+    });
+    std::vector<Vec2> spots(GameManager::kSeatCount, Vec2{0, 0});
+    std::vector<Area> taken;
+    for (const int s : order) {
+        spots[static_cast<std::size_t>(s)] = BetSpot(s, inPlay, taken);
+        if (s < inPlay)
+            taken.push_back({SeatCentre(s, inPlay) + spots[static_cast<std::size_t>(s)], kBetBox});
+    }
+    return spots;
 }
 
 eng::Node* Box(eng::Node& parent, const std::string& name, Vec2 centre, Vec2 size) {
@@ -136,7 +237,7 @@ struct Sounds {
     eng::AudioClipRef card, shuffle, chips, win, check, bet, allIn, fold, flip;
 };
 
-Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s) {
+Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s, Vec2 betSpot) {
     const bool human = index == 0;
     const Vec2 centre = human ? Vec2{kCentre.x, 598} : SeatCentre(index, inPlay);
     const Vec2 toTable = kSeatCentre - centre;
@@ -144,9 +245,8 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s) {
     auto* p = node->AddComponent<Player>();
 
     // Chips in front of the seat, toward the middle of the table.
-    // Seats below the middle keep theirs closer, clear of the board.
-    const Vec2 betAt = toTable * (human ? 0.42f : toTable.y < -1.f ? 0.32f : 0.45f);
-    eng::Node* bet = Box(*node, "Bet", betAt, {130, 44});
+    const Vec2 betAt = human ? toTable * 0.42f : betSpot;
+    eng::Node* bet = Box(*node, "Bet", betAt, kBetBox);
     eng::Node* pill = Box(*bet, "Pill", {22, 0}, {96, 32});
     Picture(*pill, "UI/bet_pill");
     // The amount sits directly under "Bet", so the seat's bet container (the
@@ -167,7 +267,7 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s) {
     const Vec2 cardSize = human ? kHumanCard : kBotCard;
     eng::Node* cards = Box(*node, "Cards", {0, 0}, {240, 170});
     for (int c = 0; c < 2; ++c) {
-        const Vec2 at = human ? Vec2{-50.f + 92.f * static_cast<float>(c), -14}
+        const Vec2 at = human ? Vec2{-50.f + 92.f * static_cast<float>(c), -16}
                               : Vec2{30.f + 30.f * static_cast<float>(c), -22};
         p->cards.push_back(MakeCard(*cards, std::to_string(c), at, cardSize, s.flip));
     }
@@ -263,26 +363,28 @@ void BuildGameplayScene(eng::Node& root) {
     gm->potSound = s.chips;
     gm->winSound = s.win;
 
-    eng::Node* board = place("Board", {kCentre.x, kCentre.y + 55}, {5 * 84, 110});
+    eng::Node* board = place("Board", kBoardAt, kMiddle[2].size);
     for (int i = 0; i < 5; ++i) {
         gm->communityCards[i] =
             MakeCard(*board, std::to_string(i), {84.f * (static_cast<float>(i) - 2.f), 0},
                      kBoardCard, s.flip);
     }
 
-    eng::Node* pot = place("Pot", {kCentre.x, kCentre.y - 48}, {200, 52});
+    eng::Node* pot = place("Pot", kPotAt, kMiddle[0].size);
     Picture(*pot, "UI/pot_frame")->preserveAspect = false;
     gm->potImage = Picture(*Box(*pot, "Chips", {-72, 0}, {46, 46}), "Chips/0");
     gm->potText = Label(*Box(*pot, "Amount", {20, 0}, {130, 40}), 26, true);
     gm->potText->color = kGold;
     // Under the pot, while there is a side pot: the main pot and each side pot.
-    gm->sidePotText = Label(*Box(*pot, "Layers", {0, 39}, {700, 24}), 18, true);
+    gm->sidePotText =
+        Label(*Box(*pot, "Layers", kMiddle[1].centre - kPotAt, kMiddle[1].size), 18, true);
     gm->sidePotText->minFontSize = 16;
 
     eng::Node* seats = place("Seats", {kStage.x / 2, kStage.y / 2}, kStage);
     const int inPlay = std::clamp(GameManager::GetNumPlayers(), 2, GameManager::kSeatCount);
+    const std::vector<Vec2> bets = BetSpots(inPlay);
     for (int i = 0; i < GameManager::kSeatCount; ++i)
-        gm->players.push_back(MakeSeat(*seats, i, inPlay, s));
+        gm->players.push_back(MakeSeat(*seats, i, inPlay, s, bets[static_cast<std::size_t>(i)]));
 
     // Everything the player touches lives on the table panel; while another
     // panel takes its place the table stands still (game time stops).
@@ -290,7 +392,7 @@ void BuildGameplayScene(eng::Node& root) {
     eng::Node& hud = tablePanel->node();
 
     eng::Node* hint = hud.CreateChild("Hint");
-    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 4}, {760, 60});
+    hint->Place({0.5f, 0}, {0.5f, 0}, {0, 4}, ui::kHintBar);
     auto* hintBar = Picture(*hint, "UI/hint_bar");
     hintBar->preserveAspect = false;
     hintBar->raycastTarget = true;

@@ -422,35 +422,43 @@ AchievementManager* BuildAchievementManager(eng::Node& parent) {
     n->Stretch();
     auto* manager = n->AddComponent<AchievementManager>();
 
+    // A banner in the hint bar's place at the top: over the table it covers
+    // no seat, pot or control at any width, and play goes on beneath it.
     eng::Node* popup = n->CreateChild("Popup");
-    popup->Place({0.5f, 0}, {0.5f, 0}, {0, 66}, {640, 116});
+    popup->Place({0.5f, 0}, {0.5f, 0}, {0, 4}, kAchievementBanner);
     manager->cg = popup->AddComponent<eng::CanvasGroup>();
-    manager->cg->blocksRaycasts = false;  // play goes on beneath it
+    manager->cg->blocksRaycasts = false;
     AddPicture(*popup, "UI/popup", eng::Color::Hex(0x1c2a48f0));
 
     eng::Node* icon = popup->CreateChild("Icon");
-    icon->Place({0, 0.5f}, {0, 0.5f}, {22, 0}, {88, 88});
+    icon->Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {52, 52});
     manager->achiImage = icon->AddComponent<eng::Image>();
     manager->achiImage->preserveAspect = true;
 
-    manager->captionText = PlainLabel(*popup, "Caption", "", kSmallFont, {360, 30});
-    manager->captionText->node().Place({0, 0}, {0, 0}, {126, 18}, {360, 30});
+    // The title shrinks to its box rather than run under the reward.
+    constexpr float kTextLeft = 72;
+    constexpr float kRewardWidth = 180;
+    const float textWidth = kAchievementBanner.x - kTextLeft - kRewardWidth - 12;
+    manager->captionText = PlainLabel(*popup, "Caption", "", 18, {textWidth, 20});
+    manager->captionText->node().Place({0, 0}, {0, 0}, {kTextLeft, 5}, {textWidth, 20});
     manager->captionText->alignment = eng::Align::Left;
     manager->captionText->color = kSubtleColor;
-    manager->achiText = PlainLabel(*popup, "Title", "", 32, {360, 44});
-    manager->achiText->node().Place({0, 0}, {0, 0}, {126, 48}, {360, 44});
+    manager->achiText = PlainLabel(*popup, "Title", "", 28, {textWidth, 34});
+    manager->achiText->node().Place({0, 0}, {0, 0}, {kTextLeft, 25}, {textWidth, 34});
     manager->achiText->alignment = eng::Align::Left;
     manager->achiText->bold = true;
+    manager->achiText->minFontSize = 16;
     manager->achiText->color = kGoldColor;
 
     eng::Image* coin = nullptr;
-    manager->rewardText = CoinAmount(*popup, "Reward", {0, 0}, 32, &coin);
-    manager->rewardText->node().parent()->Place({1, 0.5f}, {1, 0.5f}, {-12, 0}, {184, 48});
+    manager->rewardText = CoinAmount(*popup, "Reward", {0, 0}, 28, &coin);
+    manager->rewardText->node().parent()->Place({1, 0.5f}, {1, 0.5f}, {-10, 0}, {kRewardWidth, 44});
     manager->rewardCoin = &coin->node();
-    manager->expText = PlainLabel(*popup, "Exp", "", 32, {140, 48});
-    manager->expText->node().Place({1, 0.5f}, {1, 0.5f}, {-20, 0}, {140, 48});
+    manager->expText = PlainLabel(*popup, "Exp", "", 28, {kRewardWidth - 20, 44});
+    manager->expText->node().Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {kRewardWidth - 20, 44});
     manager->expText->alignment = eng::Align::Right;
     manager->expText->bold = true;
+    manager->expText->minFontSize = 16;
     manager->expText->color = kDoneColor;
 
     manager->achiVal = List(economy::kAchiVal);

@@ -26,6 +26,10 @@ constexpr int kTitleFont = 48;
 constexpr float kButtonHeight = 84;
 constexpr eng::Vec2 kButtonSize{320, kButtonHeight};
 constexpr eng::Vec2 kIconButtonSize{88, 88};
+// The table's hint line at the top between the pause and help buttons, and
+// the achievement banner that takes its place for a moment: above every seat.
+constexpr eng::Vec2 kHintBar{760, 60};
+constexpr eng::Vec2 kAchievementBanner{760, 64};
 constexpr eng::Vec2 kSwitchSize{112, 56};
 
 constexpr eng::Color kTextColor = eng::Color::Hex(0xf4f1e8ff);

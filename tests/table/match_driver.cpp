@@ -32,6 +32,7 @@ MatchDriver::MatchDriver(const MatchConfig& config)
     InstallTableTexts();
     eng::HeadlessApp::Options options;
     options.frameTime = config.frameTime;
+    options.canvas = config.canvas;
     options.storePath = config.storePath;
     app_ = std::make_unique<eng::HeadlessApp>(options);
     eng::Prefs::SetInt("TutorialCompleted", config.tutorial ? 0 : 1);

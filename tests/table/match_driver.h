@@ -25,7 +25,8 @@ struct MatchConfig {
     bool openTable = false;
     bool potLimit = false;
     int timeLimit = 0;
-    bool fastGame = false;  // the settings screen's Fast game speed
+    bool fastGame = false;        // the settings screen's Fast game speed
+    eng::Vec2 canvas{1280, 720};  // 1280x960 is a 4:3 screen, 1680x720 a 21:9 one
     // Game time per frame: longer than any single wait, so each wait costs one frame.
     float frameTime = 4.f;
     // Checks after every frame that no card is twice on the table or also in

@@ -51,8 +51,9 @@ bool Cloth(std::uint32_t c) {
     return Green(c) > Red(c) + 40 && Green(c) > Blue(c);
 }
 
-// A table whose first deal sets a stack record: the achievement's popup shows
-// over the running table for three seconds, then the table alone.
+// A table whose first deal sets a stack record: the achievement's banner
+// shows at the top of the running table for three seconds, then the hint bar
+// it stood over is back.
 TEST(WindowProgressTest, AchievementPopupShowsOverTheTableThenGoes) {
     const eng::Rect popup = PopupRect();
     ASSERT_GT(popup.w, 300);
@@ -101,7 +102,8 @@ TEST(WindowProgressTest, AchievementPopupShowsOverTheTableThenGoes) {
     EXPECT_GT(Share(a, table, Cloth), 0.5) << "the table runs beneath the popup";
     EXPECT_GT(Share(a, popup, Navy), 0.4) << "the banner covers its place";
     EXPECT_GT(Share(a, popup, Gold), 0.03) << "title, reward and border in gold";
-    EXPECT_LT(Share(b, popup, Navy), Share(a, popup, Navy) - 0.2) << "gone after its three seconds";
+    // The hint bar it stood over is navy too: its gold title and reward go.
+    EXPECT_LT(Share(b, popup, Gold), Share(a, popup, Gold) / 3) << "gone after its three seconds";
 }
 
 // The three progression screens open from the menu and draw their frames.
