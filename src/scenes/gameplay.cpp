@@ -76,9 +76,12 @@ constexpr Vec2 kBoardAt{640, 405};
 // The pot, the line of side pots under it and the board.
 constexpr Area kMiddle[] = {
     {kPotAt, {200, 52}}, {{640, 341}, {700, 24}}, {kBoardAt, {5 * 84, 110}}};
-// The action controls at the bottom corners, where a 16:9 screen has them
+// The action controls and bet shortcuts at the bottom corners, where a 16:9 screen has them
 // closest to the table (a 4:3 one has them lower, a 21:9 one further out).
-constexpr Area kControls[] = {{{1025, 670}, {510, 100}}, {{225, 670}, {450, 100}}};
+constexpr Area kControls[] = {{{1025, 670}, {510, 100}},
+                              {{225, 670}, {450, 100}},
+                              {{79, 576}, {146, 88}},
+                              {{1201, 576}, {146, 88}}};
 
 // A bot's avatar, cards, name plate and dealer button around its seat's centre.
 std::vector<Area> BotParts(Vec2 c) {

@@ -406,6 +406,33 @@ HUD* BuildActionControls(eng::Node& tablePanel) {
     plate->SetSiblingIndex(0);
     AddPicture(*plate, "UI/panel", eng::Color::Hex(0x1c2a48f0));
     hud->RaiseSlider = slider;
+    // The bet shortcuts over the bottom corners, where even nine seats leave
+    // room: the fractions of the pot over the slider's end, the pot and
+    // all-in over the raise button.
+    // Narrow, so a seat's plate in the corner above never meets them.
+    const eng::Vec2 shortcutSize{64, kButtonHeight};
+    const struct {
+        const char* name;
+        const char* tid;
+        eng::Vec2 anchor;  // the corner it sits over
+        float fromSide;
+    } shortcuts[] = {{"HalfPot", "TID_SHORT_HALFPOT", {0, 1}, 12},
+                     {"TwoThirdsPot", "TID_SHORT_TWOTHIRDSPOT", {0, 1}, 12 + 64 + 6},
+                     {"FullPot", "TID_POT", {1, 1}, 12 + 64 + 6},
+                     {"AllIn", "TID_ALLIN", {1, 1}, 12}};
+    for (int i = 0; i < HUD::ShortcutCount; ++i) {
+        const auto& s = shortcuts[i];
+        eng::Button* b = TextButton(*raise, s.name, s.tid, ButtonStyle::Gray, shortcutSize,
+                                    [hud, i] { hud->ShortcutButton(i); });
+        auto* label = b->node().child("Label")->GetComponent<eng::Text>();
+        label->fontSize = 20;
+        label->minFontSize = 16;
+        label->wrap = true;
+        label->node().Stretch(4, 8, 4, 12);
+        const float x = s.anchor.x == 0 ? s.fromSide : -s.fromSide;
+        b->node().Place(s.anchor, s.anchor, {x, -10 - kButtonHeight - 8}, shortcutSize);
+        hud->ShortcutObj[static_cast<std::size_t>(i)] = &b->node();
+    }
     hud->sliderSound = eng::Resources::LoadClip("sounds/slider");
     return hud;
 }

@@ -78,6 +78,7 @@ void HUD::ShowButtons(int callAmount, int minBet, int maxBet, int chips, int cur
         if (minBet < chips) {
             minBet_ = minBet;
             SetLabel(RaiseMinText, RaiseLabel(minBet));
+            SetShortcuts(std::min(maxBet, chips));
             if (RaiseSlider != nullptr) {
                 settingUp_ = true;
                 RaiseSlider->node().SetActive(true);
@@ -90,6 +91,7 @@ void HUD::ShowButtons(int callAmount, int minBet, int maxBet, int chips, int cur
         } else {
             minBet_ = chips;
             SetLabel(RaiseMinText, T("TID_ALLIN"));
+            SetShortcuts(0);
             if (RaiseSlider != nullptr) RaiseSlider->node().SetActive(false);
         }
     }
@@ -100,6 +102,35 @@ void HUD::ShowButtons(int callAmount, int minBet, int maxBet, int chips, int cur
 std::string HUD::RaiseLabel(int amount) const {
     const char* word = callAmount_ != 0 || currBet_ != 0 ? "TID_RAISETO" : "TID_BET";
     return T(word) + "\n" + std::to_string(amount + currBet_);
+}
+
+void HUD::SetShortcuts(int maxRaise) {
+    shortcut_.fill(0);
+    const GameManager* table = GameManager::instance;
+    if (maxRaise > minBet_ && table != nullptr) {
+        // A fraction of the pot as it stands once this seat has called, on top
+        // of the call, in whole chips.
+        const long long potAfterCall = static_cast<long long>(table->GetTotalPot()) + callAmount_;
+        const std::array<double, 3> fractions = {0.5, 2.0 / 3.0, 1.0};
+        for (std::size_t i = 0; i < fractions.size(); ++i) {
+            const long long add =
+                callAmount_ + std::llround(fractions[i] * static_cast<double>(potAfterCall));
+            const bool repeat = i > 0 && add == shortcut_[i - 1];
+            if (add >= minBet_ && add <= maxRaise && add < chips_ && !repeat)
+                shortcut_[i] = static_cast<int>(add);
+        }
+        // Every chip, where the limit allows it.
+        if (chips_ <= maxRaise) shortcut_[AllIn] = chips_;
+    }
+    for (std::size_t i = 0; i < ShortcutObj.size(); ++i) SetShown(ShortcutObj[i], shortcut_[i] > 0);
+}
+
+void HUD::ShortcutButton(int which) {
+    if (which < 0 || which >= ShortcutCount) return;
+    const int amount = shortcut_[static_cast<std::size_t>(which)];
+    if (amount <= 0 || RaiseSlider == nullptr) return;
+    RaiseSlider->SetValue(static_cast<float>(amount));
+    SetRaise(static_cast<float>(amount));
 }
 
 void HUD::HideButtons() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/audio.h"
 #include "platform/node.h"
 #include "platform/widgets.h"
@@ -30,6 +32,11 @@ public:
     eng::Node* RaiseMinObj = nullptr;
     eng::Text* RaiseMinText = nullptr;
     eng::Slider* RaiseSlider = nullptr;
+    // Beside the slider: half the pot, two thirds, the pot and all-in. A
+    // press moves the slider there (the raise button then sends it); only
+    // those that are a legal raise now show.
+    enum Shortcut { HalfPot, TwoThirdsPot, FullPot, AllIn, ShortcutCount };
+    std::array<eng::Node*, ShortcutCount> ShortcutObj{};
     Result* ResultScreen = nullptr;
     eng::AudioClipRef sliderSound;
 
@@ -39,6 +46,10 @@ public:
     void CallButton();
     void RaiseMinButton();
     void SetRaise(float val);
+    void ShortcutButton(int which);
+    // What a shortcut adds to the bet now (as BetAction takes it); 0 when it
+    // is no legal raise this turn.
+    int shortcutAmount(int which) const { return shortcut_[static_cast<std::size_t>(which)]; }
     // At most one tick a second of real time.
     void SliderSound();
     void ShowResultScreen(bool win, int showdowns, int showdownsWon, int folds, int allins,
@@ -69,6 +80,7 @@ public:
 private:
     void HideButtons();
     std::string RaiseLabel(int amount) const;
+    void SetShortcuts(int maxRaise);
     void HandleKeys();
 
     GenericPanel* panel_ = nullptr;
@@ -76,6 +88,7 @@ private:
     int minBet_ = 0;
     int currBet_ = 0;
     int chips_ = 0;
+    std::array<int, ShortcutCount> shortcut_{};
     float sliderSoundTimer_ = 0;
     // Set while ShowButtons sets the slider up, which is no movement of the player's.
     bool settingUp_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/time.h"
 #include "table_fixture.h"
 
@@ -76,6 +79,52 @@ TEST_F(ActionControlsTest, LabelsLimitsAndStoredAmountsFollowTheTurn) {
         }
     }
     EXPECT_EQ(Ticks(), 0) << "setting the slider up is no movement";
+}
+
+// The shortcuts over the slider: half the pot, two thirds and the pot on
+// top of the call, rounded to the small blind, and all-in; each only while it
+// is a raise the turn allows. A press moves the slider, and the raise button
+// then sends that amount.
+TEST_F(ActionControlsTest, BetShortcutsOfferOnlyLegalFractionsOfThePot) {
+    // With 200 to call, the pot once called, and what each shortcut adds.
+    const double pot = t.gm().GetTotalPot() + 200;
+    const int half = 200 + static_cast<int>(std::llround(pot / 2));
+    const int twoThirds = 200 + static_cast<int>(std::llround(pot * 2 / 3));
+    const int full = 200 + static_cast<int>(pot);
+    struct Case {
+        const char* what;
+        int minBet, maxBet, chips;
+        bool half, twoThirds, full, allIn;
+    };
+    const Case cases[] = {
+        {"no limit", 400, 9800, 9800, true, true, true, true},
+        {"pot limit: the pot is the most, all-in is over it", 400, full, 9800, true, true, true,
+         false},
+        {"a short stack: all-in instead of the pot", 400, full - 1, full - 1, true, true, false,
+         true},
+        {"a raise bigger than half the pot", half + 1, 9800, 9800, false, true, true, true},
+        {"nothing to raise", 200, 200, 9800, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.hud().ShowButtons(200, c.minBet, c.maxBet, c.chips, 0);
+        const bool shown[] = {c.half, c.twoThirds, c.full, c.allIn};
+        const int amount[] = {half, twoThirds, full, c.chips};
+        const char* names[] = {"HalfPot", "TwoThirdsPot", "FullPot", "AllIn"};
+        for (int i = 0; i < HUD::ShortcutCount; ++i) {
+            EXPECT_EQ(t.hud().shortcutAmount(i), shown[i] ? amount[i] : 0) << names[i];
+            EXPECT_EQ(Shown(std::string("Raise/") + names[i]), shown[i]) << names[i];
+        }
+    }
+    t.hud().ShowButtons(200, 400, 9800, 9800, 0);
+    ASSERT_TRUE(t.app().Tap("HUD/Controls/Raise/FullPot"));
+    EXPECT_EQ(slider().value(), static_cast<float>(full));
+    EXPECT_EQ(Label("Raise/Button"), T("TID_RAISETO") + "\n" + std::to_string(full));
+    ASSERT_TRUE(t.app().Tap("HUD/Controls/Raise/AllIn"));
+    EXPECT_EQ(Label("Raise/Button"), T("TID_ALLIN"));
+    ASSERT_TRUE(t.app().Tap("HUD/Controls/Raise/HalfPot"));
+    ASSERT_TRUE(t.app().Tap("HUD/Controls/Raise/Button"));
+    EXPECT_EQ(t.seat(0).currBet, real.currBet + half) << "the raise sends what the shortcut set";
 }
 
 TEST_F(ActionControlsTest, SliderTruncatesAndItsTopEndIsAllIn) {

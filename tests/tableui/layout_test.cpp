@@ -119,7 +119,9 @@ void LookAt(MatchDriver& d, int seats, const std::string& where) {
     std::vector<Part> controls;
     for (const char* path :
          {"HUD/Controls/Fold", "HUD/Controls/Call", "HUD/Controls/Raise/Button",
-          "HUD/Controls/Raise/Slider", "HUD/PauseButton", "HUD/HelpButton", "HUD/Hint"}) {
+          "HUD/Controls/Raise/Slider", "HUD/Controls/Raise/HalfPot",
+          "HUD/Controls/Raise/TwoThirdsPot", "HUD/Controls/Raise/FullPot",
+          "HUD/Controls/Raise/AllIn", "HUD/PauseButton", "HUD/HelpButton", "HUD/Hint"}) {
         eng::Node* n = d.app().Find(path);
         ASSERT_NE(n, nullptr) << path;
         controls.push_back({path, n->WorldRect()});
