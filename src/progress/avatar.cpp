@@ -1,5 +1,6 @@
 #include "progress/avatar.h"
 
+#include "lang/language_pack.h"
 #include "platform/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/economy.h"
@@ -9,7 +10,15 @@
 using eng::Prefs;
 
 std::string Avatar::GetPlayerName() {
-    return Prefs::GetString("PlayerName", "Player");
+    if (HasPlayerName()) return Prefs::GetString("PlayerName", "");
+    // Until the player types a name, the default in the current language
+    // (never stored, so it follows a change of language).
+    if (LanguagePack::numLanguages() <= 0) return "Player";
+    const std::string name = LanguagePack::GetTranslatedString("TID_DEFAULT_NAME", "default");
+    return name == "TID_DEFAULT_NAME" ? "Player" : name;
+}
+bool Avatar::HasPlayerName() {
+    return Prefs::HasKey("PlayerName");
 }
 void Avatar::SetPlayerName(const std::string& val) {
     Prefs::SetString("PlayerName", val);

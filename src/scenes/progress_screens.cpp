@@ -34,6 +34,7 @@ constexpr float kStripX = 100;
 const eng::Color kGoldColor = eng::Color::Hex(0xffd35cff);
 const eng::Color kDoneColor = eng::Color::Hex(0x7ee08aff);
 const eng::Color kSubtleColor = eng::Color::Hex(0xc9d3e6ff);
+const eng::Color kWarningColor = eng::Color::Hex(0xff8a7aff);
 
 std::string Numbered(const std::string& folder, int k) {
     return folder + std::to_string(k);
@@ -220,6 +221,9 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     eng::Text* info = Label(*body, "Info", "TID_SHOP_INFO", kSmallFont, {kMenuBodyWidth - 40, 36});
     info->color = kSubtleColor;
     info->node().Place({0.5f, 0}, {0.5f, 0}, {0, 10}, info->node().sizeDelta);
+    shop->info = info;
+    shop->infoColor = kSubtleColor;
+    shop->warningColor = kWarningColor;
 
     auto* stack = body->AddComponent<StackPlates>();
     stack->top = kInfoHeight;
