@@ -460,8 +460,10 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
         v.chips->alignment = eng::Align::Right;
         v.chips->minFontSize = 16;  // stacks of eight digits and more
         At(&v.chips->node(), 40, 2);
-        v.odds = PlainLabel(*v.plate, "Odds", "", kSmallFont, {176, 30});
-        v.odds->minFontSize = 18;
+        // The two chances with their words: wider than the plate, and shrinking
+        // to the longest language's words.
+        v.odds = PlainLabel(*v.plate, "Odds", "", kSmallFont, {240, 30});
+        v.odds->minFontSize = 15;
         v.odds->color = kTitleColor;
         At(&v.odds->node(), 0, 42);
         // The chips in front, towards the middle of the table.
