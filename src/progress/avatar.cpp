@@ -1,6 +1,7 @@
 #include "progress/avatar.h"
 
 #include "lang/language_pack.h"
+#include "lang/numbers.h"
 #include "platform/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/economy.h"
@@ -31,7 +32,7 @@ int Avatar::GetPlayerGold() {
 void Avatar::SetPlayerGold(int val) {
     Prefs::SetInt("TotalGold", val);
     if (instance != nullptr && instance->gold != nullptr)
-        instance->gold->SetText(std::to_string(val));
+        instance->gold->SetText(numbers::Grouped(val));
 }
 
 int Avatar::GetPlayerLevel() {
@@ -74,7 +75,7 @@ void Avatar::ShowName(const std::string& val) {
 
 void Avatar::Start() {
     ShowName(GetPlayerName());
-    if (gold != nullptr) gold->SetText(std::to_string(GetPlayerGold()));
+    if (gold != nullptr) gold->SetText(numbers::Grouped(GetPlayerGold()));
     if (level != nullptr) level->SetText(std::to_string(GetPlayerLevel()));
     if (avatar != nullptr) avatar->SetSprite(GetAvatarSprite());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/numbers.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
 #include "progress/achievement_manager.h"
@@ -191,7 +192,7 @@ class GoldCounter : public eng::Component {
 public:
     eng::Text* text = nullptr;
     void Update() override {
-        const std::string gold = std::to_string(Avatar::GetPlayerGold());
+        const std::string gold = numbers::Grouped(Avatar::GetPlayerGold());
         if (text != nullptr && text->text() != gold) text->SetText(gold);
     }
 };

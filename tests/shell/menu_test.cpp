@@ -101,10 +101,10 @@ TEST_F(MenuTest, MainScreenShowsTheProfileAndEveryButtonOpensItsScreenAndComesBa
     EXPECT_EQ(Current(), "Main");
     EXPECT_TRUE(Shown(*app, "Main/Avatar"));
     EXPECT_EQ(TextOf(*app, "Main/Avatar/Name"), "Ann");
-    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1250");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1,250") << "grouped the English way";
     EXPECT_EQ(TextOf(*app, "Main/Avatar/LevelValue"), "7");
     Avatar::SetPlayerGold(1300);
-    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1300") << "the header follows the profile live";
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1,300") << "the header follows the profile live";
     EXPECT_EQ(TextOf(*app, "Main/Play/Label"), "Play")
         << "the pack is loaded in the stored language";
 

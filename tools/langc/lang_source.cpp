@@ -186,48 +186,38 @@ constexpr std::string_view kTerms[] = {"FOLD",  "CHECK", "CALL",    "BET",     "
                                        "ALLIN", "POT",   "MAINPOT", "SIDEPOT", "BLIND"};
 constexpr std::size_t kActionTerms = 6;
 
-// The action texts: each ID with the term it speaks of.
-struct ActionText {
-    std::string_view id;
+// The action texts, by family: an ID of one of these families whose rest is
+// one of the stems below speaks of that stem's term. The families are the
+// table's own texts (buttons and labels: TID_FOLD, TID_RAISETO, TID_POT,
+// TID_BIGBLIND...), the seat pills, the hint line's action and settlement
+// lines, the hand history and the replay.
+constexpr std::string_view kActionFamilies[] = {"TID_PILL_", "TID_LINE_", "TID_HISTORY_",
+                                                "TID_REPLAY_", "TID_"};
+struct Stem {
+    std::string_view stem;
     std::string_view term;
 };
-constexpr ActionText kActionTexts[] = {
-    // The table's buttons and labels.
-    {"TID_FOLD", "FOLD"},
-    {"TID_CHECK", "CHECK"},
-    {"TID_CALL", "CALL"},
-    {"TID_BET", "BET"},
-    {"TID_RAISE", "RAISE"},
-    {"TID_RAISETO", "RAISE"},
-    {"TID_ALLIN", "ALLIN"},
-    {"TID_POT", "POT"},
-    {"TID_BIGBLIND", "BLIND"},
-    // The seat pills.
-    {"TID_PILL_SMALLBLIND", "BLIND"},
-    {"TID_PILL_BIGBLIND", "BLIND"},
-    {"TID_PILL_CHECK", "CHECK"},
-    {"TID_PILL_CALL", "CALL"},
-    {"TID_PILL_BET", "BET"},
-    {"TID_PILL_RAISETO", "RAISE"},
-    {"TID_PILL_ALLIN", "ALLIN"},
-    {"TID_PILL_FOLD", "FOLD"},
-    // The hint line's action and settlement lines, the pot line.
-    {"TID_LINE_SMALLBLIND", "BLIND"},
-    {"TID_LINE_BIGBLIND", "BLIND"},
-    {"TID_LINE_CHECK", "CHECK"},
-    {"TID_LINE_CALL", "CALL"},
-    {"TID_LINE_BET", "BET"},
-    {"TID_LINE_RAISETO", "RAISE"},
-    {"TID_LINE_ALLIN", "ALLIN"},
-    {"TID_LINE_FOLD", "FOLD"},
-    {"TID_LINE_SPLIT", "POT"},
-    {"TID_LINE_WINS_SIDE", "SIDEPOT"},
-    {"TID_MAINPOT", "MAINPOT"},
-    {"TID_SIDEPOT", "SIDEPOT"},
-    // The hand history and the replay.
-    {"TID_HISTORY_FOLDED", "FOLD"},
-    {"TID_REPLAY_POT", "POT"},
+constexpr Stem kStems[] = {
+    {"FOLD", "FOLD"},       {"FOLDS", "FOLD"},        {"FOLDED", "FOLD"},  {"CHECK", "CHECK"},
+    {"CHECKS", "CHECK"},    {"CALL", "CALL"},         {"CALLS", "CALL"},   {"BET", "BET"},
+    {"BETS", "BET"},        {"RAISE", "RAISE"},       {"RAISES", "RAISE"}, {"RAISETO", "RAISE"},
+    {"ALLIN", "ALLIN"},     {"POT", "POT"},           {"SPLIT", "POT"},    {"MAINPOT", "MAINPOT"},
+    {"SIDEPOT", "SIDEPOT"}, {"WINS_SIDE", "SIDEPOT"}, {"BLIND", "BLIND"},  {"SMALLBLIND", "BLIND"},
+    {"BIGBLIND", "BLIND"},
 };
+
+// The term an action text speaks of; empty for every other ID.
+std::string_view ActionTerm(std::string_view id) {
+    for (std::string_view family : kActionFamilies) {
+        if (!id.starts_with(family)) continue;
+        const std::string_view rest = id.substr(family.size());
+        for (const Stem& s : kStems) {
+            if (s.stem == rest) return s.term;
+        }
+        return {};
+    }
+    return {};
+}
 
 // A term as a message names it: "all-in", "side pot".
 std::string Named(std::string_view term) {
@@ -383,30 +373,29 @@ void CheckGlossary(const std::vector<ParsedSource>& files, std::vector<std::stri
         if (!complete) continue;
 
         for (const Entry& e : file.entries) {
-            const auto* text = std::find_if(std::begin(kActionTexts), std::end(kActionTexts),
-                                            [&](const ActionText& a) { return a.id == e.id; });
-            if (text == std::end(kActionTexts)) continue;
+            const std::string_view term = ActionTerm(e.id);
+            if (term.empty()) continue;
             const std::string said = Searchable(e.text);
-            const auto has = [&](std::string_view term) -> const std::string* {
-                for (const std::string& form : words.at(term)) {
+            const auto has = [&](std::string_view of) -> const std::string* {
+                for (const std::string& form : words.at(of)) {
                     if (said.find(form) != std::string::npos) return &form;
                 }
                 return nullptr;
             };
             const std::string where = Where(file.name, e.line, e.id);
-            const std::string own = Named(text->term);
-            if (has(text->term) == nullptr) {
+            const std::string own = Named(term);
+            if (has(term) == nullptr) {
                 errors.push_back(where + own + " text without the glossary word for " + own +
-                                 " ('" + words.at(text->term).front() + "')");
+                                 " ('" + words.at(term).front() + "')");
             }
             // An action or blind text against the other actions' words; a
             // main or side pot text against the other of the two.
             std::vector<std::string_view> others;
-            if (text->term == "MAINPOT") others = {"SIDEPOT"};
-            if (text->term == "SIDEPOT") others = {"MAINPOT"};
-            if (IsAction(text->term) || text->term == "BLIND") {
+            if (term == "MAINPOT") others = {"SIDEPOT"};
+            if (term == "SIDEPOT") others = {"MAINPOT"};
+            if (IsAction(term) || term == "BLIND") {
                 for (std::size_t t = 0; t < kActionTerms; ++t) {
-                    if (kTerms[t] != text->term) others.push_back(kTerms[t]);
+                    if (kTerms[t] != term) others.push_back(kTerms[t]);
                 }
             }
             for (std::string_view other : others) {

@@ -22,13 +22,14 @@
 // and left out of the pack. Once any file has a glossary, every file needs the
 // whole of it, and its action texts must keep to it: an action text holds a
 // form of its own term's word and no form of another action's word (a fold
-// text saying "check" is the fault this catches). Action texts are the IDs of
-// the table's buttons (TID_FOLD, TID_CHECK, TID_CALL, TID_BET, TID_RAISE,
-// TID_RAISETO, TID_ALLIN, TID_POT, TID_MAINPOT, TID_SIDEPOT, TID_BIGBLIND) and
-// every ID of the families TID_PILL_, TID_LINE_, TID_HISTORY_ and TID_REPLAY_
-// whose rest names an action or pot term (see kActionTexts). Blind texts are
-// held to the action words too (posting a blind is no call or bet); pot texts
-// only to the pot terms (a main pot text must not say side pot, and back).
+// text saying "check" is the fault this catches). Action texts are known by
+// their ID family: the table's own texts (TID_), the seat pills (TID_PILL_),
+// the hint line's action and settlement lines (TID_LINE_), the hand history
+// (TID_HISTORY_) and the replay (TID_REPLAY_), each followed by a stem naming
+// an action or pot term (FOLD, FOLDED, RAISETO, BIGBLIND, MAINPOT, WINS_SIDE...:
+// kStems). Blind texts are held to the action words too (posting a blind is
+// no call or bet); pot texts only to the pot terms (a main pot text must not
+// say side pot, and back).
 namespace langc {
 
 struct Entry {
