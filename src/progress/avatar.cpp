@@ -1,5 +1,7 @@
 #include "progress/avatar.h"
 
+#include "lang/language_pack.h"
+#include "lang/numbers.h"
 #include "platform/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/economy.h"
@@ -9,7 +11,15 @@
 using eng::Prefs;
 
 std::string Avatar::GetPlayerName() {
-    return Prefs::GetString("PlayerName", "Player");
+    if (HasPlayerName()) return Prefs::GetString("PlayerName", "");
+    // Until the player types a name, the default in the current language
+    // (never stored, so it follows a change of language).
+    if (LanguagePack::numLanguages() <= 0) return "Player";
+    const std::string name = LanguagePack::GetTranslatedString("TID_DEFAULT_NAME", "default");
+    return name == "TID_DEFAULT_NAME" ? "Player" : name;
+}
+bool Avatar::HasPlayerName() {
+    return Prefs::HasKey("PlayerName");
 }
 void Avatar::SetPlayerName(const std::string& val) {
     Prefs::SetString("PlayerName", val);
@@ -22,7 +32,7 @@ int Avatar::GetPlayerGold() {
 void Avatar::SetPlayerGold(int val) {
     Prefs::SetInt("TotalGold", val);
     if (instance != nullptr && instance->gold != nullptr)
-        instance->gold->SetText(std::to_string(val));
+        instance->gold->SetText(numbers::Grouped(val));
 }
 
 int Avatar::GetPlayerLevel() {
@@ -65,7 +75,7 @@ void Avatar::ShowName(const std::string& val) {
 
 void Avatar::Start() {
     ShowName(GetPlayerName());
-    if (gold != nullptr) gold->SetText(std::to_string(GetPlayerGold()));
+    if (gold != nullptr) gold->SetText(numbers::Grouped(GetPlayerGold()));
     if (level != nullptr) level->SetText(std::to_string(GetPlayerLevel()));
     if (avatar != nullptr) avatar->SetSprite(GetAvatarSprite());
 }

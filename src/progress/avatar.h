@@ -17,7 +17,10 @@ public:
     eng::Text* level = nullptr;
     eng::Image* avatar = nullptr;
 
+    // The stored name, or the language's default name while none is stored.
     static std::string GetPlayerName();
+    // Whether the player has typed a name (an empty one too).
+    static bool HasPlayerName();
     static void SetPlayerName(const std::string& val);
     static int GetPlayerGold();
     static void SetPlayerGold(int val);

@@ -24,8 +24,9 @@ void Profile::OnEnable() {
         nameInput->characterLimit = kNameLimit;
         if (nameInput->textComponent != nullptr) nameInput->textComponent->richText = false;
         // Filling the field is not an edit: a longer name stored earlier stays as it is.
+        // Without a typed name the field is empty, its placeholder asking for one.
         filling_ = true;
-        nameInput->SetText(Avatar::GetPlayerName());
+        nameInput->SetText(Avatar::HasPlayerName() ? Avatar::GetPlayerName() : "");
         filling_ = false;
     }
 

@@ -1,5 +1,6 @@
 #include "progress/shop.h"
 
+#include "lang/language_pack.h"
 #include "platform/store.h"
 #include "progress/avatar.h"
 #include "progress/economy.h"
@@ -98,7 +99,14 @@ void Shop::OnEnable() {
     decksOffset_ = CentredOffset(SkinManager::GetDeck(), Count(decksSprite), decks.size());
     backsOffset_ = CentredOffset(SkinManager::GetBack(), Count(backsSprite), backs.size());
     tablesOffset_ = CentredOffset(GetTable(), Count(tablesSprite), tables.size());
+    ShowInfo("TID_SHOP_INFO", infoColor);
     Refresh();
+}
+
+void Shop::ShowInfo(const char* id, eng::Color color) {
+    if (info == nullptr) return;
+    info->SetText(LanguagePack::GetTranslatedString(id, "default"));
+    info->color = color;
 }
 
 void Shop::Refresh() {
@@ -110,7 +118,11 @@ void Shop::Refresh() {
 bool Shop::Obtain(int k, bool owned, const std::vector<int>& costs, void (*unlock)(int)) {
     if (owned) return true;
     const int price = Price(costs, k);
-    if (Avatar::GetPlayerGold() < price) return false;
+    if (Avatar::GetPlayerGold() < price) {
+        ShowInfo("TID_NOTENOUGHGOLD", warningColor);
+        return false;
+    }
+    ShowInfo("TID_SHOP_INFO", infoColor);
     Avatar::SetPlayerGold(Avatar::GetPlayerGold() - price);
     UISound::Play(buySound);
     unlock(k);

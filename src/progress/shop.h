@@ -33,6 +33,11 @@ public:
     std::vector<eng::SpriteRef> decksSprite, backsSprite, tablesSprite;
     std::vector<int> decksCost, backsCost, tablesCost;
     eng::AudioClipRef buySound;
+    // The line above the strips: how the shop works, or, after a touch on an
+    // item the gold does not reach, that there is not enough gold.
+    eng::Text* info = nullptr;
+    eng::Color infoColor = eng::Color::White();
+    eng::Color warningColor = eng::Color::White();
 
     void ClickDeck(int val);
     void ClickBack(int val);
@@ -64,6 +69,7 @@ public:
 private:
     // Buys item k of a strip when needed and affordable; false when it stays locked.
     bool Obtain(int k, bool owned, const std::vector<int>& costs, void (*unlock)(int));
+    void ShowInfo(const char* id, eng::Color color);
 
     int decksOffset_ = 0;
     int backsOffset_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "eval/hand_rank.h"
+#include "lang/numbers.h"
 #include "lang/set_label_text.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -31,7 +32,7 @@ bool MarkLevel(const std::string& key, int level) {
 }
 
 std::string CountOrDash(int v) {
-    return v > 0 ? std::to_string(v) : "-";
+    return v > 0 ? numbers::Grouped(v) : "-";
 }
 
 // The five card ids of a stored best hand, or none when the string is not five ids.
@@ -180,10 +181,10 @@ void StatManager::Start() {
     const std::string figures[8] = {
         CountOrDash(GetHighestChipsTotal()),
         CountOrDash(GetHighestChipsWon()),
-        std::to_string(GetShowdownsPlayed()),
-        std::to_string(GetShowdownsWon()),
-        std::to_string(GetNumFolds()),
-        std::to_string(GetNumAllIns()),
+        numbers::Grouped(GetShowdownsPlayed()),
+        numbers::Grouped(GetShowdownsWon()),
+        numbers::Grouped(GetNumFolds()),
+        numbers::Grouped(GetNumAllIns()),
         GetTimeLongest() > 0 ? DurationText(GetTimeLongest()) : "-",
         DurationText(GetTimeTotal()),
     };
@@ -196,12 +197,10 @@ void StatManager::Start() {
     // Hands won while folded before the flop's betting ended are not played
     // hands, so the ratio can pass 100 %; it is capped there.
     const std::string ratio =
-        played > 0
-            ? std::to_string(std::min(100, static_cast<int>(std::lround(100.0 * won / played)))) +
-                  " %"
-            : "-";
-    const std::string record[5] = {std::to_string(played), std::to_string(won), ratio,
-                                   std::to_string(GetNumBets()), std::to_string(GetNumAllInWins())};
+        played > 0 ? numbers::Percent(std::min(100.0, std::round(100.0 * won / played)), 0) : "-";
+    const std::string record[5] = {numbers::Grouped(played), numbers::Grouped(won), ratio,
+                                   numbers::Grouped(GetNumBets()),
+                                   numbers::Grouped(GetNumAllInWins())};
     for (std::size_t i = 0; i < more.size(); ++i) {
         if (more[i] != nullptr) more[i]->SetText(record[i]);
     }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "eval/equity.h"
 #include "lang/language_pack.h"
+#include "lang/numbers.h"
 #include "platform/resources.h"
 #include "platform/time.h"
 #include "platform/widgets.h"
@@ -35,10 +35,13 @@ std::string Fill(const std::string& id, const std::string& a0, const std::string
 }
 
 std::string Percent(long long part, long long whole) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%",
-                  whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
-    return buf;
+    return numbers::Percent(
+        whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0, 1);
+}
+
+// A seat's two chances with their words: "win 20.9% · split 0.4%".
+std::string Chances(long long wins, long long splits, long long whole) {
+    return Fill("TID_REPLAY_CHANCES", Percent(wins, whole), Percent(splits, whole));
 }
 
 eng::SpriteRef CardSprite(int id) {
@@ -321,55 +324,29 @@ private:
             if (at != o.seats.end() && !st.seats[i].folded) {
                 const std::size_t k = static_cast<std::size_t>(at - o.seats.begin());
                 if (o.job == nullptr) {
-                    text = Percent(1, 1) + " · " + Percent(0, 1);
+                    text = Chances(1, 0, 1);
                 } else if (o.job->done()) {
                     const equity::Counts& c = o.job->counts();
-                    text = Percent(c.wins[k], c.total) + " · " + Percent(c.splits[k], c.total);
+                    text = Chances(c.wins[k], c.splits[k], c.total);
                 }
             }
             v.odds->SetText(text);
         }
         const float progress = OddsProgress();
-        status->SetText(progress < 1.f
-                            ? Fill("TID_REPLAY_COUNTING",
-                                   std::to_string(static_cast<int>(progress * 100)) + "%")
-                            : T("TID_REPLAY_ODDS"));
+        status->SetText(progress < 1.f ? Fill("TID_REPLAY_COUNTING",
+                                              numbers::Percent(std::floor(progress * 100), 0))
+                                       : T("TID_REPLAY_ODDS"));
     }
 
+    // The table's own sentences: the line of the action just played, the
+    // announcement of the settlement at the end.
     std::string Describe(const HandReplay::State& st) const {
         if (!replay_ || !hand_) return {};
-        const HandRecord& h = *hand_;
-        if (st.finished) {
-            std::string names;
-            int won = 0;
-            for (std::size_t i = 0; i < h.seats.size(); ++i) {
-                const HandReplay::SeatState& s = st.seats[i];
-                if (s.won <= 0) continue;
-                names += (names.empty() ? "" : ", ") + h.seats[i].name;
-                won += s.won;
-            }
-            return Fill("TID_REPLAY_WINS", names, std::to_string(won));
-        }
+        if (st.finished) return replay_->Announcement();
         if (step_ == 0) return T("TID_REPLAY_START");
-        const HandRecord::Event& e = h.events[static_cast<std::size_t>(step_ - 1)];
+        const HandRecord::Event& e = hand_->events[static_cast<std::size_t>(step_ - 1)];
         if (e.seat < 0) return T("TID_REPLAY_STREET_" + std::to_string(e.street));
-        const HandReplay::State before = replay_->At(step_ - 1);
-        const std::size_t i = static_cast<std::size_t>(h.Index(e.seat));
-        const std::string& name = h.seats[i].name;
-        if (e.fold) return Fill("TID_REPLAY_FOLDS", name);
-        int highest = 0;
-        for (const HandReplay::SeatState& s : before.seats) highest = std::max(highest, s.bet);
-        const int toCall = highest - before.seats[i].bet;
-        const int total = st.seats[i].bet;
-        // The blinds are the hand's first two bets.
-        if (step_ <= 2 && e.street == 0)
-            return Fill("TID_REPLAY_BLIND", name, std::to_string(e.amount));
-        if (st.seats[i].chips == 0 && e.amount > 0)
-            return Fill("TID_REPLAY_ALLIN", name, std::to_string(total));
-        if (e.amount == 0) return Fill("TID_REPLAY_CHECKS", name);
-        if (e.amount <= toCall) return Fill("TID_REPLAY_CALLS", name, std::to_string(e.amount));
-        if (highest == 0) return Fill("TID_REPLAY_BETS", name, std::to_string(e.amount));
-        return Fill("TID_REPLAY_RAISES", name, std::to_string(total));
+        return replay_->Line(step_);
     }
 
     void Show() {
@@ -483,8 +460,10 @@ GenericPanel* BuildReplayPanel(eng::Node& parent) {
         v.chips->alignment = eng::Align::Right;
         v.chips->minFontSize = 16;  // stacks of eight digits and more
         At(&v.chips->node(), 40, 2);
-        v.odds = PlainLabel(*v.plate, "Odds", "", kSmallFont, {176, 30});
-        v.odds->minFontSize = 18;
+        // The two chances with their words: wider than the plate, and shrinking
+        // to the longest language's words.
+        v.odds = PlainLabel(*v.plate, "Odds", "", kSmallFont, {240, 30});
+        v.odds->minFontSize = 15;
         v.odds->color = kTitleColor;
         At(&v.odds->node(), 0, 42);
         // The chips in front, towards the middle of the table.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/numbers.h"
 #include "platform/resources.h"
 #include "platform/widgets.h"
 #include "progress/achievement_manager.h"
@@ -34,6 +35,7 @@ constexpr float kStripX = 100;
 const eng::Color kGoldColor = eng::Color::Hex(0xffd35cff);
 const eng::Color kDoneColor = eng::Color::Hex(0x7ee08aff);
 const eng::Color kSubtleColor = eng::Color::Hex(0xc9d3e6ff);
+const eng::Color kWarningColor = eng::Color::Hex(0xff8a7aff);
 
 std::string Numbered(const std::string& folder, int k) {
     return folder + std::to_string(k);
@@ -190,7 +192,7 @@ class GoldCounter : public eng::Component {
 public:
     eng::Text* text = nullptr;
     void Update() override {
-        const std::string gold = std::to_string(Avatar::GetPlayerGold());
+        const std::string gold = numbers::Grouped(Avatar::GetPlayerGold());
         if (text != nullptr && text->text() != gold) text->SetText(gold);
     }
 };
@@ -220,6 +222,9 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     eng::Text* info = Label(*body, "Info", "TID_SHOP_INFO", kSmallFont, {kMenuBodyWidth - 40, 36});
     info->color = kSubtleColor;
     info->node().Place({0.5f, 0}, {0.5f, 0}, {0, 10}, info->node().sizeDelta);
+    shop->info = info;
+    shop->infoColor = kSubtleColor;
+    shop->warningColor = kWarningColor;
 
     auto* stack = body->AddComponent<StackPlates>();
     stack->top = kInfoHeight;

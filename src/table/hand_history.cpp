@@ -8,6 +8,7 @@
 #include "table/game_manager.h"
 #include "table/record_text.h"
 #include "table/settlement.h"
+#include "table/table_lines.h"
 
 namespace {
 
@@ -181,20 +182,7 @@ HandReplay::State HandReplay::At(int step) const {
     // The end: the pot divided among the seats still in, on their best hands.
     sweep();
     st.finished = true;
-    std::vector<PotShare> shares(static_cast<std::size_t>(hand_.seatCount));
-    int contenders = 0;
-    for (const SeatState& s : st.seats) contenders += s.folded ? 0 : 1;
-    for (std::size_t i = 0; i < st.seats.size(); ++i) {
-        PotShare& p = shares[static_cast<std::size_t>(hand_.seats[i].seat)];
-        p.totalBet = st.seats[i].totalBet;
-        p.contender = !st.seats[i].folded;
-        p.rank = 0;
-        if (p.contender && contenders > 1 && hand_.board.size() == 5) {
-            const auto& c = hand_.seats[i].cards;
-            const auto& b = hand_.board;
-            p.rank = equity::SevenCardClass({c[0], c[1], b[0], b[1], b[2], b[3], b[4]});
-        }
-    }
+    const std::vector<PotShare> shares = Shares(st);
     const std::vector<int> payouts = DividePot(shares, (hand_.dealer + 1) % hand_.seatCount);
     for (std::size_t i = 0; i < st.seats.size(); ++i) {
         st.seats[i].won = payouts[static_cast<std::size_t>(hand_.seats[i].seat)];
@@ -202,6 +190,65 @@ HandReplay::State HandReplay::At(int step) const {
     }
     st.pot = 0;
     return st;
+}
+
+std::vector<PotShare> HandReplay::Shares(const State& end) const {
+    std::vector<PotShare> shares(static_cast<std::size_t>(hand_.seatCount));
+    int contenders = 0;
+    for (const SeatState& s : end.seats) contenders += s.folded ? 0 : 1;
+    for (std::size_t i = 0; i < end.seats.size(); ++i) {
+        PotShare& p = shares[static_cast<std::size_t>(hand_.seats[i].seat)];
+        p.totalBet = end.seats[i].totalBet;
+        p.contender = !end.seats[i].folded;
+        p.rank = 0;
+        if (p.contender && contenders > 1 && hand_.board.size() == 5) {
+            const auto& c = hand_.seats[i].cards;
+            const auto& b = hand_.board;
+            p.rank = equity::SevenCardClass({c[0], c[1], b[0], b[1], b[2], b[3], b[4]});
+        }
+    }
+    return shares;
+}
+
+std::string HandReplay::Line(int step) const {
+    if (step < 1 || step > steps()) return {};
+    const HandRecord::Event& e = hand_.events[static_cast<std::size_t>(step - 1)];
+    const int index = hand_.Index(e.seat);
+    if (e.seat < 0 || index < 0) return {};
+    const HandRecord::Seat& rec = hand_.seats[static_cast<std::size_t>(index)];
+    const State before = At(step - 1);
+    const SeatState& s = before.seats[static_cast<std::size_t>(index)];
+    if (e.fold) return ActionLine(ActionKind::Fold, rec.name, 0, s.bet);
+    // As the table puts chips in: never more than the stack; the hand's first
+    // two bets are the blinds; a bet that empties the stack reads as all-in.
+    const int added = std::min(e.amount, s.chips);
+    int highest = 0;
+    for (const SeatState& other : before.seats) highest = std::max(highest, other.bet);
+    ActionKind kind = ActionKind::Check;
+    if (added < 1)
+        kind = ActionKind::Check;
+    else if (added == s.chips)
+        kind = ActionKind::AllIn;
+    else if (step <= 2 && e.street == 0)
+        kind = step == 1 ? ActionKind::SmallBlind : ActionKind::BigBlind;
+    else if (s.bet + added <= highest)
+        kind = ActionKind::Call;
+    else
+        kind = highest == 0 ? ActionKind::Bet : ActionKind::RaiseTo;
+    return ActionLine(kind, rec.name, added, s.bet + added);
+}
+
+std::string HandReplay::Announcement() const {
+    const State end = At(steps());
+    const std::vector<PotShare> shares = Shares(end);
+    const PotSplit split = SplitPots(shares, (hand_.dealer + 1) % hand_.seatCount, true);
+    return Announce(
+        split,
+        [&](int seat) {
+            const HandRecord::Seat* s = hand_.SeatAt(seat);
+            return s != nullptr ? s->name : std::string();
+        },
+        [&](int seat) { return shares[static_cast<std::size_t>(seat)].rank; });
 }
 
 std::vector<int> HandReplay::FinalStacks() const {

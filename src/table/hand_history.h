@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "table/settlement.h"
+
 // One finished hand as the table played it, enough to play it again: the
 // seats dealt in with their stacks and cards, every event in order (the
 // blinds and actions, the streets turned), and how the pot was paid.
@@ -89,7 +91,15 @@ public:
     State At(int step) const;
     // Every seat's stack once the pot is paid.
     std::vector<int> FinalStacks() const;
+    // The hint line's sentence for the action of the step-th event (1 is the
+    // first), told by the rules the table told it; empty for a street's cards.
+    std::string Line(int step) const;
+    // The table's announcement of the settlement, from the recorded hand.
+    std::string Announcement() const;
 
 private:
+    // The pot division's view of the table's seats at the end of the hand.
+    std::vector<PotShare> Shares(const State& end) const;
+
     const HandRecord& hand_;
 };

@@ -111,6 +111,9 @@ void Player::SetActiveMark(bool val) {
     }
 }
 
+static_assert(static_cast<int>(Player::Move::RaiseTo) == static_cast<int>(ActionKind::RaiseTo),
+              "the moves are the first kinds of action, in the same order");
+
 void Player::Bet(int val) {
     Bet(val, val < 1 ? Move::Check : Move::Bet);
 }
@@ -121,7 +124,7 @@ void Player::Bet(int val, Move move) {
     currChips -= val;
     currBet += val;
     if (val < 1) {
-        StartSequence(ShowAction("TID_PILL_CHECK", T("TID_LINE_CHECK")));
+        StartSequence(ShowAction(ActionKind::Check, 0));
         Sound(checkSound);
         return;
     }
@@ -131,25 +134,13 @@ void Player::Bet(int val, Move move) {
     if (isHuman) Report(&TableListener::OnHumanBet);
     if (currChips != 0) {
         SetLabel(chipsText, std::to_string(currChips));
-        struct Words {
-            const char* pill;
-            const char* line;
-        };
-        static constexpr Words kWords[] = {
-            {"TID_PILL_SMALLBLIND", "TID_LINE_SMALLBLIND"},
-            {"TID_PILL_BIGBLIND", "TID_LINE_BIGBLIND"},
-            {"TID_PILL_CHECK", "TID_LINE_CHECK"},
-            {"TID_PILL_CALL", "TID_LINE_CALL"},
-            {"TID_PILL_BET", "TID_LINE_BET"},
-            {"TID_PILL_RAISETO", "TID_LINE_RAISETO"},
-        };
-        const Words& words = kWords[static_cast<int>(move)];
-        StartSequence(ShowAction(words.pill, T(words.line)));
+        // The moves are the first kinds of action, in the same order.
+        StartSequence(ShowAction(static_cast<ActionKind>(move), val));
         Sound(betSound);
     } else {
         state = State::AllIn;
         SetLabel(chipsText, T("TID_ALLIN"));
-        StartSequence(ShowAction("TID_PILL_ALLIN", T("TID_LINE_ALLIN")));
+        StartSequence(ShowAction(ActionKind::AllIn, val));
         Sound(allInSound);
         if (isHuman) Report(&TableListener::OnHumanAllIn);
     }
@@ -161,7 +152,7 @@ void Player::Fold() {
     state = State::Fold;
     for (CardPlace* c : cards) c->Reset();
     Sound(foldSound);
-    StartSequence(ShowAction("TID_PILL_FOLD", T("TID_LINE_FOLD")));
+    StartSequence(ShowAction(ActionKind::Fold, 0));
 }
 
 void Player::BetToPot() {
@@ -259,12 +250,11 @@ void Player::ShowBetPicture() {
         betImage->SetSprite(table != nullptr ? table->ChipsPicture(currBet) : nullptr);
 }
 
-eng::Sequence Player::ShowAction(std::string pill, std::string line) {
+eng::Sequence Player::ShowAction(ActionKind kind, int added) {
     Show(actionObj, true);
-    SetLabel(actionText, T(pill));
+    SetLabel(actionText, T(WordsOf(kind).pill));
     if (GameManager* table = GameManager::instance)
-        table->ReportLine(
-            LanguagePack::Format(line, eng::EscapeMarkup(name), std::to_string(currBet)));
+        table->ReportLine(ActionLine(kind, name, added, currBet));
     co_await eng::Wait(Paced(1));
     Show(actionObj, false);
 }

@@ -9,6 +9,7 @@
 #include "eval/card.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
+#include "table/table_lines.h"
 #include "table/table_ports.h"
 
 // One seat at the table: the participant's stack, bets and hand value, its
@@ -95,11 +96,11 @@ public:
     void Update() override;
 
 private:
-    // Shows the pill (a text ID) for a second and posts the line, {0} the
-    // seat's name and {1} its chips in front.
     // A length of the table's animations at the match's game speed.
     static float Paced(float seconds);
-    eng::Sequence ShowAction(std::string pill, std::string line);
+    // Shows the action's pill for a second and posts its line; added is what
+    // the action put in (the seat's whole bet of the round is currBet).
+    eng::Sequence ShowAction(ActionKind kind, int added);
     eng::Sequence PotToBetAnim();
     eng::Sequence BetToPotAnim();
     eng::Sequence FlyChips(bool toPot);

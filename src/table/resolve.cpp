@@ -2,67 +2,14 @@
 // either the next deal or the end of the match.
 #include <algorithm>
 
-#include "lang/language_pack.h"
-#include "platform/markup.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "table/settlement.h"
-
-namespace {
-
-std::string T(const char* id) {
-    return LanguagePack::GetTranslatedString(id, "default");
-}
-
-// "A, B and C": the names in order, the last two joined by the language's "and".
-std::string NameList(const std::vector<std::string>& names) {
-    if (names.size() == 1) return names[0];
-    std::string head = names[0];
-    for (std::size_t i = 1; i + 1 < names.size(); ++i) head += ", " + names[i];
-    return LanguagePack::Format(T("TID_LIST_AND"), head, names.back());
-}
-
-}  // namespace
+#include "table/table_lines.h"
 
 std::string GameManager::Announcement(const PotSplit& split) const {
-    const auto name = [&](int i) { return eng::EscapeMarkup(seat(i).GetName()); };
-    // A pot that more than one seat could win went to a showdown: its line
-    // says the hand that won it.
-    const auto withHand = [&](const Pot& pot, const std::string& line) {
-        if (pot.eligible.size() < 2 || pot.winners.empty()) return line;
-        return LanguagePack::Format(T("TID_LINE_WITH_HAND"), line,
-                                    HandRank::GetRankString(seat(pot.winners[0]).currRank));
-    };
-    std::vector<std::string> lines;
-    // Each pot with its own winners, the main pot first: what a line says a
-    // seat won is that pot's share, so the lines add up to the pot shown.
-    for (std::size_t k = 0; k < split.pots.size(); ++k) {
-        const Pot& pot = split.pots[k];
-        bool even = true;
-        for (const int share : pot.shares) even = even && share == pot.shares[0];
-        if (k == 0 && pot.winners.size() > 1 && even) {
-            std::vector<std::string> names;
-            names.reserve(pot.winners.size());
-            for (int w : pot.winners) names.push_back(name(w));
-            lines.push_back(withHand(pot, LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
-                                                               std::to_string(pot.shares[0]))));
-            continue;
-        }
-        for (std::size_t w = 0; w < pot.winners.size(); ++w) {
-            const char* id = k == 0 ? "TID_LINE_WINS" : "TID_LINE_WINS_SIDE";
-            lines.push_back(withHand(pot, LanguagePack::Format(T(id), name(pot.winners[w]),
-                                                               std::to_string(pot.shares[w]))));
-        }
-    }
-    // A bet nobody matched was never in a pot: it goes back.
-    for (std::size_t i = 0; i < split.returned.size(); ++i) {
-        if (split.returned[i] <= 0) continue;
-        lines.push_back(LanguagePack::Format(T("TID_LINE_RETURNED"), name(static_cast<int>(i)),
-                                             std::to_string(split.returned[i])));
-    }
-    std::string text;
-    for (const std::string& line : lines) text += text.empty() ? line : " \u00b7 " + line;
-    return text;
+    return Announce(
+        split, [&](int i) { return seat(i).GetName(); }, [&](int i) { return seat(i).currRank; });
 }
 
 eng::Sequence GameManager::Resolve(std::vector<int> list) {

@@ -15,6 +15,7 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -145,6 +146,65 @@ TEST(LangcErrors, BadTextIsReportedOnce) {
     langc::CompileResult result =
         langc::Compile({{"en.txt", "TID_A = a\n"}, {"es.txt", "TID_A = \xFF\n"}});
     EXPECT_EQ(result.errors.size(), 1u);
+}
+
+// A Turkish glossary for the cases below, every term once (a Turkish file
+// once said "pas", its check, in fold texts).
+std::string Glossary() {
+    return "GLOSSARY_FOLD = çekil"
+           "\nGLOSSARY_CHECK = kontrol\nGLOSSARY_CALL = gör\n"
+           "GLOSSARY_BET = bahis\nGLOSSARY_RAISE = artır\nGLOSSARY_ALLIN = all-in\n"
+           "GLOSSARY_POT = pot\nGLOSSARY_MAINPOT = ana pot\nGLOSSARY_SIDEPOT = yan pot\n"
+           "GLOSSARY_BLIND = kör\n";
+}
+
+TEST(LangcGlossary, AnActionTextKeepsToItsOwnWord) {
+    const std::string en =
+        "GLOSSARY_FOLD = fold\nGLOSSARY_CHECK = check\nGLOSSARY_CALL = call\n"
+        "GLOSSARY_BET = bet\nGLOSSARY_RAISE = rais\nGLOSSARY_ALLIN = all-in\n"
+        "GLOSSARY_POT = pot\nGLOSSARY_MAINPOT = main pot\nGLOSSARY_SIDEPOT = side pot\n"
+        "GLOSSARY_BLIND = blind\n";
+    struct Case {
+        const char* name;
+        std::string en, tr;  // after the glossaries' ten lines
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"fold said with the check word", "TID_HISTORY_FOLDED = Folded\n",
+         "TID_HISTORY_FOLDED = Kontrol ettin\n",
+         "tr.txt:11: TID_HISTORY_FOLDED: fold text uses 'kontrol', the glossary word for check"},
+        {"fold without its word", "TID_LINE_FOLD = {0} folds\n", "TID_LINE_FOLD = {0} pas geçti\n",
+         "tr.txt:11: TID_LINE_FOLD: fold text without the glossary word for fold ('çekil')"},
+        {"a capital letter is the same word", "TID_PILL_CALL = Call\n",
+         "TID_PILL_CALL = Gördü, Çekildi\n",
+         "tr.txt:11: TID_PILL_CALL: call text uses 'çekil', the glossary word for fold"},
+        {"a blind posted with the call word", "TID_LINE_BIGBLIND = {0} posts the big blind: {1}\n",
+         "TID_LINE_BIGBLIND = {0} büyük körü gördü: {1}\n",
+         "tr.txt:11: TID_LINE_BIGBLIND: blind text uses 'gör', the glossary word for call"},
+        {"side pot said as the main pot", "TID_SIDEPOT = Side pot {0}: {1}\n",
+         "TID_SIDEPOT = {0}. yan pot, ana pot: {1}\n",
+         "tr.txt:11: TID_SIDEPOT: side pot text uses 'ana pot', the glossary word for main pot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        langc::CompileResult result =
+            langc::Compile({{"en.txt", en + c.en}, {"tr.txt", Glossary() + c.tr}});
+        EXPECT_TRUE(result.pack.empty());
+        EXPECT_THAT(result.errors, Contains(HasSubstr(c.message)));
+    }
+    // Every term must be there.
+    const std::string partial = Glossary().substr(0, Glossary().find("GLOSSARY_BLIND"));
+    EXPECT_THAT(langc::Compile({{"en.txt", en}, {"tr.txt", partial}}).errors,
+                ElementsAre(HasSubstr("tr.txt:0: GLOSSARY_BLIND: missing from the glossary")));
+    // The same file with the words where they belong compiles, and the
+    // glossary is no text of the pack.
+    langc::CompileResult good =
+        langc::Compile({{"en.txt", en + "TID_LINE_FOLD = {0} folds\n"},
+                        {"tr.txt", Glossary() + "TID_LINE_FOLD = {0} çekildi\n"}});
+    EXPECT_THAT(good.errors, ElementsAre());
+    langc::CompileResult bare = langc::Compile(
+        {{"en.txt", "TID_LINE_FOLD = {0} folds\n"}, {"tr.txt", "TID_LINE_FOLD = {0} çekildi\n"}});
+    EXPECT_EQ(good.pack, bare.pack);
 }
 
 class LangcToolTest : public ::testing::Test {

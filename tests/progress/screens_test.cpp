@@ -88,10 +88,17 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
     EXPECT_EQ(app.audio().played().size(), sounds) << "no sound when nothing is bought";
     EXPECT_FALSE(Shop::DeckUnlocked(1));
     EXPECT_EQ(SkinManager::GetDeck(), 0);
+    const eng::Text* info = TextAt("Shop/Body/Info");
+    EXPECT_EQ(info->text(), LanguagePack::GetTranslatedString("TID_NOTENOUGHGOLD", "default"))
+        << "the line above the strips says why";
+    const eng::Color warning = info->color;
 
     Avatar::SetPlayerGold(price);
     ASSERT_TRUE(app.Tap("Shop/Body/Decks/3"));
     EXPECT_EQ(Avatar::GetPlayerGold(), 0);
+    EXPECT_EQ(info->text(), LanguagePack::GetTranslatedString("TID_SHOP_INFO", "default"))
+        << "and is itself again once the gold reaches";
+    EXPECT_NE(info->color, warning);
     EXPECT_TRUE(Shop::DeckUnlocked(1));
     EXPECT_EQ(SkinManager::GetDeck(), 1);
     EXPECT_TRUE(shop().decks[3]->checkObj->activeSelf());
@@ -227,8 +234,13 @@ TEST_F(Screens, ProfileShowsTheBestHandWithTheChosenDeck) {
 TEST_F(Screens, NameFieldStoresAsTypedUpToSixteenCharacters) {
     Open(profilePanel);
     auto* field = app.Find("Profile/Body/Player/Name")->GetComponent<eng::InputField>();
-    EXPECT_EQ(field->text(), "Player");
-    field->SetText("");
+    // No name typed yet: the field is empty under its placeholder, the
+    // default name stands in (English without a pack), and nothing is stored.
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(Avatar::GetPlayerName(), "Player");
+    Back();
+    Open(profilePanel);
+    EXPECT_FALSE(Avatar::HasPlayerName()) << "opening the profile stores no name";
     ASSERT_TRUE(app.Type("Profile/Body/Player/Name", "Ñandú <i>Zoë</i> the Great"));
     EXPECT_EQ(Avatar::GetPlayerName(), "Ñandú <i>Zoë</i>");
     EXPECT_EQ(field->textComponent->runs().size(), 1u) << "the field shows the markup as typed";

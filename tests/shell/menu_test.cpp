@@ -101,10 +101,10 @@ TEST_F(MenuTest, MainScreenShowsTheProfileAndEveryButtonOpensItsScreenAndComesBa
     EXPECT_EQ(Current(), "Main");
     EXPECT_TRUE(Shown(*app, "Main/Avatar"));
     EXPECT_EQ(TextOf(*app, "Main/Avatar/Name"), "Ann");
-    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1250");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1,250") << "grouped the English way";
     EXPECT_EQ(TextOf(*app, "Main/Avatar/LevelValue"), "7");
     Avatar::SetPlayerGold(1300);
-    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1300") << "the header follows the profile live";
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "1,300") << "the header follows the profile live";
     EXPECT_EQ(TextOf(*app, "Main/Play/Label"), "Play")
         << "the pack is loaded in the stored language";
 
@@ -272,9 +272,9 @@ TEST_F(MenuTest, StatisticsShowTheRecordWithDurationsPastADay) {
     eng::Prefs::SetString("StatBestHand", "25;24;23;22;21");  // the ace down to the ten of diamonds
     eng::Prefs::SetString("StatStakesPlayed", "10100");
     ASSERT_TRUE(OpenMenu("Statistics"));
-    EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/0/Value"), "25999");
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/0/Value"), "25,999");
     EXPECT_EQ(TextOf(*app, "Statistics/Body/Record/3/Value"), "3");
-    EXPECT_EQ(TextOf(*app, "Statistics/Body/More/2/Value"), "38 %");
+    EXPECT_EQ(TextOf(*app, "Statistics/Body/More/2/Value"), "38%");
     EXPECT_EQ(TextOf(*app, "Statistics/Body/More/BestHand/Name"), T("TID_RANKING_0"));
     EXPECT_TRUE(Shown(*app, "Statistics/Body/More/BestHand/Cards/4"));
     std::string marks;
@@ -384,7 +384,7 @@ TEST_F(MenuTest, ResetKeepsOnlyTheLanguageAndTheMenuShowsAFreshProfile) {
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Menu"));
     ASSERT_TRUE(app->RunUntil(Settled, 2));
     EXPECT_EQ(Current(), "Main");
-    EXPECT_EQ(TextOf(*app, "Main/Avatar/Name"), "Player");
+    EXPECT_EQ(TextOf(*app, "Main/Avatar/Name"), T("TID_DEFAULT_NAME")) << "in French";
     EXPECT_EQ(TextOf(*app, "Main/Avatar/Gold"), "0");
     EXPECT_EQ(TextOf(*app, "Main/Avatar/LevelValue"), "0");
 }
@@ -579,11 +579,15 @@ TEST_F(MenuTest, ReplayCaptionsShowANameWithPlaceholdersAsTyped) {
     const std::string forward = "Replay/Body/Controls/Action/Forward";
     const std::string caption = "Replay/Body/Table/Caption";
     ASSERT_TRUE(app->Tap(forward));
-    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_REPLAY_BLIND"), "Bob {1}", "50"));
+    EXPECT_EQ(TextOf(*app, caption),
+              LanguagePack::Format(T("TID_LINE_SMALLBLIND"), "Bob {1}", "50"));
     ASSERT_TRUE(app->Tap(forward));
-    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_REPLAY_BLIND"), "{1}{0}", "100"));
+    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_LINE_BIGBLIND"), "{1}{0}", "100"));
     ASSERT_TRUE(app->Tap(forward));
-    EXPECT_EQ(TextOf(*app, caption), LanguagePack::Format(T("TID_REPLAY_WINS"), "{1}{0}", "150"))
+    // The big blind's 50 above the small blind was never called: given back.
+    EXPECT_EQ(TextOf(*app, caption),
+              LanguagePack::Format(T("TID_LINE_WINS"), "{1}{0}", "100") + " \u00b7 " +
+                  LanguagePack::Format(T("TID_LINE_RETURNED"), "{1}{0}", "50"))
         << "Bob folds: the end";
 }
 
@@ -647,7 +651,7 @@ TEST_F(MenuTest, HistoryOpensAHandInTheReplayThatStepsAndReveals) {
     ASSERT_TRUE(app->Tap("Replay/Body/Controls/StreetStep/Back"));
     const equity::Counts flop = equity::Count({{12, 25}, {0, 14}}, {3, 17, 31});
     char want[64];
-    std::snprintf(want, sizeof want, "%.1f%% \u00b7 %.1f%%",
+    std::snprintf(want, sizeof want, "win %.1f%% \u00b7 split %.1f%%",
                   100.0 * static_cast<double>(flop.wins[0]) / static_cast<double>(flop.total),
                   100.0 * static_cast<double>(flop.splits[0]) / static_cast<double>(flop.total));
     EXPECT_TRUE(

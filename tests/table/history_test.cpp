@@ -108,6 +108,65 @@ TEST(HandHistoryTest, ARecordSurvivesItsTextAndTheReplayPaysItsPot) {
     }
 }
 
+// The lines the table posts during each hand.
+struct LineLog : TableListener {
+    std::vector<std::string> lines;
+    void OnLine(const std::string& line) override { lines.push_back(line); }
+};
+
+// The replay tells every recorded hand in the table's own words: each action
+// with the same amount (a call the chips it adds), and the end with the same
+// announcement of every pot's winners.
+TEST(HandReplayTest, TellsEachHandAsTheTableToldIt) {
+    for (const Policy policy : {Policy::Random, Policy::Call, Policy::AllIn}) {
+        SCOPED_TRACE(static_cast<int>(policy));
+        MatchConfig config;
+        config.seed = 23;
+        config.policy = policy;
+        config.defaultGame = false;
+        config.players = 5;
+        config.startingChips = 10000;
+        config.bigBlind = 200;
+        MatchDriver driver(config);
+        LineLog log;
+        driver.onHandStart = [&](MatchDriver& d) {
+            log.lines.clear();
+            d.gm().AddListener(log);
+        };
+        int compared = 0;
+        int calls = 0;
+        driver.onHandEnd = [&](MatchDriver&) {
+            const std::vector<HandRecord> kept = HandHistory::Load();
+            ASSERT_FALSE(kept.empty());
+            const HandReplay replay(kept.front());
+            std::vector<std::string> told;
+            for (int step = 1; step <= replay.steps(); ++step) {
+                std::string line = replay.Line(step);
+                if (!line.empty()) told.push_back(std::move(line));
+            }
+            told.push_back(replay.Announcement());
+            // The table also names the best hand alone as the cards turn.
+            std::vector<std::string> said;
+            for (const std::string& line : log.lines) {
+                if (line.rfind("Rank ", 0) != 0) said.push_back(line);
+            }
+            EXPECT_EQ(told, said) << "hand " << kept.front().number;
+            for (const std::string& line : said) calls += line.find(" calls ") != std::string::npos;
+            ++compared;
+        };
+        // Matches where seat 0 calls everything end soon: play on in new ones.
+        for (int round = 0; round < 20 && compared < 8; ++round) {
+            if (driver.over()) driver.NextMatch();
+            driver.Play(8 - compared);
+        }
+        EXPECT_TRUE(driver.failures().empty()) << driver.failures().front();
+        EXPECT_GE(compared, 8);
+        if (policy == Policy::Call) {
+            EXPECT_GT(calls, 0);
+        }
+    }
+}
+
 // A snapshot as a match on a fresh six-seat table would write it.
 MatchSnapshot SampleSnapshot() {
     MatchSnapshot s;

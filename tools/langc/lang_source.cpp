@@ -1,5 +1,6 @@
 #include "lang_source.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -143,10 +144,127 @@ void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
     for (char16_t u : units) PutUnit(out, u);
 }
 
+// Lower case for the letters of the game's languages: ASCII, Latin-1 and
+// Latin Extended-A (Turkish dotted capital I becomes i). Invalid bytes are kept.
+std::string Lower(std::string_view s) {
+    std::string out;
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t start = i;
+        if (!NextCodePoint(s, i, cp)) {
+            out += s[i++];
+            continue;
+        }
+        if (cp >= 'A' && cp <= 'Z') {
+            cp += 0x20;
+        } else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) {
+            cp += 0x20;
+        } else if (cp == 0x130) {
+            cp = 'i';
+        } else if (((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) && cp % 2 == 0) {
+            cp += 1;
+        } else if (cp >= 0x139 && cp <= 0x148 && cp % 2 == 1) {
+            cp += 1;
+        } else {
+            out.append(s.substr(start, i - start));
+            continue;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+constexpr std::string_view kGlossaryPrefix = "GLOSSARY_";
+
+// The glossary's terms; the first six are the actions.
+constexpr std::string_view kTerms[] = {"FOLD",  "CHECK", "CALL",    "BET",     "RAISE",
+                                       "ALLIN", "POT",   "MAINPOT", "SIDEPOT", "BLIND"};
+constexpr std::size_t kActionTerms = 6;
+
+// The action texts, by family: an ID of one of these families whose rest is
+// one of the stems below speaks of that stem's term. The families are the
+// table's own texts (buttons and labels: TID_FOLD, TID_RAISETO, TID_POT,
+// TID_BIGBLIND...), the seat pills, the hint line's action and settlement
+// lines, the hand history and the replay.
+constexpr std::string_view kActionFamilies[] = {"TID_PILL_", "TID_LINE_", "TID_HISTORY_",
+                                                "TID_REPLAY_", "TID_"};
+struct Stem {
+    std::string_view stem;
+    std::string_view term;
+};
+constexpr Stem kStems[] = {
+    {"FOLD", "FOLD"},       {"FOLDS", "FOLD"},        {"FOLDED", "FOLD"},  {"CHECK", "CHECK"},
+    {"CHECKS", "CHECK"},    {"CALL", "CALL"},         {"CALLS", "CALL"},   {"BET", "BET"},
+    {"BETS", "BET"},        {"RAISE", "RAISE"},       {"RAISES", "RAISE"}, {"RAISETO", "RAISE"},
+    {"ALLIN", "ALLIN"},     {"POT", "POT"},           {"SPLIT", "POT"},    {"MAINPOT", "MAINPOT"},
+    {"SIDEPOT", "SIDEPOT"}, {"WINS_SIDE", "SIDEPOT"}, {"BLIND", "BLIND"},  {"SMALLBLIND", "BLIND"},
+    {"BIGBLIND", "BLIND"},
+};
+
+// The term an action text speaks of; empty for every other ID.
+std::string_view ActionTerm(std::string_view id) {
+    for (std::string_view family : kActionFamilies) {
+        if (!id.starts_with(family)) continue;
+        const std::string_view rest = id.substr(family.size());
+        for (const Stem& s : kStems) {
+            if (s.stem == rest) return s.term;
+        }
+        return {};
+    }
+    return {};
+}
+
+// A term as a message names it: "all-in", "side pot".
+std::string Named(std::string_view term) {
+    if (term == "ALLIN") return "all-in";
+    if (term == "MAINPOT") return "main pot";
+    if (term == "SIDEPOT") return "side pot";
+    return Lower(term);
+}
+
+bool IsAction(std::string_view term) {
+    return std::find(std::begin(kTerms), std::begin(kTerms) + kActionTerms, term) !=
+           std::begin(kTerms) + kActionTerms;
+}
+
+// A text without its {n} placeholders, in lower case.
+std::string Searchable(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            std::size_t close = i + 1;
+            while (close < text.size() && text[close] >= '0' && text[close] <= '9') ++close;
+            if (close > i + 1 && close < text.size() && text[close] == '}') {
+                out += ' ';
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return Lower(out);
+}
+
+std::vector<std::string> Forms(std::string_view word) {
+    std::vector<std::string> forms;
+    while (!word.empty()) {
+        const std::size_t comma = word.find(',');
+        const std::string_view form = Trim(word.substr(0, comma));
+        if (!form.empty()) forms.push_back(Lower(form));
+        word.remove_prefix(comma == std::string_view::npos ? word.size() : comma + 1);
+    }
+    return forms;
+}
+
 }  // namespace
 
 ParsedSource ParseSource(const Source& source, std::vector<std::string>& errors) {
-    ParsedSource parsed{source.name, {}};
+    ParsedSource parsed{source.name, {}, {}};
     std::string_view content = source.content;
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     std::map<std::string, int, std::less<>> firstLine;
@@ -186,7 +304,12 @@ ParsedSource ParseSource(const Source& source, std::vector<std::string>& errors)
                              std::to_string(first->second) + ")");
             continue;
         }
-        parsed.entries.push_back({std::string(id), Unescape(raw), lineNumber});
+        if (id.starts_with(kGlossaryPrefix)) {
+            id.remove_prefix(kGlossaryPrefix.size());
+            parsed.glossary.push_back({std::string(id), Unescape(raw), lineNumber});
+        } else {
+            parsed.entries.push_back({std::string(id), Unescape(raw), lineNumber});
+        }
     }
     return parsed;
 }
@@ -221,6 +344,70 @@ void CheckTranslations(const std::vector<ParsedSource>& files, std::vector<std::
     }
 }
 
+void CheckGlossary(const std::vector<ParsedSource>& files, std::vector<std::string>& errors) {
+    const bool any = std::any_of(files.begin(), files.end(),
+                                 [](const ParsedSource& f) { return !f.glossary.empty(); });
+    if (!any) return;
+    for (const ParsedSource& file : files) {
+        std::map<std::string_view, std::vector<std::string>> words;
+        for (const Entry& g : file.glossary) {
+            const std::string where = Where(file.name, g.line, std::string(kGlossaryPrefix) + g.id);
+            if (std::find(std::begin(kTerms), std::end(kTerms), g.id) == std::end(kTerms)) {
+                errors.push_back(where + "not a glossary term");
+                continue;
+            }
+            std::vector<std::string> forms = Forms(g.text);
+            if (forms.empty()) {
+                errors.push_back(where + "the glossary word is empty");
+                continue;
+            }
+            words.emplace(g.id, std::move(forms));
+        }
+        bool complete = true;
+        for (std::string_view term : kTerms) {
+            if (words.contains(term)) continue;
+            errors.push_back(Where(file.name, 0, std::string(kGlossaryPrefix) + std::string(term)) +
+                             "missing from the glossary");
+            complete = false;
+        }
+        if (!complete) continue;
+
+        for (const Entry& e : file.entries) {
+            const std::string_view term = ActionTerm(e.id);
+            if (term.empty()) continue;
+            const std::string said = Searchable(e.text);
+            const auto has = [&](std::string_view of) -> const std::string* {
+                for (const std::string& form : words.at(of)) {
+                    if (said.find(form) != std::string::npos) return &form;
+                }
+                return nullptr;
+            };
+            const std::string where = Where(file.name, e.line, e.id);
+            const std::string own = Named(term);
+            if (has(term) == nullptr) {
+                errors.push_back(where + own + " text without the glossary word for " + own +
+                                 " ('" + words.at(term).front() + "')");
+            }
+            // An action or blind text against the other actions' words; a
+            // main or side pot text against the other of the two.
+            std::vector<std::string_view> others;
+            if (term == "MAINPOT") others = {"SIDEPOT"};
+            if (term == "SIDEPOT") others = {"MAINPOT"};
+            if (IsAction(term) || term == "BLIND") {
+                for (std::size_t t = 0; t < kActionTerms; ++t) {
+                    if (kTerms[t] != term) others.push_back(kTerms[t]);
+                }
+            }
+            for (std::string_view other : others) {
+                if (const std::string* form = has(other)) {
+                    errors.push_back(where + own + " text uses '" + *form +
+                                     "', the glossary word for " + Named(other));
+                }
+            }
+        }
+    }
+}
+
 std::vector<std::uint8_t> WritePack(const std::vector<ParsedSource>& files) {
     std::vector<std::uint8_t> out;
     const std::vector<Entry> none;
@@ -248,6 +435,7 @@ CompileResult Compile(const std::vector<Source>& sources) {
     std::vector<ParsedSource> files;
     for (const Source& s : sources) files.push_back(ParseSource(s, result.errors));
     CheckTranslations(files, result.errors);
+    CheckGlossary(files, result.errors);
     if (result.errors.empty()) result.pack = WritePack(files);
     return result;
 }
