@@ -47,6 +47,7 @@ std::string MatchSnapshot::Encode() const {
         .Int(statAllIns)
         .Int(winStreak)
         .Int(knockOuts);
+    w.Int(botLevel);
     return w.text();
 }
 
@@ -58,7 +59,7 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     RecordReader r(text);
     if (r.Str(32) != kMagic) return fail("not a match snapshot");
     const long long version = r.Int(0, LLONG_MAX);
-    if (r.failed() || version != kVersion) return fail("its version is not ours");
+    if (r.failed() || (version != kVersion && version != 1)) return fail("its version is not ours");
     constexpr int kMax = GameManager::kMaxStartingChips;
     constexpr int kIntMax = 2147483647;
     MatchSnapshot s;
@@ -101,6 +102,7 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     s.statAllIns = static_cast<int>(r.Int(0, kIntMax));
     s.winStreak = static_cast<int>(r.Int(0, kIntMax));
     s.knockOuts = static_cast<int>(r.Int(0, kIntMax));
+    if (version >= 2) s.botLevel = static_cast<int>(r.Int(0, kBotLevels - 1));
     if (!r.Finished()) return fail("a value is missing or out of range");
 
     // The table it describes must be one a match can be in at a hand's start.

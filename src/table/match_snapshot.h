@@ -9,7 +9,8 @@
 // continued. Written before the blinds of every hand (never in the
 // tutorial), removed when the match ends.
 struct MatchSnapshot {
-    static constexpr int kVersion = 1;
+    // Version 2 added the bot level; a version 1 text reads as Classic.
+    static constexpr int kVersion = 2;
     static constexpr const char* kKey = "MatchSnapshot";
 
     struct Seat {
@@ -27,6 +28,7 @@ struct MatchSnapshot {
     int numPlayers = 0, startingChips = 0, bigBlind = 0, timeLimit = 0, aiBluff = 0, aiAggro = 0;
     bool openTable = false, potLimit = false;
     int difficultyLevel = 0, blindsLevel = 0;
+    int botLevel = 0;
     // The table.
     std::vector<Seat> seats;
     int dealer = -1, smallBlindSeat = -1, bigBlindSeat = -1;  // of the hand before this one

@@ -125,6 +125,7 @@ MatchSnapshot SampleSnapshot() {
     s.statFolds = 9;
     s.winStreak = 2;
     s.knockOuts = 1;
+    s.botLevel = 2;
     return s;
 }
 
@@ -132,7 +133,7 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
     const std::string good = SampleSnapshot().Encode();
     ASSERT_TRUE(MatchSnapshot::Decode(good).has_value());
     std::string wrongVersion = good;
-    wrongVersion.replace(wrongVersion.find(" 1 "), 3, " 2 ");
+    wrongVersion.replace(wrongVersion.find(" 2 "), 3, " 3 ");
     std::string busted = good;  // the human without chips: the match was over
     busted.replace(busted.find("4100"), 4, "0000");
     const std::string cases[] = {
@@ -143,7 +144,7 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
         busted,
         good.substr(0, good.size() / 2),
         good + " 7",
-        std::string("AceHighMatch 1 42 0 12 3000 100") +
+        std::string("AceHighMatch 2 42 0 12 3000 100") +
             good.substr(good.find(" 15 ")),  // twelve players
     };
     for (const std::string& text : cases) {
@@ -157,6 +158,18 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
         EXPECT_FALSE(MatchSnapshot::Load().has_value());
         EXPECT_EQ(log.count("Dropping the stored match"), 1u) << "once dropped it is gone";
     }
+}
+
+// A snapshot of the version before the bot levels reads as a Classic match.
+TEST(MatchSnapshotTest, AFirstVersionSnapshotReadsAsClassic) {
+    const std::string text = SampleSnapshot().Encode();
+    ASSERT_EQ(text.substr(0, 15), "AceHighMatch 2 ");
+    std::string first = "AceHighMatch 1 " + text.substr(15);
+    first.erase(first.rfind(' '));  // the level comes last
+    const std::optional<MatchSnapshot> s = MatchSnapshot::Decode(first);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->botLevel, 0);
+    EXPECT_EQ(MatchSnapshot::Decode(text)->botLevel, 2);
 }
 
 // The table continues a snapshot: the same seats, stacks and settings, the
@@ -190,6 +203,7 @@ TEST(MatchSnapshotTest, AContinuedMatchStartsFromItsSnapshotAndPlaysToTheEnd) {
         EXPECT_TRUE(GameManager::GetPotLimit());
         EXPECT_EQ(GameManager::GetTimeLimit(), 15);
         EXPECT_EQ(GameManager::GetAIBluff(), 500);
+        EXPECT_EQ(g.settings().botLevel, 2) << "the match keeps its bot level";
         EXPECT_EQ(g.playerWonRound, 2);
         EXPECT_EQ(g.playersLose, 1);
         EXPECT_EQ(g.resultBaseline.folds, 9);
