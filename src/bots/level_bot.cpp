@@ -214,9 +214,10 @@ Reading ReadHand(const SeatView& v, BotLevel level, const OpponentModel& model) 
             const float raiseRate = sharp ? model.RaiseRate(a.seat) : 0.18f;
             if (raise) {
                 ++r.raisesPre;
+                const float reraise = sharp ? model.ReraiseRate(a.seat) : 0.08f;
                 rd.top = r.raisesPre == 1   ? std::max(0.03f, raiseRate)
-                         : r.raisesPre == 2 ? std::max(0.025f, raiseRate * 0.4f)
-                                            : std::max(0.015f, raiseRate * 0.2f);
+                         : r.raisesPre == 2 ? std::max(0.025f, reraise)
+                                            : std::max(0.015f, reraise * 0.5f);
                 // A raise of the whole stack from a player who raises little is stronger.
                 if (a.amount >= v.bigBlind * 30 && raiseRate < 0.5f) rd.top *= 0.7f;
             } else if (calls) {
@@ -452,7 +453,7 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
                 }
             }
             if (counted > 0) folds /= static_cast<float>(counted);
-            if (folds > 0.6f) open = std::min(1.f, open + (folds - 0.6f) * 2.5f);
+            if (folds > 0.6f) open += (folds - 0.6f) * 2.5f;
         } else {
             open *= 0.9f;
         }
@@ -490,7 +491,9 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
         rng.Unit() < bluff3) {
         return Put(amt.RaiseTo(static_cast<float>(highest) * 3.f), think);
     }
-    const float margin = (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
+    // A call that ends the betting (all-in either way) realises all its equity.
+    const bool closes = v.toCall >= chips || v.maxRaise <= v.toCall;
+    const float margin = closes ? 0.01f : (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
     if (e + jitter >= need + margin) return Put(amt.Call(), think);
     if (v.toCall == 0) return Put(0, Between(rng, 0.6f, 1.1f));
     return Fold(bigPrice ? think : Between(rng, 0.6f, 1.3f));
@@ -499,14 +502,23 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
 // ---- After the flop ----
 
 // One of several moves, each by its expected chips: the best most often, the
-// others in proportion to how close they come (temperature in chips).
-int Pick(const std::vector<float>& ev, float temperature, BotRandom& rng) {
+// others in proportion to how close they come (temperature in chips), and
+// any within `close` chips of the best at least now and then, so that no
+// simple rule reads the bot from one spot.
+int Pick(const std::vector<float>& ev, float temperature, float close, BotRandom& rng) {
     const float best = *std::max_element(ev.begin(), ev.end());
     std::vector<float> w(ev.size());
     float sum = 0;
     for (std::size_t i = 0; i < ev.size(); ++i) {
         w[i] = std::exp(std::max(-30.f, (ev[i] - best) / temperature));
         sum += w[i];
+    }
+    const float floor = 0.1f * sum;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        if (ev[i] >= best - close && w[i] < floor) {
+            sum += floor - w[i];
+            w[i] = floor;
+        }
     }
     float x = rng.Unit() * sum;
     for (std::size_t i = 0; i < w.size(); ++i) {
@@ -542,7 +554,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     }
     // Equity left unrealised out of position and with cards to come.
     const float realise = (r.inPosition ? 1.f : 0.9f) * (river ? 1.f : 0.95f);
-    const float temperature = pot * (sharp ? 0.05f : 0.08f);
+    const float temperature = pot * (sharp ? 0.08f : 0.1f);
     // Expected chips of betting b more into the pot now standing at pot.
     const auto betValue = [&](float b, float foldFactor) {
         const float f =
@@ -553,7 +565,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     if (v.toCall == 0) {
         if (!amt.canRaise()) return Put(0, Between(rng, 0.6f, 1.2f));
         std::vector<float> shares = {0.33f, 0.5f, 0.66f, 1.f};
-        if (river || static_cast<float>(chips) < pot * 2) shares.push_back(1.5f);
+        if (sharp || river || static_cast<float>(chips) < pot * 2) shares.push_back(1.5f);
         std::vector<float> ev = {e * pot * realise};
         std::vector<int> adds = {0};
         for (float share : shares) {
@@ -561,7 +573,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
             adds.push_back(add);
             ev.push_back(betValue(static_cast<float>(add), 1.f));
         }
-        const int k = Pick(ev, temperature, rng);
+        const int k = Pick(ev, temperature, pot * 0.15f, rng);
         const int add = adds[static_cast<std::size_t>(k)];
         if (add == 0) return Put(0, Between(rng, 0.6f, 1.5f));
         return Put(add, add * 3 >= chips ? Between(rng, 1.8f, 3.f) : Between(rng, 1.f, 2.2f));
@@ -580,7 +592,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     }
     const bool big = v.toCall * 3 >= chips || call >= pot * 0.5f;
     const float think = big ? Between(rng, 1.6f, 3.f) : Between(rng, 0.9f, 2.f);
-    const int k = Pick(ev, temperature, rng);
+    const int k = Pick(ev, temperature, pot * 0.15f, rng);
     if (k == 0) return Fold(big ? think : Between(rng, 0.6f, 1.4f));
     if (k == 1) return Put(amt.Call(), think);
     return Put(raiseAdd, think);
@@ -643,6 +655,7 @@ void OpponentModel::AddHand(const HandRecord& hand) {
             if (a.amount > 0) played[s] = true;
             if (raise) {
                 raised[s] = true;
+                if (facing && raises > 0) ++st.reraised;
                 ++raises;
             }
         } else {
@@ -670,7 +683,9 @@ void OpponentModel::AddHand(const HandRecord& hand) {
     for (int i = 0; i < boardCount; ++i) board[i] = hand.board[static_cast<std::size_t>(i)];
     const int streetCards[4] = {0, 3, 4, 5};
     for (const HandRecord::Seat& s : hand.seats) {
-        if (s.seat < 0 || s.seat >= kSeats || s.shownAfter < 0 || s.cards[0] < 0) continue;
+        // Only hands shown down: the human's own cards lie face up to the human alone.
+        if (s.seat < 0 || s.seat >= kSeats || s.handClass == HandRecord::kNoClass || s.cards[0] < 0)
+            continue;
         Seat& st = seats_[static_cast<std::size_t>(s.seat)];
         for (int k = 1; k <= 3 && streetCards[k] <= boardCount; ++k) {
             const int d = did[static_cast<std::size_t>(s.seat)][static_cast<std::size_t>(k)];
@@ -704,6 +719,11 @@ float OpponentModel::FoldToRaise(int seat) const {
     const Seat& s = of(seat);
     return Mix(static_cast<float>(s.foldedToRaise) / static_cast<float>(std::max(1, s.facedRaise)),
                s.facedRaise, 0.55f, 6);
+}
+float OpponentModel::ReraiseRate(int seat) const {
+    const Seat& s = of(seat);
+    return Mix(static_cast<float>(s.reraised) / static_cast<float>(std::max(1, s.facedRaise)),
+               s.facedRaise, 0.08f, 6);
 }
 float OpponentModel::Aggression(int seat) const {
     const Seat& s = of(seat);

@@ -61,7 +61,7 @@ public:
         int hands = 0;
         int played = 0;  // put chips in before the flop of its own will
         int raised = 0;  // raised before the flop
-        int facedRaise = 0, foldedToRaise = 0;
+        int facedRaise = 0, foldedToRaise = 0, reraised = 0;
         int aggressive = 0, passive = 0;  // after the flop: bets and raises; calls and checks
         int facedBet = 0, foldedToBet = 0;
         int shoves = 0;  // bets of the whole stack
@@ -81,7 +81,8 @@ public:
     float PlayRate(int seat) const;
     float RaiseRate(int seat) const;
     float FoldToRaise(int seat) const;
-    float Aggression(int seat) const;  // share of bets and raises among its actions after the flop
+    float ReraiseRate(int seat) const;  // raises when facing a raise before the flop
+    float Aggression(int seat) const;   // share of bets and raises among its actions after the flop
     float FoldToBet(int seat) const;
     // Share of its bets and raises after the flop made with nothing, and of its calls.
     float BluffShare(int seat) const;

@@ -151,6 +151,16 @@ public:
     }
 
     void OnPayout(const GameManager& g, const std::vector<int>& payouts) override {
+        // With stacks reset every hand nobody goes broke: a stack this hand
+        // empties keeps one chip until the reset, so the table never ends the
+        // match and every duplicate deal is played from every seat.
+        if (!setup.carry) {
+            for (std::size_t i = 0; i < g.players.size(); ++i) {
+                Player& p = *g.players[i];
+                if (dealt_[i] && p.currChips == 0 && (i >= payouts.size() || payouts[i] == 0))
+                    p.currChips = 1;
+            }
+        }
         won_.assign(g.players.size(), 0);
         for (std::size_t i = 0; i < g.players.size(); ++i)
             won_[i] = (i < payouts.size() ? payouts[i] : 0) - put_[i];
@@ -369,9 +379,12 @@ MatchResult RunMatch(const MatchSetup& setup, const std::function<void(long)>& p
             lastHands = tally.hands;
         }
         if (GameManager::instance->gameOver != 0) {
+            // Seat 0 went broke (stacks carried): a new match, and fresh cards,
+            // so no deal is played twice from the same seat.
             app.engine().LoadScene("Gameplay");
             app.Frames(1);
             wire();
+            newBlock();
             ++result.matches;
         }
     }
