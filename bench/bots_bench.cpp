@@ -12,7 +12,6 @@
 
 #include "bots/bot_rule.h"
 #include "bots/level_bot.h"
-#include "eval/hand_eval.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void Decide(benchmark::State& state) {
     const int street = static_cast<int>(state.range(1));
     const int live = static_cast<int>(state.range(2));
     const std::vector<SeatView> views = Situations(street, live, 64);
-    (void)HandEval::Seven();  // the evaluator's tables, built once per process
+    PrepareLevelBots();  // the tables, built once per process as the table's scene does
     const OpponentModel model;
     BotRandom random(7);
     std::vector<double> micros;

@@ -69,6 +69,24 @@ const StartingTable& Starting() {
     return table;
 }
 
+float PercentileOfIds(int a, int b);
+
+// Every two-card hand, best first by the starting-hand order.
+constexpr int kCombos = 1326;
+const std::vector<std::array<int, 2>>& Combos() {
+    static const std::vector<std::array<int, 2>> combos = [] {
+        std::vector<std::array<int, 2>> c;
+        for (int a = 0; a < 52; ++a) {
+            for (int b = a + 1; b < 52; ++b) c.push_back({a, b});
+        }
+        std::stable_sort(c.begin(), c.end(), [](const auto& x, const auto& y) {
+            return PercentileOfIds(x[0], x[1]) < PercentileOfIds(y[0], y[1]);
+        });
+        return c;
+    }();
+    return combos;
+}
+
 float PercentileOfIds(int a, int b) {
     const int ra = a % 13;
     const int rb = b % 13;
@@ -338,16 +356,28 @@ Odds EquityAgainstRanges(const SeatView& v, const Reading& r, int samples, BotRa
             const Read& rd = r.reads[static_cast<std::size_t>(opponents[o])];
             int a = 0;
             int b = 0;
-            for (int attempt = 0; attempt < 40; ++attempt) {
-                a = draw();
-                b = draw();
-                float w = PercentileOfIds(a, b) <= rd.top ? 1.f : 0.02f;
+            const auto inRange = static_cast<int>(std::ceil(rd.top * static_cast<float>(kCombos)));
+            for (int attempt = 0; attempt < 24; ++attempt) {
+                // A hand of the range (now and then any hand), best hands first.
+                const int pick = rng.Unit() < 0.03f ? rng.Below(kCombos)
+                                                    : rng.Below(std::clamp(inRange, 1, kCombos));
+                const std::array<int, 2>& combo = Combos()[static_cast<std::size_t>(pick)];
+                a = combo[0];
+                b = combo[1];
+                if (taken[static_cast<std::size_t>(a)] || taken[static_cast<std::size_t>(b)]) {
+                    if (attempt < 23) continue;
+                    a = draw();
+                    b = draw();
+                } else {
+                    taken[static_cast<std::size_t>(a)] = taken[static_cast<std::size_t>(b)] = true;
+                }
+                float w = 1;
                 for (int s = 1; s <= 3 && s <= v.street; ++s) {
                     const int did = rd.did[static_cast<std::size_t>(s)];
                     if (did != 0)
                         w *= ActionWeight(did, MadeStrength(a, b, board, streetCards[s]), rd);
                 }
-                if (attempt == 39 || rng.Unit() < w) break;
+                if (attempt == 23 || rng.Unit() < w) break;
                 taken[static_cast<std::size_t>(a)] = taken[static_cast<std::size_t>(b)] = false;
             }
             holes[o] = {a, b};
@@ -441,7 +471,7 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
         if (headsUp || (r.behind == 1 && v.seat == v.smallBlindSeat && r.opponents == 1))
             open = 0.8f;
         if (v.seat == v.bigBlindSeat) open = 0.14f;  // raising the limpers from the big blind
-        if (r.limpers > 0) open *= 0.8f;
+        if (r.limpers > 0) open *= sharp ? 1.1f : 0.8f;
         if (sharp) {
             // Players behind who give up to raises make every hand an open.
             float folds = 0;
@@ -452,10 +482,19 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
                     ++counted;
                 }
             }
-            if (counted > 0) folds /= static_cast<float>(counted);
-            if (folds > 0.6f) open += (folds - 0.6f) * 2.5f;
+            float loose = 0;
+            for (int i = 0; i < kSeats; ++i) {
+                if (r.reads[static_cast<std::size_t>(i)].live) loose += model.PlayRate(i);
+            }
+            if (counted > 0) {
+                folds /= static_cast<float>(counted);
+                loose /= static_cast<float>(counted);
+            }
+            if (folds > 0.8f) open += (folds - 0.8f) * 5.f;
+            // Against players who see many flops, more hands are worth a raise for value.
+            if (loose > 0.35f && !headsUp) open += (loose - 0.35f) * 1.5f;
         } else {
-            open *= 0.9f;
+            open *= 0.85f;
         }
         if (p + jitter < open && amt.canRaise()) {
             const float size =
@@ -467,33 +506,33 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
         if (v.toCall == 0) return Put(0, Between(rng, 0.6f, 1.1f));
         // The small blind completes with a hand near its range.
         if (v.seat == v.smallBlindSeat && v.toCall * 2 <= v.bigBlind + 1 && p < open * 1.5f &&
-            rng.Unit() < 0.5f)
+            rng.Unit() < 0.25f)
             return Put(amt.Call(), Between(rng, 0.7f, 1.3f));
         return Fold(Between(rng, 0.6f, 1.1f));
     }
 
     // Facing a raise: equity against the raiser's range, compared with the price.
-    const int samples = sharp ? 110 : 80;
+    const int samples = sharp ? 90 : 70;
     const float e = EquityAgainstRanges(v, r, samples, rng).equity;
     const float need = static_cast<float>(v.toCall) / static_cast<float>(v.pot + v.toCall);
     const bool bigPrice = v.toCall * 3 >= chips;
     const float think = bigPrice ? Between(rng, 1.8f, 3.f) : Between(rng, 0.9f, 2.f);
     // A value re-raise: well ahead of the raiser's range.
-    const float valueEdge = r.opponents > 1 ? 0.55f : 0.6f;
+    const float valueEdge = r.opponents > 1 ? 0.54f : 0.58f;
     if (e + jitter > valueEdge && amt.canRaise() && rng.Unit() < 0.85f) {
         const float to = static_cast<float>(highest) * (r.inPosition ? 3.f : 3.5f) +
                          static_cast<float>(v.pot - highest) * 0.3f;
         return Put(amt.RaiseTo(to), think);
     }
     // A light 3-bet now and then, with hands that play well when called.
-    const float bluff3 = sharp ? 0.12f : 0.06f;
+    const float bluff3 = sharp ? 0.2f : 0.1f;
     if (r.raisesPre == 1 && p > 0.06f && p < 0.3f && amt.canRaise() && !bigPrice &&
         rng.Unit() < bluff3) {
         return Put(amt.RaiseTo(static_cast<float>(highest) * 3.f), think);
     }
     // A call that ends the betting (all-in either way) realises all its equity.
     const bool closes = v.toCall >= chips || v.maxRaise <= v.toCall;
-    const float margin = closes ? 0.01f : (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
+    const float margin = closes ? 0.04f : (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
     if (e + jitter >= need + margin) return Put(amt.Call(), think);
     if (v.toCall == 0) return Put(0, Between(rng, 0.6f, 1.1f));
     return Fold(bigPrice ? think : Between(rng, 0.6f, 1.3f));
@@ -533,7 +572,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     const Amounts amt{v};
     const bool sharp = level == BotLevel::Sharp;
     const int opponents = std::max(1, r.opponents);
-    const int samples = (sharp ? 180 : 120) / std::min(opponents, 3);
+    const int samples = (sharp ? 140 : 100) / std::min(opponents, 3);
     const Odds odds = EquityAgainstRanges(v, r, std::max(samples, 40), rng);
     const float e = odds.equity;
     const float pot = static_cast<float>(v.pot);
@@ -548,18 +587,25 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
         for (int i = 0; i < kSeats; ++i) {
             if (r.reads[static_cast<std::size_t>(i)].live) seen *= model.FoldToBet(i);
         }
-        fold = 0.5f * fold + 0.5f * seen;
+        fold *= 0.8f * std::clamp(seen / 0.45f, 0.2f, 1.6f);
     } else {
         fold *= 0.8f;
     }
     // Equity left unrealised out of position and with cards to come.
     const float realise = (r.inPosition ? 1.f : 0.9f) * (river ? 1.f : 0.95f);
-    const float temperature = pot * (sharp ? 0.08f : 0.1f);
+    const float temperature = pot * (sharp ? 0.08f : 0.13f);
     // Expected chips of betting b more into the pot now standing at pot.
     const auto betValue = [&](float b, float foldFactor) {
         const float f =
             std::clamp(fold * foldFactor * (0.85f + 0.3f * b / std::max(pot, 1.f)), 0.f, 0.95f);
         return f * pot + (1 - f) * (odds.calledEquity * (pot + 2 * b) - b);
+    };
+
+    // A player keeps some respect for going broke: a move that risks most of
+    // the stack must win a little more than it would otherwise.
+    const auto risk = [chips](int add) {
+        const float share = static_cast<float>(add) / static_cast<float>(std::max(1, chips));
+        return 0.04f * static_cast<float>(add) * std::min(1.f, share);
     };
 
     if (v.toCall == 0) {
@@ -571,7 +617,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
         for (float share : shares) {
             const int add = amt.RaiseTo(pot * share);
             adds.push_back(add);
-            ev.push_back(betValue(static_cast<float>(add), 1.f));
+            ev.push_back(betValue(static_cast<float>(add), 1.f) - risk(add));
         }
         const int k = Pick(ev, temperature, pot * 0.15f, rng);
         const int add = adds[static_cast<std::size_t>(k)];
@@ -581,14 +627,14 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
 
     // Facing a bet: fold, call, or raise to about three times it.
     const float call = static_cast<float>(amt.Call());
-    std::vector<float> ev = {0.f, e * realise * (pot + call) - call};
+    std::vector<float> ev = {0.f, e * realise * (pot + call) - call - risk(amt.Call())};
     const bool raiseOk = amt.canRaise() && chips > v.toCall;
     int raiseAdd = 0;
     if (raiseOk) {
         raiseAdd = amt.RaiseTo(static_cast<float>(highest) * 3.f +
                                (pot - static_cast<float>(highest)) * 0.3f);
         // A bettor gives up to a raise less often than a checker to a bet.
-        ev.push_back(betValue(static_cast<float>(raiseAdd), 0.55f));
+        ev.push_back(betValue(static_cast<float>(raiseAdd), 0.55f) - risk(raiseAdd));
     }
     const bool big = v.toCall * 3 >= chips || call >= pot * 0.5f;
     const float think = big ? Between(rng, 1.6f, 3.f) : Between(rng, 0.9f, 2.f);
@@ -599,6 +645,12 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
 }
 
 }  // namespace
+
+void PrepareLevelBots() {
+    (void)HandEval::Seven();
+    (void)Starting();
+    (void)Combos();
+}
 
 float StartingPercentile(Card a, Card b) {
     return PercentileOfIds(a.id(), b.id());

@@ -92,6 +92,10 @@ private:
     std::array<Seat, 9> seats_{};
 };
 
+// Builds the tables the decision reads (the evaluator's, the starting-hand
+// order), some 30 ms once per process, so that no decision waits for them.
+void PrepareLevelBots();
+
 // The decision of a bot at one of the levels above Classic.
 BotChoice DecideLevelMove(const SeatView& view, BotLevel level, const OpponentModel& model,
                           BotRandom& random);

@@ -3,6 +3,10 @@
 #include "bots/bot_rule.h"
 #include "table/game_manager.h"
 
+void TableBots::Start() {
+    if (GameManager::GetBotLevel() != 0) PrepareLevelBots();
+}
+
 BotMove TableBots::Decide(const BotInput& in, int r) const {
     return DecideBotMove(in, r);
 }

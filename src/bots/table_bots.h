@@ -10,6 +10,9 @@
 // that model; it lives on the table's scene and dies with it.
 class TableBots : public eng::Component, public BotBrain, public TableListener {
 public:
+    // The decision's tables are built here, at the scene's start, so no
+    // decision waits for them.
+    void Start() override;
     BotMove Decide(const BotInput& in, int r) const override;
     BotChoice Choose(const SeatView& view, int level, unsigned seed) override;
 

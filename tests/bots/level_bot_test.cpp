@@ -222,12 +222,12 @@ TEST(LevelBot, SharpPunishesAFolderAndAShoverWithinAFewDozenHands) {
     EXPECT_LT(Share(v, OpponentModel{}, raises), 0.3f) << "an unknown player: seven-two is folded";
     EXPECT_GT(Share(v, folder, raises), 0.9f) << "the folder: every hand is an open";
 
-    // Seat 1 shoves every hand: king-nine calls it from the big blind.
+    // Seat 1 shoves every hand: ace-eight calls it from the big blind.
     OpponentModel shover;
     for (int i = 0; i < 30; ++i)
         shover.AddHand(
             Hand({{1, 0, 100, false}, {0, 0, 200, false}, {1, 0, 19900, false}, {0, 0, 0, true}}));
-    SeatView b = HeadsUp(C(11, 0), C(7, 1));  // king-nine offsuit
+    SeatView b = HeadsUp(C(12, 0), C(6, 1));  // ace-eight offsuit
     b.dealer = b.smallBlindSeat = 1;
     b.bigBlindSeat = 0;
     b.seats[0] = {true, false, false, 19800, 200, 0};
@@ -270,6 +270,45 @@ TEST(LevelBot, OneSpotGetsMixedAnswers) {
     EXPECT_LT(answers[-1], 30) << "top pair is seldom folded to half the pot";
     EXPECT_GE(answers.size(), 2u);
     for (const auto& [answer, count] : answers) EXPECT_LE(count, 290) << "answer " << answer;
+}
+
+}  // namespace
+
+namespace {
+
+// Counts what the bots put in of their own will (not the blinds).
+class BotBets : public TableListener {
+public:
+    int voluntary = 0;
+    void OnHandStart(const GameManager&) override { actions_ = 0; }
+    void OnAction(const GameManager&, int seat, int amount, bool fold) override {
+        if (++actions_ > 2 && seat != 0 && !fold && amount > 0) ++voluntary;
+    }
+
+private:
+    int actions_ = 0;
+};
+
+// Classic bots read the stored aggression at every decision: a value stored
+// in the middle of a match counts from the next turn on.
+TEST(ClassicBots, ReadTheStoredSlidersAtEveryDecision) {
+    MatchConfig config;
+    config.seed = 8;
+    config.policy = Policy::Call;
+    config.defaultGame = false;
+    config.players = 4;
+    MatchDriver driver(config);
+    BotBets bets;
+    driver.gm().AddListener(bets);
+    driver.Play(6);
+    EXPECT_GT(bets.voluntary, 0) << "with the default values the bots call and raise";
+    // So low that every price is too high and no hand is keen enough to raise.
+    GameManager::SetAIAggro(-100000);
+    driver.Play(1);  // the hand under way may have started with the old value
+    bets.voluntary = 0;
+    driver.Play(6);
+    EXPECT_EQ(bets.voluntary, 0) << "the bots now check or fold";
+    EXPECT_TRUE(driver.failures().empty());
 }
 
 }  // namespace

@@ -312,6 +312,7 @@ std::string StyleLine(const Style& s) {
 }
 
 MatchResult RunMatch(const MatchSetup& setup, const std::function<void(long)>& progress) {
+    PrepareLevelBots();  // as the table's scene does when it starts
     MatchResult result;
     result.a.name = setup.a;
     result.b.name = setup.b;

@@ -285,8 +285,10 @@ const std::vector<Entry>& Entries() {
                   if (v.street > 0) return CallOrCheck(v);
                   return Percentile(v) < 0.1f ? AllIn(v) : CheckOrFold(v);
               });
-        probe("raiseall", "always the largest raise allowed",
-              [](const SeatView& v, BotRandom&) { return AllIn(v); });
+        probe("raiseall", "raises to three times every bet, bets the pot when checked to",
+              [](const SeatView& v, BotRandom&) {
+                  return v.toCall == 0 ? PotShare(v, 1.0) : RaiseTo(v, 3.0 * HighestBet(v));
+              });
         probe("minraise", "min-raise every street, call any raise",
               [](const SeatView& v, BotRandom&) {
                   return CanRaise(v) && v.self().bet == 0 ? BotMove{false, v.minRaise}
