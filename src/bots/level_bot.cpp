@@ -383,7 +383,7 @@ Odds EquityAgainstRanges(const SeatView& v, const Reading& r, int samples, BotRa
             holes[o] = {a, b};
             if (v.boardCount >= 3) {
                 const int now = MadeStrength(a, b, board, v.boardCount);
-                gives *= now == 0 ? 0.9f : now == 1 ? 0.45f : now == 2 ? 0.15f : 0.f;
+                gives *= now == 0 ? 0.8f : now == 1 ? 0.35f : now == 2 ? 0.15f : 0.f;
             } else {
                 gives = 0;
             }
@@ -465,7 +465,7 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
 
     if (r.raisesPre == 0) {
         // Nobody has raised: open (or raise the limpers) with a range by position.
-        static constexpr float kOpen[] = {0.45f, 0.45f, 0.42f, 0.28f, 0.2f,
+        static constexpr float kOpen[] = {0.45f, 0.45f, 0.5f,  0.3f, 0.2f,
                                           0.15f, 0.13f, 0.12f, 0.11f};
         float open = kOpen[std::min(r.behind, 8)];
         if (headsUp || (r.behind == 1 && v.seat == v.smallBlindSeat && r.opponents == 1))
@@ -592,7 +592,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
         fold *= 0.8f;
     }
     // Equity left unrealised out of position and with cards to come.
-    const float realise = (r.inPosition ? 1.f : 0.9f) * (river ? 1.f : 0.95f);
+    const float realise = (r.inPosition ? 1.f : 0.95f) * (river ? 1.f : 0.97f);
     const float temperature = pot * (sharp ? 0.08f : 0.13f);
     // Expected chips of betting b more into the pot now standing at pot.
     const auto betValue = [&](float b, float foldFactor) {
