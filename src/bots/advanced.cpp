@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "lang/language_pack.h"
 #include "platform/store.h"
 #include "table/game_manager.h"
 
 using eng::Prefs;
+
+namespace {
+
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
+
+}  // namespace
 
 int Advanced::GetDifficultyLevel() {
     return Prefs::GetInt("DifficultyLevel", 2);
@@ -27,12 +36,7 @@ int Advanced::StakeLevel() {
 
 void Advanced::ApplyPresets() {
     const int stakes = Prefs::GetInt("DifficultyLevel", 2);
-    if (stakes >= 0 && stakes < 5) {
-        const Preset& p = kStakes[stakes];
-        Prefs::SetInt("StartingChips", p.startingChips);
-        Prefs::SetInt("AIAggro", p.aiAggro);
-        Prefs::SetInt("AIBluff", p.aiBluff);
-    }
+    if (stakes >= 0 && stakes < 5) Prefs::SetInt("StartingChips", kStakes[stakes].startingChips);
     const int blinds = Prefs::GetInt("BlindsLevel", 1);
     if (blinds >= 0 && blinds < 3) {
         Prefs::SetInt("BigBlind", Prefs::GetInt("StartingChips", 10000) / kBlindsDivisor[blinds]);
@@ -59,6 +63,13 @@ void Advanced::Refresh() {
     SetButton(openTable, Prefs::GetInt("OpenTable", 0) == 1 ? 0 : 1);
     SetButton(timeLimit, Prefs::GetInt("TimeLimit", 0) / 5);
     SetButton(potLimit, Prefs::GetInt("PotLimit", 0) == 1 ? 0 : 1);
+    const int level = GameManager::GetBotLevel();
+    SetButton(botLevel, level);
+    if (botLevelInfo != nullptr)
+        botLevelInfo->SetText(T("TID_BOTLEVEL_INFO_" + std::to_string(level)));
+    for (eng::Node* row : classicRows) {
+        if (row != nullptr) row->SetActive(level == 0);
+    }
     // At stakes outside the table the blinds keep the default stakes' figures.
     const int shownStakes =
         GetDifficultyLevel() >= 0 && GetDifficultyLevel() < 5 ? GetDifficultyLevel() : 2;
@@ -89,6 +100,12 @@ void Advanced::SetNumPlayers(int i) {
 
 void Advanced::SetStakes(int i) {
     SetDifficultyLevel(i);
+    if (i >= 0 && i < 5) {
+        GameManager::SetAIBluff(kStakes[i].aiBluff);
+        GameManager::SetAIAggro(kStakes[i].aiAggro);
+        if (bluffSlider != nullptr) bluffSlider->Show();
+        if (aggroSlider != nullptr) aggroSlider->Show();
+    }
     Refresh();
 }
 
@@ -112,12 +129,27 @@ void Advanced::SetPotLimit(int i) {
     Refresh();
 }
 
+void Advanced::SetBotLevel(int i) {
+    GameManager::SetBotLevel(i);
+    Refresh();
+}
+
 void Advanced::Play() {
+    // What the sliders show is what the match plays by, even where the store
+    // was changed behind them.
+    if (bluffSlider != nullptr && bluffSlider->s != nullptr)
+        bluffSlider->Change(bluffSlider->s->value());
+    if (aggroSlider != nullptr && aggroSlider->s != nullptr)
+        aggroSlider->Change(aggroSlider->s->value());
     ApplyPresets();
     if (loadTable) loadTable();
 }
 
 void AIBluffSlider::Start() {
+    Show();
+}
+
+void AIBluffSlider::Show() {
     if (s == nullptr) return;
     // Shown even when the stored value is where the slider already stands.
     s->SetValueWithoutNotify(static_cast<float>(GameManager::GetAIBluff()));
@@ -131,6 +163,10 @@ void AIBluffSlider::Change(float val) {
 }
 
 void AILevelSlider::Start() {
+    Show();
+}
+
+void AILevelSlider::Show() {
     if (s == nullptr) return;
     // Shown even when the stored value is where the slider already stands.
     s->SetValueWithoutNotify(static_cast<float>(GameManager::GetAIAggro()));

@@ -6,10 +6,16 @@
 #include "platform/node.h"
 #include "platform/widgets.h"
 
-// The match set-up screen and the stored choices behind it. Six option
+class AIBluffSlider;
+class AILevelSlider;
+
+// The match set-up screen and the stored choices behind it. Seven option
 // groups, each a node whose child buttons are its options in index order;
-// every option stores its value at once and Play turns the stakes and blinds
-// levels into the chips, bot values and big blind of the match.
+// every option stores its value at once. A stakes option also puts its
+// preset's bluff and aggression on the two sliders (which store them), so a
+// slider moved after that counts; Play turns the stakes and blinds levels into
+// the chips and big blind of the match and stores what the sliders show. The
+// sliders shape only the Classic bots and show only while Classic is chosen.
 class Advanced : public eng::Component {
 public:
     struct Preset {
@@ -32,6 +38,13 @@ public:
     eng::Node* openTable = nullptr;   // 0 open, 1 closed
     eng::Node* timeLimit = nullptr;   // option i: i x 5 seconds per turn, 0 none
     eng::Node* potLimit = nullptr;    // 0 pot limit, 1 no limit
+    eng::Node* botLevel = nullptr;    // option i: bot level i ("BotLevel")
+    // The chosen level's one-line description.
+    eng::Text* botLevelInfo = nullptr;
+    // The slider rows, shown only with Classic, and their components.
+    std::vector<eng::Node*> classicRows;
+    AIBluffSlider* bluffSlider = nullptr;
+    AILevelSlider* aggroSlider = nullptr;
     // Show the big blind each blinds option gives at the chosen stakes; by blinds level.
     std::vector<eng::Text*> blindsText;
 
@@ -43,8 +56,8 @@ public:
     // The level the statistics and rewards use: 2 in a default game.
     static int StakeLevel();
 
-    // Stores the chips, bot values and big blind of the chosen levels; a level
-    // outside the tables stores nothing for its part.
+    // Stores the chips and big blind of the chosen levels; a level outside the
+    // tables stores nothing for its part. The bot values are the sliders'.
     static void ApplyPresets();
 
     // The big blind that a stakes and a blinds level give, or 0 outside the tables.
@@ -60,13 +73,14 @@ public:
 
     // The option handlers, each called with the option's index.
     void SetNumPlayers(int i);
-    void SetStakes(int i);  // "DifficultyLevel"
+    void SetStakes(int i);  // "DifficultyLevel", and the preset's bot values on the sliders
     void SetBlinds(int i);  // "BlindsLevel"
     void SetOpenTable(int i);
     void SetTimeLimit(int i);
     void SetPotLimit(int i);
+    void SetBotLevel(int i);
 
-    // Applies the presets and loads the table.
+    // Stores what the sliders show, applies the presets and loads the table.
     void Play();
     // How Play loads the table; the scene sets it.
     std::function<void()> loadTable;
@@ -81,6 +95,8 @@ public:
 
     void Start() override;
     void Change(float val);
+    // Puts the stored value on the slider and the label.
+    void Show();
 };
 
 class AILevelSlider : public eng::Component {
@@ -90,4 +106,5 @@ public:
 
     void Start() override;
     void Change(float val);
+    void Show();
 };

@@ -24,8 +24,3 @@ BotMove DecideBotMove(const BotInput& in, int r) {
     if (in.callAmount != 0 && x >= static_cast<float>(in.aggression)) return {true, 0};
     return {false, in.callAmount >= halfStack ? push : in.callAmount};
 }
-
-const DesireRule& DesireRule::Shared() {
-    static const DesireRule rule;
-    return rule;
-}

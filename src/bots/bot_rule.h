@@ -9,10 +9,3 @@
 // r is the bluff draw, 0 <= r < bluff.
 float BotDesire(const BotInput& in, int r);
 BotMove DecideBotMove(const BotInput& in, int r);
-
-// The desire rule behind the table's bot port; one for the whole process.
-class DesireRule : public BotBrain {
-public:
-    BotMove Decide(const BotInput& in, int r) const override { return DecideBotMove(in, r); }
-    static const DesireRule& Shared();
-};

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "bots/bot_rule.h"
+#include "bots/table_bots.h"
 #include "guide/hints.h"
 #include "guide/hints_history.h"
 #include "guide/tutorial.h"
@@ -356,7 +356,9 @@ void BuildGameplayScene(eng::Node& root) {
     // The table's ports that live for the whole process: the bots' rule, the
     // pictures, the record of the human's play and the sounds.
     auto* gm = stage->AddComponent<GameManager>();
-    gm->brain = &DesireRule::Shared();
+    auto* bots = stage->AddComponent<TableBots>();
+    gm->brain = bots;
+    gm->AddListener(*bots);
     gm->art = &ProfileArt::Shared();
     gm->resultBaseline = TableRecord::Baseline();
     gm->AddListener(TableRecord::Shared());

@@ -17,6 +17,7 @@
 #include "shell/loading.h"
 #include "shell/menu_root.h"
 #include "shell/settings.h"
+#include "table/match_settings.h"
 #include "tableui/help.h"
 
 namespace ui {
@@ -40,15 +41,21 @@ class SpreadRows : public eng::Component {
 public:
     std::vector<eng::Node*> rows;
     eng::Node* area = nullptr;  // whose height the rows share; the node itself when none
+    // Rows that share a line with the row before them (side by side).
+    std::vector<eng::Node*> beside;
+    float minStep = kRowStep;
 
     void LateUpdate() override {
         const float height = (area != nullptr ? *area : node()).size().y;
-        const float n = static_cast<float>(rows.size());
-        const float step = std::clamp((height - 48) / std::max(n, 1.f), kRowStep, kRowStep * 1.3f);
+        const auto lines = static_cast<float>(rows.size() - beside.size());
+        const float step =
+            std::clamp((height - 48) / std::max(lines, 1.f), minStep, kRowStep * 1.3f);
         if (step == step_) return;
         step_ = step;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i]->anchoredPosition.y = step * (static_cast<float>(i) - (n - 1) / 2.f);
+        float line = -1;
+        for (eng::Node* row : rows) {
+            if (std::find(beside.begin(), beside.end(), row) == beside.end()) line += 1;
+            row->anchoredPosition.y = step * (line - (lines - 1) / 2.f);
         }
     }
 
@@ -130,15 +137,21 @@ eng::Node* Group(eng::Node& body, const std::string& name, const std::string& ti
     return options;
 }
 
+// A bot slider on one half of a line (side -1 left, 1 right).
 template <class SliderComponent>
 SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::string& tid,
-                           float y, float min, float max) {
-    eng::Node* row = Row(body, name, y);
-    Caption(*row, tid);
+                           float y, float side, float min, float max) {
+    constexpr float kHalf = kMenuBodyWidth / 2 - 15;
+    constexpr float kSliderCaption = 215;
+    constexpr float kValue = 160;
+    eng::Node* row = Row(body, name, y, kHalf);
+    row->anchoredPosition.x = side * (kHalf / 2 + 15);
+    Caption(*row, tid, kSliderCaption)->minFontSize = 16;
     auto* c = row->AddComponent<SliderComponent>();
-    eng::Slider* s = SliderControl(*row, "Slider", {kOptionsWidth - 300, 56}, min, max, min);
-    s->node().Place({0, 0.5f}, {0, 0.5f}, {kCaptionWidth + 40, 0}, s->node().sizeDelta);
-    eng::Text* t = PlainLabel(*row, "Value", "", kBodyFont, {230, kRowHeight - 4});
+    eng::Slider* s =
+        SliderControl(*row, "Slider", {kHalf - kSliderCaption - kValue - 20, 56}, min, max, min);
+    s->node().Place({0, 0.5f}, {0, 0.5f}, {kSliderCaption + 10, 0}, s->node().sizeDelta);
+    eng::Text* t = PlainLabel(*row, "Value", "", kBodyFont, {kValue, kRowHeight - 4});
     t->bold = true;
     t->color = kTitleColor;
     t->alignment = eng::Align::Right;
@@ -193,7 +206,7 @@ Advanced* BuildAdvancedPanel(eng::Node& parent) {
                [adv] { adv->Play(); });
     n.child("Play")->Place({1, 0}, {1, 0}, {-12, 6}, {260, kButtonHeight});
 
-    constexpr int kRows = 8;
+    constexpr int kRows = 9;
     adv->numPlayers = Group(
         *body, "Players", "TID_NUMPLAYERS", RowY(0, kRows), 8,
         [adv](int i) { adv->SetNumPlayers(i); },
@@ -252,9 +265,25 @@ Advanced* BuildAdvancedPanel(eng::Node& parent) {
             OptionText(option, "Label", i == 0 ? "TID_POTLIMIT" : "TID_NOLIMIT",
                        {width, kRowHeight - 8});
         });
-    BotSlider<AIBluffSlider>(*body, "Bluff", "TID_AIBLUFF", RowY(6, kRows), 0, 2000);
-    BotSlider<AILevelSlider>(*body, "Aggro", "TID_AIAGGRO", RowY(7, kRows), 2000, 4000);
+    adv->botLevel = Group(
+        *body, "BotLevel", "TID_BOTLEVEL", RowY(6, kRows), kBotLevels,
+        [adv](int i) { adv->SetBotLevel(i); },
+        [](eng::Node& option, int i, float width) {
+            OptionText(option, "Label", "TID_BOTLEVEL_" + std::to_string(i),
+                       {width, kRowHeight - 8});
+        });
+    eng::Node* info = Row(*body, "BotLevelInfo", RowY(7, kRows));
+    adv->botLevelInfo = PlainLabel(*info, "Text", "", kSmallFont, {kMenuBodyWidth, kRowHeight - 4});
+    adv->botLevelInfo->minFontSize = 16;
+    adv->botLevelInfo->color = kTitleColor;
+    adv->bluffSlider =
+        BotSlider<AIBluffSlider>(*body, "Bluff", "TID_AIBLUFF", RowY(8, kRows), -1, 0, 2000);
+    adv->aggroSlider =
+        BotSlider<AILevelSlider>(*body, "Aggro", "TID_AIAGGRO", RowY(8, kRows), 1, 2000, 4000);
+    adv->classicRows = {body->child("Bluff"), body->child("Aggro")};
     auto* spread = body->AddComponent<SpreadRows>();
+    spread->beside.push_back(body->child("Aggro"));
+    spread->minStep = 68;  // nine lines on a 16:9 screen
     for (std::size_t i = 0; i < body->childCount(); ++i) spread->rows.push_back(body->child(i));
     return adv;
 }
@@ -364,7 +393,7 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     settings->TutorialToggle = tutorial.toggle;
 
     // The language: the flag and the name of the current one; a touch steps on.
-    eng::Node* language = Row(*body, "Language", -140, kColumn);
+    eng::Node* language = Row(*body, "Language", -170, kColumn);
     language->anchoredPosition.x = rightX;
     Caption(*language, "TID_LANGUAGE", 220);
     eng::Node* step = language->CreateChild("Step");
@@ -384,8 +413,27 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
         settings->ToggleLanguage();
     });
 
+    // The bots' level: its name on a step that moves to the next, its line below.
+    eng::Node* level = Row(*body, "BotLevel", 0, kColumn);
+    level->anchoredPosition.x = rightX;
+    Caption(*level, "TID_BOTLEVEL", 220);
+    eng::Node* levelStep = level->CreateChild("Step");
+    levelStep->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {320, kButtonHeight});
+    AddPicture(*levelStep, "UI/button_blue", eng::Color::Hex(0x2f6fc4ff))->raycastTarget = true;
+    settings->BotLevelName = PlainLabel(*levelStep, "Name", "", kButtonFont, {290, 56});
+    settings->BotLevelName->bold = true;
+    levelStep->AddComponent<eng::Button>()->onClick.AddListener([settings] {
+        MenuRoot::Click();
+        settings->NextBotLevel();
+    });
+    eng::Node* levelInfo = Row(*body, "BotLevelInfo", 62, kColumn);
+    levelInfo->anchoredPosition.x = rightX;
+    settings->BotLevelInfo = PlainLabel(*levelInfo, "Text", "", kSmallFont, {kColumn, 56});
+    settings->BotLevelInfo->wrap = true;
+    settings->BotLevelInfo->minFontSize = 14;
+
     // The music track playing, with the previous and the next one.
-    eng::Node* track = Row(*body, "Track", 20, kColumn);
+    eng::Node* track = Row(*body, "Track", -80, kColumn);
     track->anchoredPosition.x = rightX;
     Caption(*track, "TID_NOWPLAYING", 220);
     eng::Node* picker = track->CreateChild("Picker");

@@ -25,6 +25,18 @@ void Settings::Refresh() {
         LanguageToggle->SetSprite(Flags[static_cast<std::size_t>(language)]);
     }
     if (MusicTitle != nullptr) MusicTitle->SetText(AudioManager::GetTitle());
+    const std::string level = std::to_string(GameManager::GetBotLevel());
+    if (BotLevelName != nullptr)
+        BotLevelName->SetText(
+            LanguagePack::GetTranslatedString("TID_BOTLEVEL_" + level, "default"));
+    if (BotLevelInfo != nullptr)
+        BotLevelInfo->SetText(
+            LanguagePack::GetTranslatedString("TID_BOTLEVEL_INFO_" + level, "default"));
+}
+
+void Settings::NextBotLevel() {
+    GameManager::SetBotLevel((GameManager::GetBotLevel() + 1) % kBotLevels);
+    Refresh();
 }
 
 void Settings::ToggleMusic() {

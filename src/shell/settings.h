@@ -9,7 +9,7 @@
 class Popup;
 
 // The menu's settings screen: music, sound and tutorial switches, the
-// language step with the flag of the current language, the music track
+// language step with the flag of the current language, the bots' level, the music track
 // playing with the previous and next track, and the progress reset behind a
 // confirmation. The profile header is hidden while it is shown.
 class Settings : public eng::Component {
@@ -22,7 +22,9 @@ public:
     eng::Image* TutorialToggle = nullptr;
     eng::Image* SpeedToggle = nullptr;  // on: fast
     eng::Image* LanguageToggle = nullptr;
-    eng::Text* MusicTitle = nullptr;  // the title of the track playing
+    eng::Text* MusicTitle = nullptr;    // the title of the track playing
+    eng::Text* BotLevelName = nullptr;  // the bots' level and its one-line description
+    eng::Text* BotLevelInfo = nullptr;
 
     void OnEnable() override;
 
@@ -34,6 +36,8 @@ public:
     // The next language, stored at once; the screen is shown again so that
     // every label on it translates itself.
     void ToggleLanguage();
+    // The next bot level ("BotLevel"), Classic again after the last.
+    void NextBotLevel();
     void PreviousTrack();
     void NextTrack();
     // Asks TID_SURE_RESET; yes deletes every stored value but the language

@@ -167,7 +167,11 @@ eng::Sequence GameManager::NextPlayerMove() {
                 ReportHint(4);
                 tutorialstate = 1;
             }
-            // A bot thinks 2-3 s, 0.5-1 s in a fast game (one draw either way).
+            if (settings_.botLevel != 0 && !Scripted()) {
+                co_await LevelMove(toCall);
+                continue;
+            }
+            // A Classic bot thinks 2-3 s, 0.5-1 s in a fast game (one draw either way).
             co_await eng::Wait(settings_.fastGame ? eng::Random::Range(0.5f, 1.f)
                                                   : eng::Random::Range(2.f, 3.f));
             const Offer offer = TurnOffer(toCall, true);

@@ -135,6 +135,7 @@ MatchSnapshot GameManager::Snapshot() const {
     s.timeLimit = m.timeLimit;
     s.aiBluff = m.aiBluff;
     s.aiAggro = m.aiAggro;
+    s.botLevel = m.botLevel;
     s.openTable = m.openTable;
     s.potLimit = m.potLimit;
     s.difficultyLevel = m.difficultyLevel;
@@ -198,6 +199,7 @@ void GameManager::ShowCardsOf(int i) {
 }
 
 void GameManager::RecordEvent(int seatIndex, int amount, bool fold) {
+    if (seatIndex >= 0) actions_.push_back({seatIndex, static_cast<int>(state), amount, fold});
     if (recording_) hand_.events.push_back({seatIndex, static_cast<int>(state), amount, fold});
 }
 
@@ -299,6 +301,8 @@ eng::Sequence GameManager::StartUp() {
                        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
     }
     settings_ = MatchSettings::Read();
+    // A continued match keeps the level it was started at.
+    if (resume) settings_.botLevel = resume->botLevel;
     const int stakes = settings_.stakeLevel;
     Emit(&TableListener::OnStakesPlayed, stakes);
     humanAvatar_ = art != nullptr ? art->PlayerAvatar() : -1;
@@ -381,6 +385,7 @@ eng::Sequence GameManager::DealCards() {
     }
     for (int i = 0; i < n; ++i) seat(i).SetDealer(i == dealer);
     recording_ = !Scripted();
+    actions_.clear();
     hand_ = HandRecord{};
     hand_.seatCount = n;
     hand_.dealer = dealer;

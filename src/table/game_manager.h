@@ -88,7 +88,7 @@ public:
     // The ports; each may stay unset (see table_ports.h).
     SeatInput* seatInput = nullptr;
     const TableScript* script = nullptr;
-    const BotBrain* brain = nullptr;
+    BotBrain* brain = nullptr;
     const TableArt* art = nullptr;
 
     GameManager();
@@ -174,6 +174,10 @@ public:
     int handsDealt() const { return handsDealt_; }
     // The match as it stands between hands.
     MatchSnapshot Snapshot() const;
+    // What the seat sees now (its own cards only), with the offer of its turn.
+    SeatView ViewOf(int seatIndex, int toCall, const Offer& offer) const;
+    // Every blind, bet and fold of the hand being played so far, in order.
+    const std::vector<SeatView::Action>& handActions() const { return actions_; }
     // The hand being played as recorded so far.
     const HandRecord& handRecord() const { return hand_; }
 
@@ -194,6 +198,10 @@ public:
     static void SetAIBluff(int val);
     static int GetAIAggro();
     static void SetAIAggro(int val);
+    // "BotLevel": 0 Classic, 1 Solid, 2 Sharp; quick play uses it too. A value
+    // outside the levels reads as Classic.
+    static int GetBotLevel();
+    static void SetBotLevel(int val);
     // "GameSpeed": 0 normal (every wait as written), 1 fast (bots think 0.5-1 s,
     // the table's waits between streets and hands are halved).
     static bool IsFastGame();
@@ -232,6 +240,10 @@ private:
     void ShowCardsOf(int seat);
     void RecordEvent(int seat, int amount, bool fold);
     void MakeAIMove(int callAmount, int minBet, int maxBet);
+    // The Classic rule's inputs for the seat to act.
+    BotInput ClassicInput(int callAmount, int minBet, int maxBet) const;
+    // A bot above Classic: decides, waits its think time, then acts.
+    eng::Sequence LevelMove(int toCall);
     std::optional<Card> DrawCard();
     // The scripted card (rank, suit) out of the deck, where the script keeps it reserved.
     std::optional<Card> ScriptedCard(CardSpec spec);
@@ -246,6 +258,8 @@ private:
     int awaitedSeat_ = -1;
     int handsDealt_ = 0;
     HandRecord hand_;
+    // Every blind, bet and fold of the hand being played, scripted or not.
+    std::vector<SeatView::Action> actions_;
     bool recording_ = false;
     long long matchId_ = 0;
     MatchSettings settings_;

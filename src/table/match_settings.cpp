@@ -110,6 +110,14 @@ void GameManager::SetAIAggro(int val) {
     Prefs::SetInt("AIAggro", val);
 }
 
+int GameManager::GetBotLevel() {
+    const int v = Prefs::GetInt("BotLevel", 0);
+    return v >= 0 && v < kBotLevels ? v : 0;
+}
+void GameManager::SetBotLevel(int val) {
+    Prefs::SetInt("BotLevel", val);
+}
+
 bool GameManager::IsFastGame() {
     return StoredFlag("GameSpeed", false);
 }
@@ -146,6 +154,7 @@ MatchSettings MatchSettings::Read() {
     m.timeLimit = GameManager::GetTimeLimit();
     m.aiBluff = GameManager::GetAIBluff();
     m.aiAggro = GameManager::GetAIAggro();
+    m.botLevel = GameManager::GetBotLevel();
     m.fastGame = GameManager::IsFastGame();
     m.stakeLevel = StoredStakeLevel();
     m.difficultyLevel = std::clamp(Prefs::GetInt("DifficultyLevel", 2), 0, 4);

@@ -4,6 +4,9 @@
 // match has had its snapshot's values stored first). The table works on this
 // value; GameManager's static accessors are the store behind it, for the
 // set-up screen and tests.
+// Bot levels a match can be played at (0 Classic).
+inline constexpr int kBotLevels = 3;
+
 struct MatchSettings {
     bool defaultGame = true;
     int numPlayers = 6;
@@ -14,6 +17,9 @@ struct MatchSettings {
     int timeLimit = 0;  // seconds per turn of the human; 0 none
     int aiBluff = 1000;
     int aiAggro = 3000;
+    // The bots' level ("BotLevel"): 0 Classic (the bluff and aggression rule),
+    // then the stronger levels; kept in the snapshot, not a default-game value.
+    int botLevel = 0;
     bool fastGame = false;
     // The level the statistics and rewards use: 2 in a default game.
     int stakeLevel = 2;

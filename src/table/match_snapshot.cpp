@@ -25,7 +25,7 @@ int MatchSnapshot::TableChips() const {
 
 std::string MatchSnapshot::Encode() const {
     RecordWriter w;
-    w.Str(kMagic).Int(deal.empty() ? kVersionWithoutDeal : kVersion).Int(matchId);
+    w.Str(kMagic).Int(kVersion).Int(matchId);
     w.Int(defaultGame)
         .Int(numPlayers)
         .Int(startingChips)
@@ -48,6 +48,7 @@ std::string MatchSnapshot::Encode() const {
         .Int(statAllIns)
         .Int(winStreak)
         .Int(knockOuts);
+    w.Int(botLevel).Int(static_cast<long long>(deal.size()));
     for (const int id : deal) w.Int(id);
     return w.text();
 }
@@ -105,8 +106,12 @@ std::optional<MatchSnapshot> MatchSnapshot::Decode(const std::string& text, std:
     s.winStreak = static_cast<int>(r.Count(kIntMax));
     s.knockOuts = static_cast<int>(r.Count(kIntMax));
     if (version == kVersion) {
+        s.botLevel = static_cast<int>(r.Int(0, kBotLevels - 1));
+        // The hand's cards, all of them or none (a snapshot from before the deal).
+        const long long cards = r.Int(0, kDeckSize);
+        if (cards != 0 && cards != kDeckSize) r.Fail();
         std::uint64_t seen = 0;
-        for (int k = 0; k < kDeckSize && !r.failed(); ++k) {
+        for (long long k = 0; k < cards && !r.failed(); ++k) {
             const int id = static_cast<int>(r.Int(0, kDeckSize - 1));
             if (((seen >> id) & 1) != 0) r.Fail();  // a card twice
             seen |= std::uint64_t{1} << id;

@@ -9,8 +9,10 @@
 // continued. Written before the blinds of every hand (never in the
 // tutorial), removed when the match ends.
 struct MatchSnapshot {
+    // Version 2 added the bot level and the deal of the hand (all its cards,
+    // or none); a version 1 text has no deal (its hand is dealt afresh) and
+    // reads as Classic.
     static constexpr int kVersion = 2;
-    // Snapshots of this version (older ones, or one without a deal) have no deal.
     static constexpr int kVersionWithoutDeal = 1;
     static constexpr const char* kKey = "MatchSnapshot";
 
@@ -29,6 +31,7 @@ struct MatchSnapshot {
     int numPlayers = 0, startingChips = 0, bigBlind = 0, timeLimit = 0, aiBluff = 0, aiAggro = 0;
     bool openTable = false, potLimit = false;
     int difficultyLevel = 0, blindsLevel = 0;
+    int botLevel = 0;
     // The table.
     std::vector<Seat> seats;
     int dealer = -1, smallBlindSeat = -1, bigBlindSeat = -1;  // of the hand before this one

@@ -17,6 +17,7 @@
 #include "platform/node.h"
 #include "platform/sprite.h"
 #include "table/bot_turn.h"
+#include "table/seat_view.h"
 
 class GameManager;
 
@@ -148,11 +149,15 @@ public:
     virtual std::optional<BotMove> Move(int seat, const BotInput& turn) const = 0;
 };
 
-// How a bot decides its turn. r is the bluff draw, 0 <= r < bluff.
+// How a bot decides its turn. At Classic (bot level 0) Decide runs, r being
+// the bluff draw, 0 <= r < bluff; at the other levels Choose gets what the
+// seat sees, its level and a seed drawn from the table's random source, and
+// answers the move with the time to appear thinking.
 class BotBrain {
 public:
     virtual ~BotBrain() = default;
     virtual BotMove Decide(const BotInput& in, int r) const = 0;
+    virtual BotChoice Choose(const SeatView& view, int level, unsigned seed) = 0;
 };
 
 // One place on the table that holds a card (a hole card or a board card).

@@ -70,8 +70,7 @@ TEST_F(MatchSettings, PlayStoresThePresetsOfTheChosenLevels) {
     Advanced::ApplyPresets();
     EXPECT_EQ(Prefs::GetInt("StartingChips"), 1000);
     EXPECT_EQ(Prefs::GetInt("BigBlind"), 50);
-    EXPECT_EQ(Prefs::GetInt("AIAggro"), 2600);
-    EXPECT_EQ(Prefs::GetInt("AIBluff"), 500);
+    EXPECT_FALSE(Prefs::HasKey("AIAggro")) << "the bot values are the sliders'";
 
     Advanced::SetDifficultyLevel(7);
     Advanced::SetBlindsLevel(0);

@@ -117,6 +117,8 @@ TEST(GameTexts, NumberedFamiliesAreComplete) {
         {"TID_ACHI_HEADER_", range(0, 39)},
         {"TID_ACHI_", range(0, 39)},
         {"TID_PUSHTEXT_", range(0, 4)},
+        {"TID_BOTLEVEL_", range(0, 2)},
+        {"TID_BOTLEVEL_INFO_", range(0, 2)},
         {"TID_TUT_TITLE_", range(0, 10)},
         {"TID_TUT_TEXT_", range(0, 10)},
         {"HINT_ID_", {2, 3, 4, 10, 11, 13, 14, 15, 16, 18, 19, 21}},

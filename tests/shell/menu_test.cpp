@@ -207,9 +207,12 @@ TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
     EXPECT_EQ(TextOf(*app, "Advanced/Body/TimeLimit/Options/3/Label"),
               LanguagePack::Format(T("TID_TIME_SECONDS"), "15"));
 
-    // The sliders store the value truncated and show it untranslated.
+    // The stakes option put its preset on both sliders; they store the value
+    // truncated and show it untranslated.
     auto* bluff = app->Find("Advanced/Body/Bluff/Slider")->GetComponent<eng::Slider>();
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 1000");
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 500");
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: 2600");
+    EXPECT_EQ(eng::Prefs::GetInt("AIAggro", 0), 2600);
     bluff->SetValue(812.7f);
     EXPECT_EQ(eng::Prefs::GetInt("AIBluff", 0), 812);
     EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 812");
@@ -221,11 +224,39 @@ TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
     ASSERT_TRUE(app->Tap("Advanced/Play"));
     EXPECT_EQ(eng::Prefs::GetInt("StartingChips", 0), 1000);
     EXPECT_EQ(eng::Prefs::GetInt("BigBlind", 0), 50);
-    EXPECT_EQ(eng::Prefs::GetInt("AIBluff", 0), 500) << "Play derives the bot values again";
-    EXPECT_EQ(eng::Prefs::GetInt("AIAggro", 0), 2600);
+    EXPECT_EQ(eng::Prefs::GetInt("AIBluff", 0), 812) << "Play keeps what the sliders show";
+    EXPECT_EQ(eng::Prefs::GetInt("AIAggro", 0), aggro);
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Loading"));
     ASSERT_TRUE(shelltest::RunUntilScene(*app, "Gameplay"));
     EXPECT_FALSE(GameManager::isDefaultGame);
+}
+
+// The sliders belong to Classic: another level hides them and shows its own
+// line; the level is stored at once, on the set-up and on the settings screen.
+TEST_F(MenuTest, TheBotLevelIsChosenOnBothScreensAndTheSlidersShowOnlyWithClassic) {
+    ASSERT_TRUE(OpenMenu("Advanced"));
+    EXPECT_EQ(Marked("BotLevel"), 0);
+    EXPECT_TRUE(app->Find("Advanced/Body/Bluff")->activeInHierarchy());
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/BotLevelInfo/Text"), T("TID_BOTLEVEL_INFO_0"));
+    ASSERT_TRUE(app->Tap("Advanced/Body/BotLevel/Options/2"));
+    EXPECT_EQ(eng::Prefs::GetInt("BotLevel", 0), 2);
+    EXPECT_EQ(Marked("BotLevel"), 2);
+    EXPECT_FALSE(app->Find("Advanced/Body/Bluff")->activeInHierarchy());
+    EXPECT_FALSE(app->Find("Advanced/Body/Aggro")->activeInHierarchy());
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/BotLevelInfo/Text"), T("TID_BOTLEVEL_INFO_2"));
+    ASSERT_TRUE(app->Tap("Advanced/Body/BotLevel/Options/0"));
+    EXPECT_TRUE(app->Find("Advanced/Body/Aggro")->activeInHierarchy());
+    ASSERT_TRUE(Back());
+
+    ASSERT_TRUE(OpenMenu("Settings"));
+    EXPECT_EQ(TextOf(*app, "Settings/Body/BotLevel/Step/Name"), T("TID_BOTLEVEL_0"));
+    ASSERT_TRUE(app->Tap("Settings/Body/BotLevel/Step"));
+    EXPECT_EQ(GameManager::GetBotLevel(), 1);
+    EXPECT_EQ(TextOf(*app, "Settings/Body/BotLevel/Step/Name"), T("TID_BOTLEVEL_1"));
+    EXPECT_EQ(TextOf(*app, "Settings/Body/BotLevelInfo/Text"), T("TID_BOTLEVEL_INFO_1"));
+    ASSERT_TRUE(app->Tap("Settings/Body/BotLevel/Step"));
+    ASSERT_TRUE(app->Tap("Settings/Body/BotLevel/Step"));
+    EXPECT_EQ(GameManager::GetBotLevel(), 0) << "after the last level comes Classic";
 }
 
 TEST_F(MenuTest, QuickPlayIsADefaultMatchAfterTheSetUpScreenToo) {

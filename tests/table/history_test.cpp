@@ -201,6 +201,7 @@ MatchSnapshot SampleSnapshot() {
     s.statFolds = 9;
     s.winStreak = 2;
     s.knockOuts = 1;
+    s.botLevel = 2;
     return s;
 }
 
@@ -231,7 +232,7 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
         dealt.substr(0, dealt.size() - 3),  // 51 cards
         dealt + " 7",
         oldWithDeal,
-        std::string("AceHighMatch 1 42 0 12 3000 100") +
+        std::string("AceHighMatch 2 42 0 12 3000 100") +
             good.substr(good.find(" 15 ")),  // twelve players
     };
     for (const std::string& text : cases) {
@@ -245,6 +246,20 @@ TEST(MatchSnapshotTest, ASnapshotThatCannotBeReadIsDroppedWithOneLine) {
         EXPECT_FALSE(MatchSnapshot::Load().has_value());
         EXPECT_EQ(log.count("Dropping the stored match"), 1u) << "once dropped it is gone";
     }
+}
+
+// A snapshot of the version before the bot levels reads as a Classic match.
+TEST(MatchSnapshotTest, AFirstVersionSnapshotReadsAsClassic) {
+    const std::string text = SampleSnapshot().Encode();
+    ASSERT_EQ(text.substr(0, 15), "AceHighMatch 2 ");
+    std::string first = "AceHighMatch 1 " + text.substr(15);
+    // The level and the count of the deal's cards (none here) come last.
+    first.erase(first.rfind(' '));
+    first.erase(first.rfind(' '));
+    const std::optional<MatchSnapshot> s = MatchSnapshot::Decode(first);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->botLevel, 0);
+    EXPECT_EQ(MatchSnapshot::Decode(text)->botLevel, 2);
 }
 
 // The table continues a snapshot: the same seats, stacks and settings, the
@@ -278,6 +293,7 @@ TEST(MatchSnapshotTest, AContinuedMatchStartsFromItsSnapshotAndPlaysToTheEnd) {
         EXPECT_TRUE(GameManager::GetPotLimit());
         EXPECT_EQ(GameManager::GetTimeLimit(), 15);
         EXPECT_EQ(GameManager::GetAIBluff(), 500);
+        EXPECT_EQ(g.settings().botLevel, 2) << "the match keeps its bot level";
         EXPECT_EQ(g.playerWonRound, 2);
         EXPECT_EQ(g.playersLose, 1);
         EXPECT_EQ(g.resultBaseline.folds, 9);
