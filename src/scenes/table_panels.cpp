@@ -434,6 +434,13 @@ HUD* BuildActionControls(eng::Node& tablePanel) {
         hud->ShortcutObj[static_cast<std::size_t>(i)] = &b->node();
     }
     hud->sliderSound = eng::Resources::LoadClip("sounds/slider");
+    // Where the action buttons were, once the human has folded.
+    eng::Button* playOut =
+        TextButton(tablePanel, "PlayOut", "TID_PLAYOUT", ButtonStyle::Blue,
+                   {2 * size.x + 12, kButtonHeight}, [hud] { hud->PlayOutButton(); });
+    playOut->node().Place({1, 1}, {1, 1}, {-12, -10}, playOut->node().sizeDelta);
+    playOut->node().child("Label")->GetComponent<eng::Text>()->minFontSize = 18;
+    hud->PlayOutObj = &playOut->node();
     return hud;
 }
 

@@ -4,6 +4,7 @@
 
 #include "lang/language_pack.h"
 #include "platform/random.h"
+#include "platform/time.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "table/settlement.h"
@@ -39,6 +40,25 @@ void GameManager::FoldAction() {
     Emit(&TableListener::OnAction, *this, currPlayer, 0, true);
     RecordEvent(currPlayer, 0, true);
     seat(currPlayer).Fold();
+    if (currPlayer != 0 || seatInput == nullptr || Scripted()) return;
+    int playing = 0;
+    for (const Player* p : players) playing += p->isActive() && !p->isFolding() ? 1 : 0;
+    if (playing >= 2) seatInput->OfferPlayOut(true);
+}
+
+void GameManager::PlayOut() {
+    if (playingOut_ || (seat(0).isActive() && !seat(0).isFolding())) return;
+    // Game time runs fast to the settlement, which is shown at the usual pace.
+    playingOut_ = true;
+    eng::Time::SetTimeScale(kPlayOutScale);
+    if (seatInput != nullptr) seatInput->OfferPlayOut(false);
+}
+
+void GameManager::EndPlayOut() {
+    if (!playingOut_) return;
+    playingOut_ = false;
+    // Unless a panel has stopped the table meanwhile.
+    if (eng::Time::timeScale() == kPlayOutScale) eng::Time::SetTimeScale(1);
 }
 
 int GameManager::GetCurrBet() const {

@@ -208,6 +208,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
+    EndPlayOut();
     // The time played counts even when the hand in play is played again.
     handOpen_ = false;
     const float played = totalTime;

@@ -111,6 +111,11 @@ public:
         }
         if (--emitting_ == 0) SweepListeners();
     }
+    // After the human has folded: the bots play the rest of the hand out at
+    // once (game time runs kPlayOutScale times faster until the settlement).
+    void PlayOut();
+    bool playingOut() const { return playingOut_; }
+    static constexpr float kPlayOutScale = 30;
     // A script runs the match (the tutorial).
     bool Scripted() const { return script != nullptr && script->Running(); }
     // The match's values, read when it started.
@@ -274,4 +279,6 @@ private:
     // From the snapshot of a hand until the next snapshot or the match's end:
     // the hand's writes wait for that save point.
     bool handOpen_ = false;
+    bool playingOut_ = false;
+    void EndPlayOut();
 };

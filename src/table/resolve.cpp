@@ -13,6 +13,8 @@ std::string GameManager::Announcement(const PotSplit& split) const {
 }
 
 eng::Sequence GameManager::Resolve(std::vector<int> list) {
+    EndPlayOut();
+    if (seatInput != nullptr) seatInput->OfferPlayOut(false);
     const int n = SeatCount();
     if (Scripted())
         playerWonRound = 0;

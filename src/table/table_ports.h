@@ -118,6 +118,9 @@ public:
     virtual void EndAsk() = 0;
     // The match is over (won: every bot out).
     virtual void ShowResult(bool won, const ResultBaseline& baseline, float matchTime) = 0;
+    // The human has folded and the bots play on: offer to play the rest of the
+    // hand out at once (GameManager::PlayOut); false when the hand is settled.
+    virtual void OfferPlayOut(bool offered) { (void)offered; }
 };
 
 // Cards by rank (0 = two .. 12 = ace) and suit.

@@ -36,6 +36,7 @@ void HUD::Awake() {
     instance = this;
     panel_ = node().GetComponent<GenericPanel>();
     SetShown(buttons, false);
+    SetShown(PlayOutObj, false);
     if (RaiseSlider != nullptr) {
         RaiseSlider->onValueChanged.AddListener([this](float v) {
             SetRaise(v);
@@ -131,6 +132,15 @@ void HUD::ShortcutButton(int which) {
     if (amount <= 0 || RaiseSlider == nullptr) return;
     RaiseSlider->SetValue(static_cast<float>(amount));
     SetRaise(static_cast<float>(amount));
+}
+
+void HUD::OfferPlayOut(bool offered) {
+    SetShown(PlayOutObj, offered);
+}
+
+void HUD::PlayOutButton() {
+    SetShown(PlayOutObj, false);
+    if (GameManager::instance != nullptr) GameManager::instance->PlayOut();
 }
 
 void HUD::HideButtons() {

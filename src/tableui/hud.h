@@ -37,6 +37,8 @@ public:
     // those that are a legal raise now show.
     enum Shortcut { HalfPot, TwoThirdsPot, FullPot, AllIn, ShortcutCount };
     std::array<eng::Node*, ShortcutCount> ShortcutObj{};
+    // After the human's fold: plays the rest of the hand out at once.
+    eng::Node* PlayOutObj = nullptr;
     Result* ResultScreen = nullptr;
     eng::AudioClipRef sliderSound;
 
@@ -60,6 +62,8 @@ public:
         ShowButtons(t.callAmount, t.minBet, t.maxBet, t.chips, t.currBet);
     }
     void EndAsk() override { HideButtons(); }
+    void OfferPlayOut(bool offered) override;
+    void PlayOutButton();
     void ShowResult(bool won, const ResultBaseline& base, float matchTime) override {
         ShowResultScreen(won, base.showdowns, base.showdownsWon, base.folds, base.allIns,
                          matchTime);

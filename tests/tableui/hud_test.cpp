@@ -127,6 +127,30 @@ TEST_F(ActionControlsTest, BetShortcutsOfferOnlyLegalFractionsOfThePot) {
     EXPECT_EQ(t.seat(0).currBet, real.currBet + half) << "the raise sends what the shortcut set";
 }
 
+// Once the human has folded, one press plays the rest of the hand out at
+// once: game time runs fast to the settlement, which then shows at the usual
+// pace, and the offer is gone.
+TEST_F(ActionControlsTest, AfterAFoldTheRestOfTheHandPlaysOutAtOnce) {
+    EXPECT_FALSE(uitest::Shown(t.app(), "HUD/PlayOut")) << "nothing to skip before the fold";
+    t.hud().EndAsk();
+    t.gm().FoldAction();
+    t.app().Frames(1);
+    ASSERT_TRUE(uitest::Shown(t.app(), "HUD/PlayOut"));
+    ASSERT_TRUE(t.app().Tap("HUD/PlayOut"));
+    EXPECT_TRUE(t.gm().playingOut());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), GameManager::kPlayOutScale);
+    EXPECT_FALSE(uitest::Shown(t.app(), "HUD/PlayOut"));
+    // A hand of bot play takes half a minute and more at the usual pace.
+    int frames = 0;
+    while (t.gm().playingOut() && frames < 200) {
+        t.app().Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(t.gm().playingOut());
+    EXPECT_LT(frames, 120) << "four seconds at most";
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1) << "the settlement at the usual pace";
+}
+
 TEST_F(ActionControlsTest, SliderTruncatesAndItsTopEndIsAllIn) {
     t.hud().ShowButtons(200, 400, 9800, 9800, 0);
     slider().SetValue(1234.9f);
