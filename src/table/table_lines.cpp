@@ -53,8 +53,10 @@ std::string Announce(const PotSplit& split, const std::function<std::string(int)
                                     HandRank::GetRankString(rank(pot.winners[0])));
     };
     std::vector<std::string> lines;
-    // Each pot with its own winners, the main pot first: what a line says a
-    // seat won is that pot's share, so the lines add up to the pot shown.
+    // Each pot with its own winners, the main pot first (named so when side
+    // pots follow): what a line says a seat won is that pot's share, so the
+    // lines add up to the pot shown.
+    const bool sidePots = split.pots.size() > 1;
     for (std::size_t k = 0; k < split.pots.size(); ++k) {
         const Pot& pot = split.pots[k];
         bool even = true;
@@ -63,12 +65,15 @@ std::string Announce(const PotSplit& split, const std::function<std::string(int)
             std::vector<std::string> names;
             names.reserve(pot.winners.size());
             for (int w : pot.winners) names.push_back(shown(w));
-            lines.push_back(withHand(pot, LanguagePack::Format(T("TID_LINE_SPLIT"), NameList(names),
-                                                               std::to_string(pot.shares[0]))));
+            lines.push_back(withHand(
+                pot, LanguagePack::Format(T(sidePots ? "TID_LINE_SPLIT_MAINPOT" : "TID_LINE_SPLIT"),
+                                          NameList(names), std::to_string(pot.shares[0]))));
             continue;
         }
         for (std::size_t w = 0; w < pot.winners.size(); ++w) {
-            const char* id = k == 0 ? "TID_LINE_WINS" : "TID_LINE_WINS_SIDE";
+            const char* id = k > 0      ? "TID_LINE_WINS_SIDE"
+                             : sidePots ? "TID_LINE_MAINPOT"
+                                        : "TID_LINE_WINS";
             lines.push_back(withHand(pot, LanguagePack::Format(T(id), shown(pot.winners[w]),
                                                                std::to_string(pot.shares[w]))));
         }

@@ -353,32 +353,35 @@ TEST(Table, SplitsThePotIntoSidePotsAndNamesEveryWinner) {
         {"one short all-in, the shortest wins",
          {{50, A, 1}, {100, C, 2}, {100, C, 3}, {20, F, 0}},
          {170, 100},
-         "S0 wins 170 (Rank 0) \u00b7 S1 wins a side pot: 100 (Rank 1)"},
+         "S0 wins the main pot: 170 (Rank 0) \u00b7 S1 wins a side pot: 100 (Rank 1)"},
         {"a short all-in, the side pot's winner also has chips nobody matched",
          {{50, A, 1}, {300, C, 2}, {200, C, 3}},
          {150, 300},
-         "S0 wins 150 (Rank 0) \u00b7 S1 wins a side pot: 300 (Rank 1) \u00b7 S1 takes back 100"},
+         "S0 wins the main pot: 150 (Rank 0) \u00b7 S1 wins a side pot: 300 (Rank 1) \u00b7 S1 "
+         "takes back 100"},
         {"two all-ins at different depths and a bet nobody matched",
          {{50, A, 2}, {100, A, 1}, {200, C, 3}},
          {150, 100},
-         "S1 wins 150 (Rank 0) \u00b7 S1 wins a side pot: 100 (Rank 0) \u00b7 S2 takes back 100"},
+         "S1 wins the main pot: 150 (Rank 0) \u00b7 S1 wins a side pot: 100 (Rank 0) \u00b7 S2 "
+         "takes back 100"},
         {"three all-ins at different depths",
          {{40, A, 4}, {80, A, 3}, {120, A, 2}, {200, C, 1}},
          {160, 120, 80},
-         "S3 wins 160 (Rank 0) \u00b7 S3 wins a side pot: 120 (Rank 0) \u00b7 S3 wins a side pot: "
+         "S3 wins the main pot: 160 (Rank 0) \u00b7 S3 wins a side pot: 120 (Rank 0) \u00b7 S3 "
+         "wins a side pot: "
          "80 (Rank 0) \u00b7 S3 takes back 80"},
         {"folded chips in every layer",
          {{50, A, 1}, {150, C, 2}, {150, C, 3}, {30, F, 0}, {100, F, 0}},
          {230, 250},
-         "S0 wins 230 (Rank 0) \u00b7 S1 wins a side pot: 250 (Rank 1)"},
+         "S0 wins the main pot: 230 (Rank 0) \u00b7 S1 wins a side pot: 250 (Rank 1)"},
         {"folded chips above the short stack, one seat left to win them",
          {{100, A, 2}, {300, C, 1}, {300, F, 0}},
          {300, 400},
-         "S1 wins 300 (Rank 0) \u00b7 S1 wins a side pot: 400"},
+         "S1 wins the main pot: 300 (Rank 0) \u00b7 S1 wins a side pot: 400"},
         {"the same, the short stack wins the main pot",
          {{100, A, 1}, {300, C, 2}, {300, F, 0}},
          {300, 400},
-         "S0 wins 300 (Rank 0) \u00b7 S1 wins a side pot: 400"},
+         "S0 wins the main pot: 300 (Rank 0) \u00b7 S1 wins a side pot: 400"},
         {"an even split",
          {{75, C, 3}, {75, C, 3}, {10, F, 0}},
          {160},
@@ -390,11 +393,12 @@ TEST(Table, SplitsThePotIntoSidePotsAndNamesEveryWinner) {
         {"a split main pot, the side pot to one",
          {{50, A, 1}, {100, C, 1}, {100, C, 2}},
          {150, 100},
-         "S0 and S1 split the pot: 75 each (Rank 0) \u00b7 S1 wins a side pot: 100 (Rank 0)"},
+         "S0 and S1 split the main pot: 75 each (Rank 0) \u00b7 S1 wins a side pot: 100 (Rank 0)"},
         {"a split side pot",
          {{50, A, 1}, {100, C, 2}, {100, C, 2}, {25, F, 0}},
          {175, 100},
-         "S0 wins 175 (Rank 0) \u00b7 S1 wins a side pot: 50 (Rank 1) \u00b7 S2 wins a side pot: "
+         "S0 wins the main pot: 175 (Rank 0) \u00b7 S1 wins a side pot: 50 (Rank 1) \u00b7 S2 wins "
+         "a side pot: "
          "50 (Rank 1)"},
     };
     MatchDriver d(Custom(5));

@@ -30,6 +30,8 @@ inline void InstallTableTexts() {
         {"TID_LINE_WINS", "{0} wins {1}"},
         {"TID_LINE_SPLIT", "{0} split the pot: {1} each"},
         {"TID_LINE_WINS_SIDE", "{0} wins a side pot: {1}"},
+        {"TID_LINE_MAINPOT", "{0} wins the main pot: {1}"},
+        {"TID_LINE_SPLIT_MAINPOT", "{0} split the main pot: {1} each"},
         {"TID_LINE_RETURNED", "{0} takes back {1}"},
         {"TID_LINE_WITH_HAND", "{0} ({1})"},
         {"TID_LIST_AND", "{0} and {1}"},
