@@ -60,7 +60,12 @@ void ShopItem::SetCheck(bool val) {
 void ShopItem::SetCost(int val) {
     if (img != nullptr) img->color = val == 0 ? eng::Color::White() : grey;
     if (costObj != nullptr) costObj->SetActive(val != 0);
-    if (val != 0 && costText != nullptr) costText->SetText(std::to_string(val));
+    if (val == 0 || costText == nullptr) return;
+    const std::string number = std::to_string(val);
+    costText->SetText(costFormat.empty()
+                          ? number
+                          : LanguagePack::Format(
+                                LanguagePack::GetTranslatedString(costFormat, "default"), number));
 }
 
 int Shop::GetTable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -17,6 +18,8 @@ public:
     eng::Node* costObj = nullptr;
     eng::Text* costText = nullptr;
     eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+    // The text ID the badge shows the number in ("Level {0}"); empty: the bare number.
+    std::string costFormat;
 
     void SetImg(eng::SpriteRef val);
     void SetCheck(bool val);

@@ -137,7 +137,8 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
     item->img = pic->AddComponent<eng::Image>();
     item->img->preserveAspect = true;
 
-    const float badgeWidth = std::max(size.x, 116.f);
+    // Wide enough for "Level 2300" in every language under the avatars.
+    const float badgeWidth = std::max(size.x, badgeIcon == "UI/icon_lock" ? 150.f : 116.f);
     eng::Node* cost = n->CreateChild("Cost");
     cost->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -6}, {badgeWidth, 40});
     AddPicture(*cost, "UI/bet_pill", eng::Color::Hex(0x000000c0))->preserveAspect = false;
@@ -147,6 +148,7 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
     item->costText = PlainLabel(*cost, "Text", "", kSmallFont, {badgeWidth - 46, 34});
     item->costText->node().Place({0, 0.5f}, {0, 0.5f}, {38, 0}, {badgeWidth - 46, 34});
     item->costText->bold = true;
+    item->costText->minFontSize = 14;
     item->costText->color = kGoldColor;
     item->costObj = cost;
 
@@ -303,13 +305,14 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     At(&levelValue->node(), 0, 2);
     level->AddComponent<LevelShown>()->text = levelValue;
 
-    // The avatar strip: a locked avatar shows the level it needs on its badge.
+    // The avatar strip: a locked avatar reads the level it needs on its badge.
     constexpr Vec2 kAvatarSize{118, 118};
     eng::Node* avatars = Plate(*body, *stack, "Avatars", StripPlateHeight(kAvatarSize));
     PlateCaption(*avatars, "TID_AVATAR");
     profile->avatars = Strip(
         *avatars, kAvatarSize, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
         [profile] { profile->PrevAvatar(); }, [profile] { profile->NextAvatar(); });
+    for (ShopItem* slot : profile->avatars) slot->costFormat = "TID_LEVEL_N";
     profile->avatarsSprite = Pictures("Avatars/", static_cast<int>(economy::kAvatarsCost.size()));
     profile->avatarsCost = List(economy::kAvatarsCost);
 
@@ -356,9 +359,14 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
     content->anchorMin = {0, 0};
     content->anchorMax = {1, 0};
     content->pivot = {0.5f, 0};
+    // A goal quick play cannot reach takes a third line: the set-up option
+    // that reaches it.
     constexpr float kRowHeight = 104;
+    constexpr float kHowHeight = 36;
     constexpr float kRowWidth = kMenuBodyWidth - 48;
-    content->sizeDelta = {0, kRowHeight * AchievementManager::AchiCount};
+    const auto& custom = economy::kCustomGameAchi;
+    content->sizeDelta = {0, kRowHeight * AchievementManager::AchiCount +
+                                 kHowHeight * static_cast<float>(custom.size())};
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->content = content;
     screen->scroll = scroll;
@@ -370,13 +378,17 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
     constexpr float kBarRight = 16 + kRewardWidth + 14;
     constexpr float kTextX = 112;
     constexpr float kTextWidth = kRowWidth - kBarRight - kBarWidth - 16 - kTextX;
+    float rowY = 0;
     for (int id = 0; id < AchievementManager::AchiCount; ++id) {
+        const bool how = std::find(custom.begin(), custom.end(), id) != custom.end();
+        const float height = kRowHeight + (how ? kHowHeight : 0);
         eng::Node* row = content->CreateChild(std::to_string(id));
         row->anchorMin = {0.5f, 0};
         row->anchorMax = {0.5f, 0};
         row->pivot = {0.5f, 0};
-        row->anchoredPosition = {0, kRowHeight * static_cast<float>(id) + 4};
-        row->sizeDelta = {kRowWidth, kRowHeight - 8};
+        row->anchoredPosition = {0, rowY + 4};
+        row->sizeDelta = {kRowWidth, height - 8};
+        rowY += height;
         AddPicture(*row, "UI/nameplate", eng::Color::Hex(0x00000050))->color =
             eng::Color::Hex(0xffffff40);
         auto* item = row->AddComponent<AchiItem>();
@@ -394,6 +406,13 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
         item->desc->node().Place({0, 0}, {0, 0}, {kTextX, 52}, {kTextWidth, 32});
         item->desc->alignment = eng::Align::Left;
         item->desc->color = kSubtleColor;
+        if (how) {
+            item->how = PlainLabel(*row, "How", "", kSmallFont, {kTextWidth, 32});
+            item->how->node().Place({0, 0}, {0, 0}, {kTextX, 86}, {kTextWidth, 32});
+            item->how->alignment = eng::Align::Left;
+            item->how->minFontSize = 16;
+            item->how->color = kGoldColor;
+        }
 
         eng::Node* track = row->CreateChild("Bar");
         track->Place({1, 0.5f}, {1, 0.5f}, {-kBarRight, 16}, {kBarWidth, 20});
