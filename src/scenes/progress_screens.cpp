@@ -125,15 +125,44 @@ eng::Text* CoinAmount(eng::Node& parent, const std::string& name, Vec2 at, int f
     return t;
 }
 
-// One slot of a strip: picture, grey price badge and check mark.
-ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
+// How a strip's slot shows its item: one picture filling the slot, or a fan
+// of cards, the picture the rightmost card on top of the others.
+struct SlotLook {
+    Vec2 size;
+    int fanCards = 0;  // cards under the picture
+    float rise = 0;    // how much higher the picture stands than the leftmost card
+};
+
+// A card's width for its height.
+constexpr float kCardAspect = 180.f / 252.f;
+
+// One slot of a strip: picture (with its fan), grey price badge and check mark.
+ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, SlotLook look,
                const std::string& badgeIcon, std::function<void()> onClick) {
+    const Vec2 size = look.size;
     eng::Node* n = Box(parent, name, at, {size.x + 16, size.y + 16});
     auto* frame = AddPicture(*n, "UI/nameplate", eng::Color::Hex(0x00000060));
     frame->raycastTarget = true;
     frame->color = eng::Color::Hex(0xffffff60);
     auto* item = n->AddComponent<ShopItem>();
-    eng::Node* pic = Box(*n, "Img", {0, 0}, size);
+    // The fan spreads its cards evenly from the slot's left edge to the
+    // picture, each a little higher than the one before, so every card's
+    // corner shows its rank and suit.
+    const Vec2 card{(size.y - look.rise) * kCardAspect, size.y - look.rise};
+    const float fans = static_cast<float>(look.fanCards);
+    const float step = look.fanCards > 0 ? (size.x - card.x) / fans : 0;
+    const float lift = look.fanCards > 0 ? look.rise / fans : 0;
+    for (int i = 0; i < look.fanCards; ++i) {
+        const float f = static_cast<float>(i);
+        const Vec2 cardAt{-size.x / 2 + card.x / 2 + step * f, look.rise / 2 - lift * f};
+        eng::Image* c =
+            Box(*n, "Fan" + std::to_string(i), cardAt, card)->AddComponent<eng::Image>();
+        c->preserveAspect = true;
+        item->fan.push_back(c);
+    }
+    eng::Node* pic = look.fanCards > 0
+                         ? Box(*n, "Img", {size.x / 2 - card.x / 2, -look.rise / 2}, card)
+                         : Box(*n, "Img", {0, 0}, size);
     item->img = pic->AddComponent<eng::Image>();
     item->img->preserveAspect = true;
 
@@ -167,14 +196,14 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
 
 // kSlots slots between two arrows on a plate, centred kStripX right of its
 // centre (past the caption column); click(i) gets the slot index.
-std::vector<ShopItem*> Strip(eng::Node& plate, Vec2 slotSize, const std::string& badgeIcon,
+std::vector<ShopItem*> Strip(eng::Node& plate, SlotLook look, const std::string& badgeIcon,
                              const std::function<void(int)>& click, std::function<void()> prev,
                              std::function<void()> next) {
     std::vector<ShopItem*> slots;
     for (int i = 0; i < kSlots; ++i) {
         const float x = kStripX + kStripSpacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
         slots.push_back(
-            Slot(plate, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
+            Slot(plate, std::to_string(i), {x, 0}, look, badgeIcon, [click, i] { click(i); }));
     }
     IconButton(plate, "Prev", "UI/arrow_left", std::move(prev));
     At(plate.child("Prev"), kStripX - kArrowX, 0);
@@ -230,13 +259,14 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
 
     auto* stack = body->AddComponent<StackPlates>();
     stack->top = kInfoHeight;
+    // A deck shows a hand of four cards, a back a seat's two face-down cards.
     const struct {
         const char* name;
         const char* tid;
-        Vec2 slot;
-    } rows[3] = {{"Decks", "TID_DECKS", {96, 134}},
-                 {"Backs", "TID_CARDBACKS", {96, 134}},
-                 {"Tables", "TID_TABLES", {128, 72}}};
+        SlotLook slot;
+    } rows[3] = {{"Decks", "TID_DECKS", {{140, 134}, 3, 21}},
+                 {"Backs", "TID_CARDBACKS", {{124, 134}, 1}},
+                 {"Tables", "TID_TABLES", {{128, 72}, 0}}};
     std::vector<ShopItem*>* strips[3] = {&shop->decks, &shop->backs, &shop->tables};
     const std::function<void(int)> clicks[3] = {[shop](int i) { shop->ClickDeck(i); },
                                                 [shop](int i) { shop->ClickBack(i); },
@@ -246,15 +276,20 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     const std::function<void()> nexts[3] = {
         [shop] { shop->NextDeck(); }, [shop] { shop->NextBack(); }, [shop] { shop->NextTable(); }};
     for (int r = 0; r < 3; ++r) {
-        eng::Node* plate = Plate(*body, *stack, rows[r].name, StripPlateHeight(rows[r].slot));
+        eng::Node* plate = Plate(*body, *stack, rows[r].name, StripPlateHeight(rows[r].slot.size));
         PlateCaption(*plate, rows[r].tid);
         *strips[r] = Strip(*plate, rows[r].slot, "UI/coin", clicks[r], prevs[r], nexts[r]);
     }
 
-    // A deck is previewed by its ace of spades, the card its sheet is known by.
+    // A deck is previewed by a hand of its own cards: the ace on top, the fan under it.
     for (int k = 0; k < static_cast<int>(economy::kDecksCost.size()); ++k) {
         const auto faces = eng::Resources::LoadDeck(Numbered("Deck/", k));
-        shop->decksSprite.push_back(faces.size() == 52 ? faces[51] : nullptr);
+        const auto face = [&faces](int id) {
+            return faces.size() == 52 ? faces[static_cast<std::size_t>(id)] : nullptr;
+        };
+        shop->decksSprite.push_back(face(Shop::kPreviewHand[3]));
+        shop->decksFan.push_back({face(Shop::kPreviewHand[0]), face(Shop::kPreviewHand[1]),
+                                  face(Shop::kPreviewHand[2])});
     }
     shop->backsSprite = Pictures("Back/", static_cast<int>(economy::kBacksCost.size()));
     shop->tablesSprite = Pictures("TableSets/", static_cast<int>(economy::kTablesCost.size()));
@@ -310,7 +345,7 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     eng::Node* avatars = Plate(*body, *stack, "Avatars", StripPlateHeight(kAvatarSize));
     PlateCaption(*avatars, "TID_AVATAR");
     profile->avatars = Strip(
-        *avatars, kAvatarSize, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
+        *avatars, {kAvatarSize}, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
         [profile] { profile->PrevAvatar(); }, [profile] { profile->NextAvatar(); });
     for (ShopItem* slot : profile->avatars) slot->costFormat = "TID_LEVEL_N";
     profile->avatarsSprite = Pictures("Avatars/", static_cast<int>(economy::kAvatarsCost.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "lang/language_pack.h"
 #include "lang/numbers.h"
@@ -116,6 +117,46 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
     ASSERT_TRUE(app.Tap("Shop/Body/Decks/3"));
     EXPECT_EQ(SkinManager::GetDeck(), 1);
     EXPECT_EQ(Avatar::GetPlayerGold(), 0);
+}
+
+// A deck is shown by a hand of its own cards with every suit and a face card,
+// a back by a seat's two face-down cards; a locked item greys all of them.
+TEST_F(Screens, ShopPreviewsADeckByAHandAndABackByAPair) {
+    std::set<int> suits;
+    int highest = 0;
+    for (int id : Shop::kPreviewHand) {
+        suits.insert(id / 13);
+        highest = std::max(highest, id % 13);
+    }
+    EXPECT_EQ(suits.size(), 4u) << "all four suits";
+    EXPECT_GE(highest, 9) << "a jack or higher";
+
+    Open(shopPanel);
+    const eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+    for (std::size_t slot = 2; slot <= 3; ++slot) {  // deck 0 (owned), deck 1 (locked)
+        const int deck = static_cast<int>(slot) - 2;
+        const auto faces = eng::Resources::LoadDeck("Deck/" + std::to_string(deck));
+        ASSERT_EQ(faces.size(), 52u);
+        const ShopItem& item = *shop().decks[slot];
+        ASSERT_EQ(item.fan.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(item.fan[i]->sprite, faces[static_cast<std::size_t>(Shop::kPreviewHand[i])])
+                << deck;
+            EXPECT_EQ(item.fan[i]->color, deck == 0 ? eng::Color::White() : grey);
+        }
+        EXPECT_EQ(item.img->sprite, faces[static_cast<std::size_t>(Shop::kPreviewHand[3])]);
+    }
+    EXPECT_NE(shop().decks[2]->fan[0]->sprite, shop().decks[3]->fan[0]->sprite);
+
+    const ShopItem& back = *shop().backs[3];  // back 1, locked
+    ASSERT_EQ(back.fan.size(), 1u);
+    EXPECT_EQ(back.fan[0]->sprite, eng::Resources::Load("Back/1"));
+    EXPECT_EQ(back.img->sprite, eng::Resources::Load("Back/1"));
+    EXPECT_EQ(back.fan[0]->color, grey);
+    // Stepped on, each slot's fan follows its picture.
+    ASSERT_TRUE(app.Tap("Shop/Body/Backs/Next"));
+    EXPECT_EQ(shop().backs[2]->fan[0]->sprite, eng::Resources::Load("Back/1"));
+    EXPECT_EQ(shop().backs[2]->fan[0]->color, grey);
 }
 
 TEST_F(Screens, TableSetsGiveEveryBackgroundAndClothPair) {
