@@ -142,7 +142,7 @@ template <class SliderComponent>
 SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::string& tid,
                            float y, float side, float min, float max) {
     constexpr float kHalf = kMenuBodyWidth / 2 - 15;
-    constexpr float kSliderCaption = 200;
+    constexpr float kSliderCaption = 190;
     // The step's word and the number: "Sehr wenig 2000".
     constexpr float kValue = 220;
     eng::Node* row = Row(body, name, y, kHalf);
@@ -151,10 +151,12 @@ SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::
     caption->wrap = true;
     caption->minFontSize = 16;
     auto* c = row->AddComponent<SliderComponent>();
-    // The handle stands out past the track's ends by half its width.
-    constexpr float kHandleRoom = 24;
-    eng::Slider* s = SliderControl(
-        *row, "Slider", {kHalf - kSliderCaption - kValue - 2 * kHandleRoom, 56}, min, max, min);
+    // The handle stands out past the track's ends by half its width, and a
+    // little more before the value.
+    constexpr float kHandleRoom = 26;
+    eng::Slider* s =
+        SliderControl(*row, "Slider", {kHalf - kSliderCaption - kValue - 2 * kHandleRoom - 10, 56},
+                      min, max, min);
     s->node().Place({0, 0.5f}, {0, 0.5f}, {kSliderCaption + kHandleRoom, 0}, s->node().sizeDelta);
     eng::Text* t = PlainLabel(*row, "Value", "", kBodyFont, {kValue, kRowHeight - 4});
     t->bold = true;
