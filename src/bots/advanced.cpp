@@ -145,6 +145,28 @@ void Advanced::Play() {
     if (loadTable) loadTable();
 }
 
+int Advanced::SliderStep(int value, int min, int max) {
+    if (max <= min) return 0;
+    const int step = (value - min) * 5 / (max - min);
+    return std::clamp(step, 0, 4);
+}
+
+std::string Advanced::SliderText(int value, int min, int max) {
+    return T("TID_SCALE_" + std::to_string(SliderStep(value, min, max))) + "  <color=#c9d3e6ff>" +
+           std::to_string(value) + "</color>";
+}
+
+namespace {
+
+// The label of a slider at v, on its own range.
+void ShowValue(eng::Text* t, const eng::Slider& s, int v) {
+    if (t == nullptr) return;
+    t->SetText(
+        Advanced::SliderText(v, static_cast<int>(s.minValue()), static_cast<int>(s.maxValue())));
+}
+
+}  // namespace
+
 void AIBluffSlider::Start() {
     Show();
 }
@@ -159,7 +181,7 @@ void AIBluffSlider::Show() {
 void AIBluffSlider::Change(float val) {
     const int v = static_cast<int>(val);
     GameManager::SetAIBluff(v);
-    if (t != nullptr) t->SetText("Bluff: " + std::to_string(v));
+    if (s != nullptr) ShowValue(t, *s, v);
 }
 
 void AILevelSlider::Start() {
@@ -176,5 +198,5 @@ void AILevelSlider::Show() {
 void AILevelSlider::Change(float val) {
     const int v = static_cast<int>(val);
     GameManager::SetAIAggro(v);
-    if (t != nullptr) t->SetText("Aggro: " + std::to_string(v));
+    if (s != nullptr) ShowValue(t, *s, v);
 }

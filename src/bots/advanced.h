@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/node.h"
@@ -80,13 +81,19 @@ public:
     void SetPotLimit(int i);
     void SetBotLevel(int i);
 
+    // Where value stands on a slider's five-step scale from min to max: 0 to 4,
+    // each step a fifth of the range ("TID_SCALE_" followed by the step).
+    static int SliderStep(int value, int min, int max);
+    // A slider's label: the step's word, then the stored number, dimmer.
+    static std::string SliderText(int value, int min, int max);
+
     // Stores what the sliders show, applies the presets and loads the table.
     void Play();
     // How Play loads the table; the scene sets it.
     std::function<void()> loadTable;
 };
 
-// The set-up screen's bot sliders: t shows "Bluff: " (or "Aggro: ") and the
+// The set-up screen's bot sliders: t shows the value's step in words and the
 // value, s edits it. Change stores the value truncated toward zero.
 class AIBluffSlider : public eng::Component {
 public:

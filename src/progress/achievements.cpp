@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include "bots/advanced.h"
 #include "lang/language_pack.h"
+#include "lang/numbers.h"
 #include "progress/achievement_manager.h"
+#include "progress/economy.h"
+#include "table/match_settings.h"
 
 using AM = AchievementManager;
+
+namespace {
+
+std::string T(const std::string& id) {
+    return LanguagePack::GetTranslatedString(id, "default");
+}
+
+}  // namespace
 
 void AchiItem::Init(const std::string& headerText, const std::string& descText,
                     eng::SpriteRef iconSprite, int rewardGold, float progress,
@@ -19,6 +31,25 @@ void AchiItem::Init(const std::string& headerText, const std::string& descText,
     if (icon != nullptr) icon->SetSprite(std::move(iconSprite));
     if (bar != nullptr) bar->SetFill(progress);
     if (coin != nullptr) coin->SetSprite(std::move(coinSprite));
+}
+
+std::string Achievements::HowToReach(int id) {
+    const auto& custom = economy::kCustomGameAchi;
+    if (std::find(custom.begin(), custom.end(), id) == custom.end()) return "";
+    if (id == AM::Achi_PlayStakes) return T("TID_ACHI_HOW_6");
+    if (id == AM::Achi_WinStakes) return T("TID_ACHI_HOW_7");
+    // A stack goal: the smallest starting chips whose six seats hold more
+    // than the goal (an open table brings in new chips with each new bot).
+    const long goal = 1000L * economy::kAchiVal[static_cast<std::size_t>(id)];
+    const long seats = MatchSettings{}.numPlayers;
+    int chips = Advanced::kStakes[4].startingChips;
+    for (const Advanced::Preset& p : Advanced::kStakes) {
+        if (seats * p.startingChips > goal) {
+            chips = p.startingChips;
+            break;
+        }
+    }
+    return LanguagePack::Format(T("TID_ACHI_HOW_CHIPS"), numbers::Grouped(chips));
 }
 
 void Achievements::OnEnable() {
@@ -39,6 +70,11 @@ void Achievements::OnEnable() {
         }
         row.Init(AM::GetAchiHeader(id), AM::GetAchiText(id), AM::GetAchiSprite(id),
                  AM::GetAchiReward(id), p, textColors[b], coinSprites[b]);
+        if (row.how != nullptr) {
+            const std::string how = HowToReach(id);
+            row.how->SetText(how);
+            row.how->node().SetActive(!how.empty());
+        }
     }
     if (summary != nullptr) {
         summary->SetText(

@@ -18,6 +18,8 @@ public:
     eng::Image* coin = nullptr;
     eng::Image* bar = nullptr;   // filled to the progress
     eng::Text* count = nullptr;  // "297 / 300" above the bar, for goals with a lasting counter
+    // Under the goal, for goals quick play cannot reach: the set-up option that does.
+    eng::Text* how = nullptr;
 
     void Init(const std::string& headerText, const std::string& descText, eng::SpriteRef iconSprite,
               int rewardGold, float progress, eng::Color rewardColor, eng::SpriteRef coinSprite);
@@ -35,6 +37,10 @@ public:
 
     void OnEnable() override;
     void LateUpdate() override;
+
+    // What reaches achievement id where quick play cannot, in the current
+    // language: the set-up screen's option; empty for every other id.
+    static std::string HowToReach(int id);
 
 private:
     bool changed_ = false;

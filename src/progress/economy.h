@@ -35,6 +35,10 @@ inline constexpr std::array<int, 40> kAchiReward = {
     1125, 2200, 75,   250, 750, 1300, 2250, 175,  175, 200,  725,  1400,
 };
 
+// The achievements only a set-up match reaches (the stake levels played and
+// won, the two largest stacks); the achievements screen says how for each.
+inline constexpr std::array<int, 4> kCustomGameAchi = {6, 7, 23, 24};
+
 // Level each of the 24 avatars needs; avatar 0 is everyone's. A won hand
 // gives 1 to 5 experience, about 50 an hour in default games.
 inline constexpr std::array<int, 24> kAvatarsCost = {
@@ -50,5 +54,26 @@ inline constexpr std::array<int, 25> kTablesCost = {
     0,   135, 170, 205, 240, 275, 310, 345, 380, 415, 450, 485, 520,
     555, 590, 625, 660, 695, 730, 765, 800, 835, 870, 905, 940,
 };
+
+// The gold of all achievements, and of those a default game can reach.
+constexpr int TotalReward() {
+    int sum = 0;
+    for (int gold : kAchiReward) sum += gold;
+    return sum;
+}
+constexpr int QuickPlayReward() {
+    int sum = TotalReward();
+    for (int id : kCustomGameAchi) sum -= kAchiReward[static_cast<std::size_t>(id)];
+    return sum;
+}
+
+// The gold the whole shop costs.
+constexpr int ShopTotal() {
+    int sum = 0;
+    for (int gold : kDecksCost) sum += gold;
+    for (int gold : kBacksCost) sum += gold;
+    for (int gold : kTablesCost) sum += gold;
+    return sum;
+}
 
 }  // namespace economy

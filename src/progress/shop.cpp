@@ -1,5 +1,7 @@
 #include "progress/shop.h"
 
+#include <functional>
+
 #include "lang/language_pack.h"
 #include "platform/store.h"
 #include "progress/avatar.h"
@@ -34,14 +36,17 @@ int Price(const std::vector<int>& costs, int k) {
                                                                 : 0;
 }
 
+// fans(k): the cards under item k's picture.
 void FillStrip(const std::vector<ShopItem*>& slots, int offset,
                const std::vector<eng::SpriteRef>& sprites, const std::vector<int>& costs,
-               bool (*owned)(int), int chosen) {
+               bool (*owned)(int), int chosen,
+               const std::function<std::vector<eng::SpriteRef>(int)>& fans) {
     const int count = Count(sprites);
     if (count == 0) return;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const int k = Wrap(static_cast<int>(i) + offset, count);
         slots[i]->SetImg(sprites[static_cast<std::size_t>(k)]);
+        slots[i]->SetFan(fans(k));
         slots[i]->SetCost(owned(k) ? 0 : Price(costs, k));
         slots[i]->SetCheck(k == chosen);
     }
@@ -53,14 +58,29 @@ void ShopItem::SetImg(eng::SpriteRef val) {
     if (img != nullptr) img->SetSprite(std::move(val));
 }
 
+void ShopItem::SetFan(const std::vector<eng::SpriteRef>& val) {
+    for (std::size_t i = 0; i < fan.size(); ++i) {
+        if (fan[i] != nullptr) fan[i]->SetSprite(i < val.size() ? val[i] : nullptr);
+    }
+}
+
 void ShopItem::SetCheck(bool val) {
     if (checkObj != nullptr) checkObj->SetActive(val);
 }
 
 void ShopItem::SetCost(int val) {
-    if (img != nullptr) img->color = val == 0 ? eng::Color::White() : grey;
+    const eng::Color tint = val == 0 ? eng::Color::White() : grey;
+    if (img != nullptr) img->color = tint;
+    for (eng::Image* card : fan) {
+        if (card != nullptr) card->color = tint;
+    }
     if (costObj != nullptr) costObj->SetActive(val != 0);
-    if (val != 0 && costText != nullptr) costText->SetText(std::to_string(val));
+    if (val == 0 || costText == nullptr) return;
+    const std::string number = std::to_string(val);
+    costText->SetText(costFormat.empty()
+                          ? number
+                          : LanguagePack::Format(
+                                LanguagePack::GetTranslatedString(costFormat, "default"), number));
 }
 
 int Shop::GetTable() {
@@ -110,9 +130,19 @@ void Shop::ShowInfo(const char* id, eng::Color color) {
 }
 
 void Shop::Refresh() {
-    FillStrip(decks, decksOffset_, decksSprite, decksCost, DeckUnlocked, SkinManager::GetDeck());
-    FillStrip(backs, backsOffset_, backsSprite, backsCost, BackUnlocked, SkinManager::GetBack());
-    FillStrip(tables, tablesOffset_, tablesSprite, tablesCost, TableUnlocked, GetTable());
+    FillStrip(decks, decksOffset_, decksSprite, decksCost, DeckUnlocked, SkinManager::GetDeck(),
+              [this](int k) {
+                  return static_cast<std::size_t>(k) < decksFan.size()
+                             ? decksFan[static_cast<std::size_t>(k)]
+                             : std::vector<eng::SpriteRef>{};
+              });
+    // A back shows as a seat's two face-down cards.
+    FillStrip(backs, backsOffset_, backsSprite, backsCost, BackUnlocked, SkinManager::GetBack(),
+              [this](int k) {
+                  return std::vector<eng::SpriteRef>{backsSprite[static_cast<std::size_t>(k)]};
+              });
+    FillStrip(tables, tablesOffset_, tablesSprite, tablesCost, TableUnlocked, GetTable(),
+              [](int) { return std::vector<eng::SpriteRef>{}; });
 }
 
 bool Shop::Obtain(int k, bool owned, const std::vector<int>& costs, void (*unlock)(int)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -9,16 +10,22 @@
 
 // One slot of a shop strip (and of the profile's avatar strip): the item's
 // picture, a check mark on the chosen item and a price badge on items not
-// yet owned, whose picture is then greyed.
+// yet owned, whose pictures are then greyed.
 class ShopItem : public eng::Component {
 public:
     eng::Image* img = nullptr;
+    // Cards fanned out under img, left to right (a deck's hand, a back's pair).
+    std::vector<eng::Image*> fan;
     eng::Node* checkObj = nullptr;
     eng::Node* costObj = nullptr;
     eng::Text* costText = nullptr;
     eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+    // The text ID the badge shows the number in ("Level {0}"); empty: the bare number.
+    std::string costFormat;
 
     void SetImg(eng::SpriteRef val);
+    // The pictures of the fan, in its order; missing ones leave their card empty.
+    void SetFan(const std::vector<eng::SpriteRef>& val);
     void SetCheck(bool val);
     // 0: owned (no badge, no tint); otherwise the price (or level) on the badge.
     void SetCost(int val);
@@ -32,6 +39,12 @@ public:
     std::vector<ShopItem*> decks, backs, tables;
     std::vector<eng::SpriteRef> decksSprite, backsSprite, tablesSprite;
     std::vector<int> decksCost, backsCost, tablesCost;
+    // Per deck, the cards fanned under its preview: with the preview itself a
+    // hand of all four suits and face cards, as the deck deals them.
+    std::vector<std::vector<eng::SpriteRef>> decksFan;
+    // The hand a deck is previewed by, as card ids: the fan, then the preview.
+    // Jack of diamonds, queen of clubs, king of hearts, ace of spades.
+    static constexpr int kPreviewHand[4] = {22, 10, 37, 51};
     eng::AudioClipRef buySound;
     // The line above the strips: how the shop works, or, after a touch on an
     // item the gold does not reach, that there is not enough gold.

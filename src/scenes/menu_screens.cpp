@@ -142,17 +142,25 @@ template <class SliderComponent>
 SliderComponent* BotSlider(eng::Node& body, const std::string& name, const std::string& tid,
                            float y, float side, float min, float max) {
     constexpr float kHalf = kMenuBodyWidth / 2 - 15;
-    constexpr float kSliderCaption = 215;
-    constexpr float kValue = 160;
+    constexpr float kSliderCaption = 190;
+    // The step's word and the number: "Sehr wenig 2000".
+    constexpr float kValue = 220;
     eng::Node* row = Row(body, name, y, kHalf);
     row->anchoredPosition.x = side * (kHalf / 2 + 15);
-    Caption(*row, tid, kSliderCaption)->minFontSize = 16;
+    eng::Text* caption = Caption(*row, tid, kSliderCaption);
+    caption->wrap = true;
+    caption->minFontSize = 16;
     auto* c = row->AddComponent<SliderComponent>();
+    // The handle stands out past the track's ends by half its width, and a
+    // little more before the value.
+    constexpr float kHandleRoom = 26;
     eng::Slider* s =
-        SliderControl(*row, "Slider", {kHalf - kSliderCaption - kValue - 20, 56}, min, max, min);
-    s->node().Place({0, 0.5f}, {0, 0.5f}, {kSliderCaption + 10, 0}, s->node().sizeDelta);
+        SliderControl(*row, "Slider", {kHalf - kSliderCaption - kValue - 2 * kHandleRoom - 10, 56},
+                      min, max, min);
+    s->node().Place({0, 0.5f}, {0, 0.5f}, {kSliderCaption + kHandleRoom, 0}, s->node().sizeDelta);
     eng::Text* t = PlainLabel(*row, "Value", "", kBodyFont, {kValue, kRowHeight - 4});
     t->bold = true;
+    t->minFontSize = 18;
     t->color = kTitleColor;
     t->alignment = eng::Align::Right;
     t->node().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, t->node().sizeDelta);
@@ -393,17 +401,25 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     settings->TutorialToggle = tutorial.toggle;
 
     // The language: the flag and the name of the current one; a touch steps on.
+    // Each row of the right plate: a caption, then its control at the right end;
+    // the caption shrinks rather than run under the control ("In riproduzione").
+    constexpr float kStepWidth = 300;
+    constexpr float kStepCaption = kColumn - kStepWidth - 12;
+    const auto stepCaption = [](eng::Node& row, const std::string& tid) {
+        Caption(row, tid, kStepCaption)->minFontSize = 18;
+    };
     eng::Node* language = Row(*body, "Language", -170, kColumn);
     language->anchoredPosition.x = rightX;
-    Caption(*language, "TID_LANGUAGE", 220);
+    stepCaption(*language, "TID_LANGUAGE");
     eng::Node* step = language->CreateChild("Step");
-    step->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {320, kButtonHeight});
+    step->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {kStepWidth, kButtonHeight});
     AddPicture(*step, "UI/button_blue", eng::Color::Hex(0x2f6fc4ff))->raycastTarget = true;
     eng::Node* flag = step->CreateChild("Flag");
     flag->Place({0, 0.5f}, {0, 0.5f}, {18, -3}, {66, 44});
     settings->LanguageToggle = flag->AddComponent<eng::Image>();
     settings->LanguageToggle->preserveAspect = true;
-    eng::Text* languageName = Label(*step, "Name", "TID_LANGUAGE_NAME", kButtonFont, {210, 56});
+    eng::Text* languageName =
+        Label(*step, "Name", "TID_LANGUAGE_NAME", kButtonFont, {kStepWidth - 110, 56});
     languageName->bold = true;
     languageName->minFontSize = 18;
     languageName->wrap = true;  // "Português (Portugal)" takes two lines
@@ -416,11 +432,11 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     // The bots' level: its name on a step that moves to the next, its line below.
     eng::Node* level = Row(*body, "BotLevel", 0, kColumn);
     level->anchoredPosition.x = rightX;
-    Caption(*level, "TID_BOTLEVEL", 220);
+    stepCaption(*level, "TID_BOTLEVEL");
     eng::Node* levelStep = level->CreateChild("Step");
-    levelStep->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {320, kButtonHeight});
+    levelStep->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {kStepWidth, kButtonHeight});
     AddPicture(*levelStep, "UI/button_blue", eng::Color::Hex(0x2f6fc4ff))->raycastTarget = true;
-    settings->BotLevelName = PlainLabel(*levelStep, "Name", "", kButtonFont, {290, 56});
+    settings->BotLevelName = PlainLabel(*levelStep, "Name", "", kButtonFont, {kStepWidth - 30, 56});
     settings->BotLevelName->bold = true;
     levelStep->AddComponent<eng::Button>()->onClick.AddListener([settings] {
         MenuRoot::Click();
@@ -435,14 +451,14 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     // The music track playing, with the previous and the next one.
     eng::Node* track = Row(*body, "Track", -80, kColumn);
     track->anchoredPosition.x = rightX;
-    Caption(*track, "TID_NOWPLAYING", 220);
+    stepCaption(*track, "TID_NOWPLAYING");
     eng::Node* picker = track->CreateChild("Picker");
-    picker->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {320, kButtonHeight});
+    picker->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {kStepWidth, kButtonHeight});
     IconButton(*picker, "Previous", "UI/arrow_left", [settings] { settings->PreviousTrack(); });
     picker->child("Previous")->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 72});
     IconButton(*picker, "Next", "UI/arrow_right", [settings] { settings->NextTrack(); });
     picker->child("Next")->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {72, 72});
-    eng::Text* title = PlainLabel(*picker, "Title", "", kSmallFont, {168, 72});
+    eng::Text* title = PlainLabel(*picker, "Title", "", kSmallFont, {kStepWidth - 152, 72});
     title->wrap = true;
     title->minFontSize = 18;
     At(&title->node(), 0, 0);

@@ -125,19 +125,49 @@ eng::Text* CoinAmount(eng::Node& parent, const std::string& name, Vec2 at, int f
     return t;
 }
 
-// One slot of a strip: picture, grey price badge and check mark.
-ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
+// How a strip's slot shows its item: one picture filling the slot, or a fan
+// of cards, the picture the rightmost card on top of the others.
+struct SlotLook {
+    Vec2 size;
+    int fanCards = 0;  // cards under the picture
+    float rise = 0;    // how much higher the picture stands than the leftmost card
+};
+
+// A card's width for its height.
+constexpr float kCardAspect = 180.f / 252.f;
+
+// One slot of a strip: picture (with its fan), grey price badge and check mark.
+ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, SlotLook look,
                const std::string& badgeIcon, std::function<void()> onClick) {
+    const Vec2 size = look.size;
     eng::Node* n = Box(parent, name, at, {size.x + 16, size.y + 16});
     auto* frame = AddPicture(*n, "UI/nameplate", eng::Color::Hex(0x00000060));
     frame->raycastTarget = true;
     frame->color = eng::Color::Hex(0xffffff60);
     auto* item = n->AddComponent<ShopItem>();
-    eng::Node* pic = Box(*n, "Img", {0, 0}, size);
+    // The fan spreads its cards evenly from the slot's left edge to the
+    // picture, each a little higher than the one before, so every card's
+    // corner shows its rank and suit.
+    const Vec2 card{(size.y - look.rise) * kCardAspect, size.y - look.rise};
+    const float fans = static_cast<float>(look.fanCards);
+    const float step = look.fanCards > 0 ? (size.x - card.x) / fans : 0;
+    const float lift = look.fanCards > 0 ? look.rise / fans : 0;
+    for (int i = 0; i < look.fanCards; ++i) {
+        const float f = static_cast<float>(i);
+        const Vec2 cardAt{-size.x / 2 + card.x / 2 + step * f, look.rise / 2 - lift * f};
+        eng::Image* c =
+            Box(*n, "Fan" + std::to_string(i), cardAt, card)->AddComponent<eng::Image>();
+        c->preserveAspect = true;
+        item->fan.push_back(c);
+    }
+    eng::Node* pic = look.fanCards > 0
+                         ? Box(*n, "Img", {size.x / 2 - card.x / 2, -look.rise / 2}, card)
+                         : Box(*n, "Img", {0, 0}, size);
     item->img = pic->AddComponent<eng::Image>();
     item->img->preserveAspect = true;
 
-    const float badgeWidth = std::max(size.x, 116.f);
+    // Wide enough for "Level 2300" in every language under the avatars.
+    const float badgeWidth = std::max(size.x, badgeIcon == "UI/icon_lock" ? 150.f : 116.f);
     eng::Node* cost = n->CreateChild("Cost");
     cost->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -6}, {badgeWidth, 40});
     AddPicture(*cost, "UI/bet_pill", eng::Color::Hex(0x000000c0))->preserveAspect = false;
@@ -147,6 +177,7 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
     item->costText = PlainLabel(*cost, "Text", "", kSmallFont, {badgeWidth - 46, 34});
     item->costText->node().Place({0, 0.5f}, {0, 0.5f}, {38, 0}, {badgeWidth - 46, 34});
     item->costText->bold = true;
+    item->costText->minFontSize = 14;
     item->costText->color = kGoldColor;
     item->costObj = cost;
 
@@ -165,14 +196,14 @@ ShopItem* Slot(eng::Node& parent, const std::string& name, Vec2 at, Vec2 size,
 
 // kSlots slots between two arrows on a plate, centred kStripX right of its
 // centre (past the caption column); click(i) gets the slot index.
-std::vector<ShopItem*> Strip(eng::Node& plate, Vec2 slotSize, const std::string& badgeIcon,
+std::vector<ShopItem*> Strip(eng::Node& plate, SlotLook look, const std::string& badgeIcon,
                              const std::function<void(int)>& click, std::function<void()> prev,
                              std::function<void()> next) {
     std::vector<ShopItem*> slots;
     for (int i = 0; i < kSlots; ++i) {
         const float x = kStripX + kStripSpacing * (static_cast<float>(i) - (kSlots - 1) / 2.f);
         slots.push_back(
-            Slot(plate, std::to_string(i), {x, 0}, slotSize, badgeIcon, [click, i] { click(i); }));
+            Slot(plate, std::to_string(i), {x, 0}, look, badgeIcon, [click, i] { click(i); }));
     }
     IconButton(plate, "Prev", "UI/arrow_left", std::move(prev));
     At(plate.child("Prev"), kStripX - kArrowX, 0);
@@ -228,13 +259,14 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
 
     auto* stack = body->AddComponent<StackPlates>();
     stack->top = kInfoHeight;
+    // A deck shows a hand of four cards, a back a seat's two face-down cards.
     const struct {
         const char* name;
         const char* tid;
-        Vec2 slot;
-    } rows[3] = {{"Decks", "TID_DECKS", {96, 134}},
-                 {"Backs", "TID_CARDBACKS", {96, 134}},
-                 {"Tables", "TID_TABLES", {128, 72}}};
+        SlotLook slot;
+    } rows[3] = {{"Decks", "TID_DECKS", {{140, 134}, 3, 21}},
+                 {"Backs", "TID_CARDBACKS", {{124, 134}, 1}},
+                 {"Tables", "TID_TABLES", {{128, 72}, 0}}};
     std::vector<ShopItem*>* strips[3] = {&shop->decks, &shop->backs, &shop->tables};
     const std::function<void(int)> clicks[3] = {[shop](int i) { shop->ClickDeck(i); },
                                                 [shop](int i) { shop->ClickBack(i); },
@@ -244,15 +276,20 @@ GenericPanel* BuildShopPanel(eng::Node& parent) {
     const std::function<void()> nexts[3] = {
         [shop] { shop->NextDeck(); }, [shop] { shop->NextBack(); }, [shop] { shop->NextTable(); }};
     for (int r = 0; r < 3; ++r) {
-        eng::Node* plate = Plate(*body, *stack, rows[r].name, StripPlateHeight(rows[r].slot));
+        eng::Node* plate = Plate(*body, *stack, rows[r].name, StripPlateHeight(rows[r].slot.size));
         PlateCaption(*plate, rows[r].tid);
         *strips[r] = Strip(*plate, rows[r].slot, "UI/coin", clicks[r], prevs[r], nexts[r]);
     }
 
-    // A deck is previewed by its ace of spades, the card its sheet is known by.
+    // A deck is previewed by a hand of its own cards: the ace on top, the fan under it.
     for (int k = 0; k < static_cast<int>(economy::kDecksCost.size()); ++k) {
         const auto faces = eng::Resources::LoadDeck(Numbered("Deck/", k));
-        shop->decksSprite.push_back(faces.size() == 52 ? faces[51] : nullptr);
+        const auto face = [&faces](int id) {
+            return faces.size() == 52 ? faces[static_cast<std::size_t>(id)] : nullptr;
+        };
+        shop->decksSprite.push_back(face(Shop::kPreviewHand[3]));
+        shop->decksFan.push_back({face(Shop::kPreviewHand[0]), face(Shop::kPreviewHand[1]),
+                                  face(Shop::kPreviewHand[2])});
     }
     shop->backsSprite = Pictures("Back/", static_cast<int>(economy::kBacksCost.size()));
     shop->tablesSprite = Pictures("TableSets/", static_cast<int>(economy::kTablesCost.size()));
@@ -303,13 +340,14 @@ GenericPanel* BuildProfilePanel(eng::Node& parent) {
     At(&levelValue->node(), 0, 2);
     level->AddComponent<LevelShown>()->text = levelValue;
 
-    // The avatar strip: a locked avatar shows the level it needs on its badge.
+    // The avatar strip: a locked avatar reads the level it needs on its badge.
     constexpr Vec2 kAvatarSize{118, 118};
     eng::Node* avatars = Plate(*body, *stack, "Avatars", StripPlateHeight(kAvatarSize));
     PlateCaption(*avatars, "TID_AVATAR");
     profile->avatars = Strip(
-        *avatars, kAvatarSize, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
+        *avatars, {kAvatarSize}, "UI/icon_lock", [profile](int i) { profile->ClickAvatar(i); },
         [profile] { profile->PrevAvatar(); }, [profile] { profile->NextAvatar(); });
+    for (ShopItem* slot : profile->avatars) slot->costFormat = "TID_LEVEL_N";
     profile->avatarsSprite = Pictures("Avatars/", static_cast<int>(economy::kAvatarsCost.size()));
     profile->avatarsCost = List(economy::kAvatarsCost);
 
@@ -356,9 +394,14 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
     content->anchorMin = {0, 0};
     content->anchorMax = {1, 0};
     content->pivot = {0.5f, 0};
+    // A goal quick play cannot reach takes a third line: the set-up option
+    // that reaches it.
     constexpr float kRowHeight = 104;
+    constexpr float kHowHeight = 36;
     constexpr float kRowWidth = kMenuBodyWidth - 48;
-    content->sizeDelta = {0, kRowHeight * AchievementManager::AchiCount};
+    const auto& custom = economy::kCustomGameAchi;
+    content->sizeDelta = {0, kRowHeight * AchievementManager::AchiCount +
+                                 kHowHeight * static_cast<float>(custom.size())};
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->content = content;
     screen->scroll = scroll;
@@ -370,13 +413,17 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
     constexpr float kBarRight = 16 + kRewardWidth + 14;
     constexpr float kTextX = 112;
     constexpr float kTextWidth = kRowWidth - kBarRight - kBarWidth - 16 - kTextX;
+    float rowY = 0;
     for (int id = 0; id < AchievementManager::AchiCount; ++id) {
+        const bool how = std::find(custom.begin(), custom.end(), id) != custom.end();
+        const float height = kRowHeight + (how ? kHowHeight : 0);
         eng::Node* row = content->CreateChild(std::to_string(id));
         row->anchorMin = {0.5f, 0};
         row->anchorMax = {0.5f, 0};
         row->pivot = {0.5f, 0};
-        row->anchoredPosition = {0, kRowHeight * static_cast<float>(id) + 4};
-        row->sizeDelta = {kRowWidth, kRowHeight - 8};
+        row->anchoredPosition = {0, rowY + 4};
+        row->sizeDelta = {kRowWidth, height - 8};
+        rowY += height;
         AddPicture(*row, "UI/nameplate", eng::Color::Hex(0x00000050))->color =
             eng::Color::Hex(0xffffff40);
         auto* item = row->AddComponent<AchiItem>();
@@ -394,6 +441,13 @@ GenericPanel* BuildAchievementsPanel(eng::Node& parent) {
         item->desc->node().Place({0, 0}, {0, 0}, {kTextX, 52}, {kTextWidth, 32});
         item->desc->alignment = eng::Align::Left;
         item->desc->color = kSubtleColor;
+        if (how) {
+            item->how = PlainLabel(*row, "How", "", kSmallFont, {kTextWidth, 32});
+            item->how->node().Place({0, 0}, {0, 0}, {kTextX, 86}, {kTextWidth, 32});
+            item->how->alignment = eng::Align::Left;
+            item->how->minFontSize = 16;
+            item->how->color = kGoldColor;
+        }
 
         eng::Node* track = row->CreateChild("Bar");
         track->Place({1, 0.5f}, {1, 0.5f}, {-kBarRight, 16}, {kBarWidth, 20});

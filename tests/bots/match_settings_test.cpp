@@ -112,3 +112,30 @@ TEST_F(MatchSettings, WinCheerToggles) {
 }
 
 }  // namespace
+
+// The sliders' words: five equal steps over each range, the ends included,
+// and the stakes presets rising with the stakes.
+TEST(SliderScale, FiveEqualStepsOverEachRange) {
+    const struct {
+        int value, min, max, step;
+    } cases[] = {{0, 0, 2000, 0},       {399, 0, 2000, 0},     {400, 0, 2000, 1},
+                 {1000, 0, 2000, 2},    {1599, 0, 2000, 3},    {1600, 0, 2000, 4},
+                 {2000, 0, 2000, 4},    {-50, 0, 2000, 0},     {2600, 0, 2000, 4},
+                 {2000, 2000, 4000, 0}, {3000, 2000, 4000, 2}, {4000, 2000, 4000, 4},
+                 {7, 5, 5, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Advanced::SliderStep(c.value, c.min, c.max), c.step)
+            << c.value << " in " << c.min << ".." << c.max;
+    }
+    // The default stakes read the middle step; higher stakes never read lower.
+    EXPECT_EQ(Advanced::SliderStep(Advanced::kStakes[2].aiBluff, 0, 2000), 2);
+    EXPECT_EQ(Advanced::SliderStep(Advanced::kStakes[2].aiAggro, 2000, 4000), 2);
+    for (int level = 1; level < 5; ++level) {
+        const Advanced::Preset& p = Advanced::kStakes[level];
+        const Advanced::Preset& q = Advanced::kStakes[level - 1];
+        EXPECT_GE(Advanced::SliderStep(p.aiBluff, 0, 2000),
+                  Advanced::SliderStep(q.aiBluff, 0, 2000));
+        EXPECT_GE(Advanced::SliderStep(p.aiAggro, 2000, 4000),
+                  Advanced::SliderStep(q.aiAggro, 2000, 4000));
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lang/language_pack.h"
 #include "platform/headless/headless.h"
 #include "platform/log.h"
@@ -271,7 +273,21 @@ TEST(Economy, OneEconomy) {
     for (int p : economy::kDecksCost) prices += p;
     for (int p : economy::kBacksCost) prices += p;
     for (int p : economy::kTablesCost) prices += p;
-    EXPECT_GE(gold, prices) << "all the gold there is buys the whole shop";
+    EXPECT_EQ(economy::TotalReward(), gold);
+    EXPECT_EQ(economy::ShopTotal(), prices);
+    EXPECT_EQ(gold, 25950);
+    EXPECT_EQ(prices, 19450);
+    // Quick play alone pays for the whole shop; the rest asks for set-up matches.
+    EXPECT_EQ(economy::QuickPlayReward(), 22150);
+    EXPECT_GE(economy::QuickPlayReward(), prices);
+    // A stack goal above every chip of a default game (six seats of 10,000) is
+    // one of those, and only such a goal among the stacks.
+    const auto& custom = economy::kCustomGameAchi;
+    for (int id = AchievementManager::Achi_HaveChips0;
+         id <= AchievementManager::Achi_HaveChips0 + 4; ++id) {
+        const bool beyond = economy::kAchiVal[static_cast<std::size_t>(id)] * 1000 > 6 * 10000;
+        EXPECT_EQ(std::find(custom.begin(), custom.end(), id) != custom.end(), beyond) << id;
+    }
     EXPECT_EQ(economy::kDecksCost[0] + economy::kBacksCost[0] + economy::kTablesCost[0] +
                   economy::kAvatarsCost[0],
               0);

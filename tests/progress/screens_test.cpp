@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "lang/language_pack.h"
+#include "lang/numbers.h"
 #include "platform/headless/headless.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -115,6 +119,46 @@ TEST_F(Screens, ShopBuysWithExactlyEnoughGoldAndNotWithOneLess) {
     EXPECT_EQ(Avatar::GetPlayerGold(), 0);
 }
 
+// A deck is shown by a hand of its own cards with every suit and a face card,
+// a back by a seat's two face-down cards; a locked item greys all of them.
+TEST_F(Screens, ShopPreviewsADeckByAHandAndABackByAPair) {
+    std::set<int> suits;
+    int highest = 0;
+    for (int id : Shop::kPreviewHand) {
+        suits.insert(id / 13);
+        highest = std::max(highest, id % 13);
+    }
+    EXPECT_EQ(suits.size(), 4u) << "all four suits";
+    EXPECT_GE(highest, 9) << "a jack or higher";
+
+    Open(shopPanel);
+    const eng::Color grey{0.5f, 0.5f, 0.5f, 1};
+    for (std::size_t slot = 2; slot <= 3; ++slot) {  // deck 0 (owned), deck 1 (locked)
+        const int deck = static_cast<int>(slot) - 2;
+        const auto faces = eng::Resources::LoadDeck("Deck/" + std::to_string(deck));
+        ASSERT_EQ(faces.size(), 52u);
+        const ShopItem& item = *shop().decks[slot];
+        ASSERT_EQ(item.fan.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(item.fan[i]->sprite, faces[static_cast<std::size_t>(Shop::kPreviewHand[i])])
+                << deck;
+            EXPECT_EQ(item.fan[i]->color, deck == 0 ? eng::Color::White() : grey);
+        }
+        EXPECT_EQ(item.img->sprite, faces[static_cast<std::size_t>(Shop::kPreviewHand[3])]);
+    }
+    EXPECT_NE(shop().decks[2]->fan[0]->sprite, shop().decks[3]->fan[0]->sprite);
+
+    const ShopItem& back = *shop().backs[3];  // back 1, locked
+    ASSERT_EQ(back.fan.size(), 1u);
+    EXPECT_EQ(back.fan[0]->sprite, eng::Resources::Load("Back/1"));
+    EXPECT_EQ(back.img->sprite, eng::Resources::Load("Back/1"));
+    EXPECT_EQ(back.fan[0]->color, grey);
+    // Stepped on, each slot's fan follows its picture.
+    ASSERT_TRUE(app.Tap("Shop/Body/Backs/Next"));
+    EXPECT_EQ(shop().backs[2]->fan[0]->sprite, eng::Resources::Load("Back/1"));
+    EXPECT_EQ(shop().backs[2]->fan[0]->color, grey);
+}
+
 TEST_F(Screens, TableSetsGiveEveryBackgroundAndClothPair) {
     const std::vector<std::array<int, 3>> sets = {{0, 0, 0},  {1, 1, 1},  {4, 4, 4},
                                                   {5, 0, 1},  {7, 2, 3},  {9, 4, 0},
@@ -164,10 +208,25 @@ TEST_F(Screens, ProfileCentresTheChosenAvatarAndUnlocksAtExactlyItsLevel) {
     EXPECT_TRUE(profile().avatars[2]->checkObj->activeSelf());
     EXPECT_EQ(profile().avatars[0]->img->sprite, profile().avatarsSprite[n - 2]);
     EXPECT_EQ(profile().avatars[1]->img->sprite, profile().avatarsSprite[n - 1]);
-    // Slot 3 shows avatar 1, locked: its level on the badge, the picture grey.
+    // Slot 3 shows avatar 1, locked: the level it needs on the badge, the picture grey.
     const int need = economy::kAvatarsCost[1];
-    EXPECT_EQ(profile().avatars[3]->costText->text(), std::to_string(need));
     EXPECT_TRUE(profile().avatars[3]->costObj->activeSelf());
+    const auto pack = eng::Resources::LoadBytes("gameTexts");
+    ASSERT_TRUE(pack.has_value());
+    for (int language = 0; language < 8; ++language) {
+        LanguagePack::Create(*pack, language, "default");
+        profile().Refresh();
+        const std::string badge = profile().avatars[3]->costText->text();
+        EXPECT_EQ(badge,
+                  LanguagePack::Format(LanguagePack::GetTranslatedString("TID_LEVEL_N", "default"),
+                                       std::to_string(need)));
+        EXPECT_NE(badge.find(std::to_string(need)), std::string::npos) << badge;
+        EXPECT_GT(badge.size(), std::to_string(need).size() + 2) << "a word with the number";
+        if (language == 0) {
+            EXPECT_EQ(badge, "Level " + std::to_string(need));
+        }
+    }
+    LanguagePack::Reset();
 
     eng::Prefs::SetInt("TotalLevel", need - 1);
     ASSERT_TRUE(app.Tap("Profile/Body/Avatars/3"));
@@ -285,6 +344,17 @@ TEST_F(Screens, AchievementRowsShowGoalRewardColourAndProgress) {
         << "a streak has no lasting count";
     EXPECT_NE(TextAt("Achievements/Bar/Summary")->text().find("2/40"), std::string::npos);
 
+    // Goals quick play cannot reach say which set-up option does; no other row has the line.
+    for (int id = 0; id < AM::AchiCount; ++id) {
+        const auto& custom = economy::kCustomGameAchi;
+        const bool needsSetUp = std::find(custom.begin(), custom.end(), id) != custom.end();
+        AchiItem& row = *screen->achi[static_cast<std::size_t>(id)];
+        EXPECT_EQ(row.how != nullptr && row.how->node().activeSelf(), needsSetUp) << id;
+        if (row.how != nullptr) {
+            EXPECT_EQ(row.how->text(), Achievements::HowToReach(id)) << id;
+        }
+    }
+
     // Scrolled down and opened again: back at the first row.
     screen->scroll->SetVerticalNormalizedPosition(0);
     Back();
@@ -302,6 +372,30 @@ void ExpectLiteral(const eng::Text& label, const std::string& text) {
     EXPECT_EQ(label.runs()[0].text, text);
     EXPECT_FALSE(label.runs()[0].hasColor);
     EXPECT_FALSE(label.runs()[0].italic);
+}
+
+// In every language: the stake goals name the set-up option, the stack goals
+// the starting chips whose six seats hold more than the goal.
+TEST_F(Screens, GoalsOutOfQuickPlayTellTheSetUpOptionThatReachesThem) {
+    const auto pack = eng::Resources::LoadBytes("gameTexts");
+    ASSERT_TRUE(pack.has_value());
+    for (int language = 0; language < 8; ++language) {
+        LanguagePack::Create(*pack, language, "default");
+        const std::string lang = LanguagePack::GetTranslatedString("TID_LANGUAGE_NAME", "default");
+        EXPECT_EQ(Achievements::HowToReach(AM::Achi_PlayHands0), "") << lang;
+        EXPECT_EQ(Achievements::HowToReach(AM::Achi_HaveChips0 + 2), "") << lang;
+        const std::string played = Achievements::HowToReach(AM::Achi_PlayStakes);
+        const std::string won = Achievements::HowToReach(AM::Achi_WinStakes);
+        EXPECT_FALSE(played.empty() || played.find("TID_") != std::string::npos) << lang;
+        EXPECT_FALSE(won.empty() || won == played) << lang;
+        EXPECT_NE(Achievements::HowToReach(AM::Achi_HaveChips0 + 3).find(numbers::Grouped(25000)),
+                  std::string::npos)
+            << lang;
+        EXPECT_NE(Achievements::HowToReach(AM::Achi_HaveChips0 + 4).find(numbers::Grouped(50000)),
+                  std::string::npos)
+            << lang;
+    }
+    LanguagePack::Reset();
 }
 
 TEST_F(Screens, NamesWithMarkupDrawLiterallyOnTheHeaderTheSeatAndTheHintLine) {

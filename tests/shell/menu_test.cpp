@@ -32,6 +32,12 @@ std::string T(const std::string& id) {
     return LanguagePack::GetTranslatedString(id, "default");
 }
 
+// A bot slider's label: the word of its step (0 to 4), then the stored value.
+std::string SliderShown(int step, int value) {
+    return T("TID_SCALE_" + std::to_string(step)) + "  <color=#c9d3e6ff>" + std::to_string(value) +
+           "</color>";
+}
+
 // The real menu and loading scenes of a fresh process, with a stand-in table,
 // played by tapping what a player taps. The language is stored before the
 // menu opens, so the menu loads the pack in it as after start-up.
@@ -187,7 +193,7 @@ TEST_F(MenuTest, SetUpScreenMarksTheStoredOptionsAndClearsTheDefaultGame) {
 TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
     eng::Prefs::SetInt("AIAggro", 2000);  // where the slider starts
     ASSERT_TRUE(OpenMenu("Advanced"));
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: 2000");
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), SliderShown(0, 2000));
     EXPECT_EQ(TextOf(*app, "Advanced/Body/Blinds/Options/1/Amount"), "200");
     ASSERT_TRUE(app->Tap("Advanced/Body/Stakes/Options/0"));
     EXPECT_EQ(Advanced::GetDifficultyLevel(), 0);
@@ -208,18 +214,18 @@ TEST_F(MenuTest, SetUpOptionsStoreAtOnceAndPlayAppliesThePresets) {
               LanguagePack::Format(T("TID_TIME_SECONDS"), "15"));
 
     // The stakes option put its preset on both sliders; they store the value
-    // truncated and show it untranslated.
+    // truncated and show its step in words beside the number.
     auto* bluff = app->Find("Advanced/Body/Bluff/Slider")->GetComponent<eng::Slider>();
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 500");
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: 2600");
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), SliderShown(1, 500));
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), SliderShown(1, 2600));
     EXPECT_EQ(eng::Prefs::GetInt("AIAggro", 0), 2600);
     bluff->SetValue(812.7f);
     EXPECT_EQ(eng::Prefs::GetInt("AIBluff", 0), 812);
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), "Bluff: 812");
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Bluff/Value"), SliderShown(2, 812));
     ASSERT_TRUE(app->DragSlider("Advanced/Body/Aggro/Slider", 3500));
     const int aggro = eng::Prefs::GetInt("AIAggro", 0);
     EXPECT_NEAR(aggro, 3500, 30);
-    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), "Aggro: " + std::to_string(aggro));
+    EXPECT_EQ(TextOf(*app, "Advanced/Body/Aggro/Value"), SliderShown(3, aggro));
 
     ASSERT_TRUE(app->Tap("Advanced/Play"));
     EXPECT_EQ(eng::Prefs::GetInt("StartingChips", 0), 1000);
