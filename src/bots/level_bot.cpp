@@ -99,7 +99,7 @@ float PercentileOfIds(int a, int b) {
 // ---- What a hand has made on a board ----
 
 // 0 nothing, 1 a draw or two overcards, 2 a weak pair, 3 top pair or an
-// overpair, 4 two pair or a set, 5 a straight or better.
+// overpair, 4 two pair or trips, 5 a set, a straight or better.
 int MadeStrength(int h0, int h1, const int* board, int boardCount) {
     int rankCount[13] = {};
     int suitCount[4] = {};
@@ -235,7 +235,9 @@ Reading ReadHand(const SeatView& v, BotLevel level, const OpponentModel& model) 
                 const float reraise = sharp ? model.ReraiseRate(a.seat) : 0.08f;
                 rd.top = r.raisesPre == 1   ? std::max(0.03f, raiseRate)
                          : r.raisesPre == 2 ? std::max(0.025f, reraise)
-                                            : std::max(0.015f, reraise * 0.5f);
+                                            // a 4-bet is rarer than a 3-bet, except from a
+                                            // player who re-raises nearly everything
+                                            : std::max(0.015f, reraise * (0.5f + 0.5f * reraise));
                 // A raise of the whole stack from a player who raises little is stronger.
                 if (a.amount >= v.bigBlind * 30 && raiseRate < 0.5f) rd.top *= 0.7f;
             } else if (calls) {
@@ -593,7 +595,13 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     }
     // Equity left unrealised out of position and with cards to come.
     const float realise = (r.inPosition ? 1.f : 0.95f) * (river ? 1.f : 0.97f);
-    const float temperature = pot * (sharp ? 0.08f : 0.13f);
+    // Sharp keeps closer to the best move; Solid strays further from it.
+    const float temperature = pot * (sharp ? 0.05f : 0.2f);
+    // Options within this many chips of the best are still taken now and then.
+    const float close = pot * (sharp ? 0.2f : 0.15f);
+    int board[5] = {};
+    for (int i = 0; i < v.boardCount; ++i) board[i] = v.board[static_cast<std::size_t>(i)].id();
+    const int made = MadeStrength(v.hole[0].id(), v.hole[1].id(), board, v.boardCount);
     // Expected chips of betting b more into the pot now standing at pot.
     const auto betValue = [&](float b, float foldFactor) {
         const float f =
@@ -619,29 +627,52 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
             adds.push_back(add);
             ev.push_back(betValue(static_cast<float>(add), 1.f) - risk(add));
         }
-        const int k = Pick(ev, temperature, pot * 0.15f, rng);
+        int k = Pick(ev, temperature, close, rng);
+        // Slow-plays: a strong hand checks now and then (on the river only when
+        // someone may still bet), so a check does not mean weakness; and Sharp
+        // bets a weak pair on the river thinly now and then, so a bet does not
+        // mean strength.
+        if (k > 0 && made >= 4 && (!river || !r.inPosition) && rng.Unit() < 0.3f) k = 0;
+        if (k > 0 && made == 3 && !river && rng.Unit() < 0.15f) k = 0;
+        if (k == 0 && made == 2 && river && sharp && rng.Unit() < 0.08f) k = 1;
         const int add = adds[static_cast<std::size_t>(k)];
         if (add == 0) return Put(0, Between(rng, 0.6f, 1.5f));
         return Put(add, add * 3 >= chips ? Between(rng, 1.8f, 3.f) : Between(rng, 1.f, 2.2f));
     }
 
-    // Facing a bet: fold, call, or raise to about three times it.
+    // Facing a bet: fold, call, or raise to about three times it or (Sharp) by the pot.
     const float call = static_cast<float>(amt.Call());
-    std::vector<float> ev = {0.f, e * realise * (pot + call) - call - risk(amt.Call())};
+    // A call sees the next card or the showdown and keeps the bettor's bluffs
+    // in: worth a share of the pot on top of the counted equity. Sharp counts
+    // it by how often this bettor's shown bets held nothing; Solid, which
+    // does not read the model, calls down more loosely.
+    float boost = sharp ? 0.04f : 0.07f;
+    if (sharp && r.lastRaiser >= 0)
+        boost *= std::clamp(model.BluffShare(r.lastRaiser) / 0.2f, 0.f, 1.5f);
+    std::vector<float> ev = {0.f, (e * realise + boost) * (pot + call) - call - risk(amt.Call())};
     const bool raiseOk = amt.canRaise() && chips > v.toCall;
     int raiseAdd = 0;
+    int potAdd = 0;
     if (raiseOk) {
         raiseAdd = amt.RaiseTo(static_cast<float>(highest) * 3.f +
                                (pot - static_cast<float>(highest)) * 0.3f);
         // A bettor gives up to a raise less often than a checker to a bet.
         ev.push_back(betValue(static_cast<float>(raiseAdd), 0.55f) - risk(raiseAdd));
+        if (sharp) {
+            // A raise by the pot: the call, then the pot as it would stand after it.
+            potAdd = amt.RaiseTo(static_cast<float>(highest) + pot + call -
+                                 static_cast<float>(v.self().bet));
+            if (potAdd > raiseAdd)
+                ev.push_back(betValue(static_cast<float>(potAdd), 0.55f) - risk(potAdd));
+        }
     }
     const bool big = v.toCall * 3 >= chips || call >= pot * 0.5f;
     const float think = big ? Between(rng, 1.6f, 3.f) : Between(rng, 0.9f, 2.f);
-    const int k = Pick(ev, temperature, pot * 0.15f, rng);
+    int k = Pick(ev, temperature, close, rng);
+    if (k >= 2 && made >= 4 && !river && rng.Unit() < 0.3f) k = 1;  // a slow-play: call
     if (k == 0) return Fold(big ? think : Between(rng, 0.6f, 1.4f));
     if (k == 1) return Put(amt.Call(), think);
-    return Put(raiseAdd, think);
+    return Put(k == 2 ? raiseAdd : potAdd, think);
 }
 
 }  // namespace
@@ -650,6 +681,13 @@ void PrepareLevelBots() {
     (void)HandEval::Seven();
     (void)Starting();
     (void)Combos();
+}
+
+int MadeClass(Card a, Card b, const std::array<Card, 5>& board, int boardCount) {
+    int ids[5] = {};
+    const int n = std::clamp(boardCount, 0, 5);
+    for (int i = 0; i < n; ++i) ids[i] = board[static_cast<std::size_t>(i)].id();
+    return MadeStrength(a.id(), b.id(), ids, n);
 }
 
 float StartingPercentile(Card a, Card b) {

@@ -100,6 +100,11 @@ void PrepareLevelBots();
 BotChoice DecideLevelMove(const SeatView& view, BotLevel level, const OpponentModel& model,
                           BotRandom& random);
 
+// What two cards have made on a board of 3 to 5 cards, as the decision sorts
+// hands: 0 nothing, 1 a draw or two overcards, 2 a weak pair, 3 top pair or an
+// overpair, 4 two pair or trips, 5 a set, a straight or better.
+int MadeClass(Card a, Card b, const std::array<Card, 5>& board, int boardCount);
+
 // The share of all starting hands that are better than these two cards (0 the best, near 1 the
 // worst), by a fixed ordering of the 169 kinds of starting hand.
 float StartingPercentile(Card a, Card b);

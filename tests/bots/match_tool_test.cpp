@@ -60,6 +60,37 @@ TEST(MatchTool, DuplicateDealsCancelTheCardsAndASeedRepeats) {
     EXPECT_EQ(first.a.style.played, second.a.style.played);
 }
 
+// The classes of hand after the flop hold every decision the table took
+// there: their folds, calls and bets or raises are the style's own counts;
+// and the summary names a class that takes one action over 85 % of the time.
+TEST(MatchTool, HandClassesCountEveryDecisionAfterTheFlop) {
+    MatchSetup setup;  // Sharp at seat 0
+    setup.b = "solid";
+    setup.seats = 3;
+    setup.hands = 90;
+    const MatchResult r = RunMatch(setup);
+    for (const Style* s : {&r.a.style, &r.b.style}) {
+        long folds = 0;
+        long calls = 0;
+        long raises = 0;
+        for (const auto& acts : s->classActs) {
+            folds += acts[0];
+            calls += acts[2];
+            raises += acts[3];
+        }
+        EXPECT_GT(folds + calls + raises, 0);
+        EXPECT_EQ(folds, s->foldedToBet);
+        EXPECT_EQ(calls, s->calls);
+        EXPECT_EQ(raises, s->aggressive);
+    }
+    Style s;
+    s.classActs[1 * 6 + 3] = {90, 0, 10, 0};  // flop, top pair, facing a bet
+    s.classActs[5] = {0, 20, 0, 80};          // flop, a set or better, checked to
+    EXPECT_EQ(HandClassLine(s),
+              "hand classes: 1 of 2 above 85 %; most one-sided: flop, top pair, facing a bet: "
+              "fold 90.0 % of 100");
+}
+
 TEST(MatchTool, KnowsEveryBuiltInOpponentAndTwentyProbes) {
     int probes = 0;
     for (const StrategyInfo& s : Strategies()) {

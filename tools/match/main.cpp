@@ -14,17 +14,22 @@ namespace {
 void Usage() {
     std::cout << "acehigh_match [--a NAME] [--b NAME] [--seats N] [--depth BB] [--hands N]\n"
                  "              [--seed N] [--carry] [--pot-limit] [--quiet] [--list]\n"
-                 "              [--require-win] [--full-matches N]\n"
+                 "              [--require-win] [--full-matches N] [--classes]\n"
                  "Seat 0 plays A, every other seat B. --carry keeps the stacks from hand to\n"
                  "hand (default: every stack is reset to the depth at each hand).\n"
+                 "--classes prints every class of hand after the flop and its actions.\n"
                  "--require-win exits with 1 unless A's interval lies above zero.\n"
                  "--full-matches N plays N whole default games, A at seat 0 against five B.\n";
 }
+
+bool gClasses = false;
 
 void Print(const SideResult& s, int seats, bool a) {
     std::printf("%-12s %s %+8.1f bb/100 +- %.1f\n", s.name.c_str(),
                 a ? "(seat 0)  " : (seats > 2 ? "(each of n)" : "(seat 1)  "), s.bbPer100, s.ci95);
     std::printf("             %s\n", StyleLine(s.style).c_str());
+    std::printf("             %s\n", HandClassLine(s.style).c_str());
+    if (gClasses) std::printf("%s", HandClassTable(s.style).c_str());
     std::printf("             decisions %ld: mean %.1f us, p99 %.1f us, max %.1f us\n", s.decisions,
                 s.meanMicros, s.p99Micros, s.maxMicros);
 }
@@ -61,6 +66,8 @@ int main(int argc, char** argv) {
             setup.carry = true;
         } else if (arg == "--pot-limit") {
             setup.potLimit = true;
+        } else if (arg == "--classes") {
+            gClasses = true;
         } else if (arg == "--quiet") {
             quiet = true;
         } else if (arg == "--require-win") {

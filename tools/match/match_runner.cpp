@@ -59,6 +59,7 @@ class SeatBrains : public BotBrain {
 public:
     std::vector<std::unique_ptr<Strategy>> seats;
     std::vector<std::vector<float>> micros;  // per side (0 A, 1 B)
+    std::array<std::array<std::array<long, 4>, Style::kHandClasses>, 2> classActs{};
     BotRandom random{1};
 
     BotMove Decide(const BotInput& in, int) const override { return {in.callAmount > 0, 0}; }
@@ -68,7 +69,17 @@ public:
         const float us =
             std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start)
                 .count();
-        micros[view.seat == 0 ? 0 : 1].push_back(us);
+        const std::size_t side = view.seat == 0 ? 0 : 1;
+        micros[side].push_back(us);
+        if (view.street >= 1 && view.street <= 3) {
+            const int made = MadeClass(view.hole[0], view.hole[1], view.board, view.boardCount);
+            const int k = ((view.street - 1) * 2 + (view.toCall > 0 ? 1 : 0)) * 6 + made;
+            const int act = move.fold                    ? 0
+                            : move.amount == 0           ? 1
+                            : move.amount <= view.toCall ? 2
+                                                         : 3;
+            ++classActs[side][static_cast<std::size_t>(k)][static_cast<std::size_t>(act)];
+        }
         return {move, 1};
     }
 };
@@ -311,6 +322,73 @@ std::string StyleLine(const Style& s) {
     return o.str();
 }
 
+namespace {
+
+constexpr const char* kClassStreets[] = {"flop", "turn", "river"};
+constexpr const char* kClassMade[] = {
+    "nothing", "a draw", "a weak pair", "top pair", "two pair or trips", "a set or better"};
+constexpr const char* kClassActs[] = {"fold", "check", "call", "bet/raise"};
+
+std::string ClassName(int k) {
+    return std::string(kClassStreets[k / 12]) + ", " + kClassMade[k % 6] +
+           ((k / 6) % 2 == 1 ? ", facing a bet" : ", checked to");
+}
+
+}  // namespace
+
+std::string HandClassLine(const Style& s, long minCount) {
+    double worst = 0;
+    int worstClass = -1;
+    int worstAct = 0;
+    long worstCount = 0;
+    int above = 0;
+    int counted = 0;
+    for (int k = 0; k < Style::kHandClasses; ++k) {
+        const auto& acts = s.classActs[static_cast<std::size_t>(k)];
+        long total = 0;
+        for (long n : acts) total += n;
+        if (total < minCount) continue;
+        ++counted;
+        const auto most = std::max_element(acts.begin(), acts.end());
+        const double share = static_cast<double>(*most) / static_cast<double>(total);
+        if (share > 0.85) ++above;
+        if (share > worst) {
+            worst = share;
+            worstClass = k;
+            worstAct = static_cast<int>(most - acts.begin());
+            worstCount = total;
+        }
+    }
+    if (worstClass < 0) return "hand classes: too few decisions after the flop";
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(1);
+    o << "hand classes: " << above << " of " << counted
+      << " above 85 %; most one-sided: " << ClassName(worstClass) << ": " << kClassActs[worstAct]
+      << " " << 100 * worst << " % of " << worstCount;
+    return o.str();
+}
+
+std::string HandClassTable(const Style& s) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(1);
+    for (int k = 0; k < Style::kHandClasses; ++k) {
+        const auto& acts = s.classActs[static_cast<std::size_t>(k)];
+        long total = 0;
+        for (long n : acts) total += n;
+        if (total == 0) continue;
+        o << "  " << ClassName(k) << " (" << total << "):";
+        for (std::size_t a = 0; a < acts.size(); ++a) {
+            if (acts[a] > 0)
+                o << " " << kClassActs[a] << " "
+                  << 100.0 * static_cast<double>(acts[a]) / static_cast<double>(total) << " %";
+        }
+        o << "\n";
+    }
+    return o.str();
+}
+
 MatchResult RunMatch(const MatchSetup& setup, const std::function<void(long)>& progress) {
     PrepareLevelBots();  // as the table's scene does when it starts
     MatchResult result;
@@ -411,6 +489,8 @@ MatchResult RunMatch(const MatchSetup& setup, const std::function<void(long)>& p
     }
     result.a.style = tally.styles[0];
     result.b.style = tally.styles[1];
+    result.a.style.classActs = brains->classActs[0];
+    result.b.style.classActs = brains->classActs[1];
     Timing(brains->micros[0], result.a);
     Timing(brains->micros[1], result.b);
     for (int p = 0; p < seats; ++p) {

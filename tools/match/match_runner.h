@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,11 @@ struct Style {
     long aggressive = 0, calls = 0;  // after the flop: bets and raises; calls
     long facedBet = 0, foldedToBet = 0;
     long sawFlop = 0, showdowns = 0;
+    // After the flop, by class of hand: street (flop, turn, river), facing a
+    // bet or not, and what the cards have made (as MadeClass sorts them);
+    // per class the folds, checks, calls and bets or raises.
+    static constexpr int kHandClasses = 3 * 2 * 6;
+    std::array<std::array<long, 4>, kHandClasses> classActs{};
 };
 
 struct SideResult {
@@ -77,3 +83,10 @@ FullMatches RunFullMatches(const std::string& hero, const std::string& field, in
 
 // The style figures as text: VPIP, PFR, 3-bet, AF, fold to bet, WTSD.
 std::string StyleLine(const Style& s);
+
+// The class of hand after the flop whose most taken action has the largest
+// share (among classes met at least minCount times), and how many classes
+// take one action more than 85 % of the time.
+std::string HandClassLine(const Style& s, long minCount = 100);
+// Every class of hand met after the flop, one a line, with the share of each action.
+std::string HandClassTable(const Style& s);
