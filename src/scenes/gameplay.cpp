@@ -71,6 +71,8 @@ struct Area {
 };
 
 constexpr Vec2 kBetBox{130, 44};
+// The human's bet sits this share of the way from the seat to the middle.
+constexpr float kHumanBetShare = 0.42f;
 constexpr Vec2 kPotAt{640, 302};
 constexpr Vec2 kBoardAt{640, 405};
 // The pot, the line of side pots under it and the board.
@@ -83,21 +85,45 @@ constexpr Area kControls[] = {{{1025, 670}, {510, 100}},
                               {{79, 576}, {146, 88}},
                               {{1201, 576}, {146, 88}}};
 
-// A bot's avatar, cards, name plate and dealer button around its seat's centre.
-std::vector<Area> BotParts(Vec2 c) {
-    return {{c + Vec2{-48, -22}, {80, 80}},
-            {c + Vec2{45, -22}, {80, 70}},
-            {c + Vec2{0, 44}, {190, 52}},
-            {c + Vec2{-114, -4}, {36, 36}}};
+// Where a seat's parts sit around its centre: the seat is built from these,
+// and the bets are placed clear of them. Each hole card's centre is
+// firstCard + cardStep * index.
+struct SeatShape {
+    Area avatar;
+    Area plate;
+    Vec2 firstCard;
+    float cardStep;
+    Vec2 card;
+    Area timeBar;  // the human's only
+};
+constexpr SeatShape kBotShape{
+    {{-48, -22}, {80, 80}}, {{0, 44}, {190, 52}}, {30, -22}, 30, kBotCard, {}};
+constexpr SeatShape kHumanShape{
+    {{-170, -8}, {96, 96}}, {{0, 70}, {260, 52}}, {-50, -16}, 92, kHumanCard,
+    {{0, 104}, {260, 16}}};
+constexpr Vec2 kHumanCentre{640, 598};
+// A bot's button sits left of its avatar, clear of the plate and the cards.
+constexpr Area kBotDealer{{-114, -4}, {36, 36}};
+
+// A seat's avatar, both cards and its name plate, at a seat's centre.
+std::vector<Area> SeatParts(const SeatShape& shape, Vec2 c) {
+    const Vec2 cards{shape.firstCard.x + shape.cardStep / 2, shape.firstCard.y};
+    return {{c + shape.avatar.centre, shape.avatar.size},
+            {c + cards, {shape.card.x + shape.cardStep, shape.card.y}},
+            {c + shape.plate.centre, shape.plate.size}};
 }
-// The human's avatar, cards, name plate, time bar and bet.
+// A bot's parts, its dealer button with them.
+std::vector<Area> BotParts(Vec2 c) {
+    std::vector<Area> parts = SeatParts(kBotShape, c);
+    parts.push_back({c + kBotDealer.centre, kBotDealer.size});
+    return parts;
+}
+// The human's parts, time bar and bet.
 std::vector<Area> HumanParts() {
-    const Vec2 c{640, 598};
-    return {{c + Vec2{-170, -8}, {96, 96}},
-            {c + Vec2{-4, -16}, {176, 118}},
-            {c + Vec2{0, 70}, {260, 52}},
-            {c + Vec2{0, 104}, {260, 16}},
-            {{640, 498}, kBetBox}};
+    std::vector<Area> parts = SeatParts(kHumanShape, kHumanCentre);
+    parts.push_back({kHumanCentre + kHumanShape.timeBar.centre, kHumanShape.timeBar.size});
+    parts.push_back({kHumanCentre + (kSeatCentre - kHumanCentre) * kHumanBetShare, kBetBox});
+    return parts;
 }
 
 // The spot for a bot's bet: as near its seat as it can be, toward the middle
@@ -242,13 +268,14 @@ struct Sounds {
 
 Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s, Vec2 betSpot) {
     const bool human = index == 0;
-    const Vec2 centre = human ? Vec2{kCentre.x, 598} : SeatCentre(index, inPlay);
+    const SeatShape& shape = human ? kHumanShape : kBotShape;
+    const Vec2 centre = human ? kHumanCentre : SeatCentre(index, inPlay);
     const Vec2 toTable = kSeatCentre - centre;
     eng::Node* node = Box(seats, std::to_string(index), centre - kStage * 0.5f, {240, 170});
     auto* p = node->AddComponent<Player>();
 
     // Chips in front of the seat, toward the middle of the table.
-    const Vec2 betAt = human ? toTable * 0.42f : betSpot;
+    const Vec2 betAt = human ? toTable * kHumanBetShare : betSpot;
     eng::Node* bet = Box(*node, "Bet", betAt, kBetBox);
     eng::Node* pill = Box(*bet, "Pill", {22, 0}, {96, 32});
     Picture(*pill, "UI/bet_pill");
@@ -258,8 +285,8 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s, Vec2 
     p->betText = Label(*betText, 20, true);
     p->betImage = Picture(*Box(*bet, "Chips", {-38, 0}, {44, 44}), "Chips/0");
 
-    const float avatarSize = human ? 96.f : 80.f;
-    const Vec2 avatarAt = human ? Vec2{-170, -8} : Vec2{-48, -22};
+    const float avatarSize = shape.avatar.size.x;
+    const Vec2 avatarAt = shape.avatar.centre;
     eng::Node* mark = Box(*node, "TurnMarker", avatarAt, {avatarSize * 1.45f, avatarSize * 1.45f});
     Picture(*mark, "UI/turn_marker");
     p->activeMark = mark;
@@ -267,16 +294,13 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s, Vec2 
     p->avatar = avatar->AddComponent<eng::Image>();
 
     // Hole cards: the human's larger, beside the avatar; a bot's fanned at its side.
-    const Vec2 cardSize = human ? kHumanCard : kBotCard;
     eng::Node* cards = Box(*node, "Cards", {0, 0}, {240, 170});
     for (int c = 0; c < 2; ++c) {
-        const Vec2 at = human ? Vec2{-50.f + 92.f * static_cast<float>(c), -16}
-                              : Vec2{30.f + 30.f * static_cast<float>(c), -22};
-        p->cards.push_back(MakeCard(*cards, std::to_string(c), at, cardSize, s.flip));
+        const Vec2 at = shape.firstCard + Vec2{shape.cardStep * static_cast<float>(c), 0};
+        p->cards.push_back(MakeCard(*cards, std::to_string(c), at, shape.card, s.flip));
     }
 
-    eng::Node* plate =
-        Box(*node, "Nameplate", {0, human ? 70.f : 44.f}, {human ? 260.f : 190.f, 52});
+    eng::Node* plate = Box(*node, "Nameplate", shape.plate.centre, shape.plate.size);
     Picture(*plate, "UI/nameplate")->preserveAspect = false;
     eng::Node* name = Box(*plate, "Name", {0, -12}, {human ? 240.f : 176.f, 24});
     p->nameText.push_back(Label(*name, human ? 22 : 19));
@@ -284,25 +308,24 @@ Player* MakeSeat(eng::Node& seats, int index, int inPlay, const Sounds& s, Vec2 
     p->chipsText = Label(*chips, human ? 22 : 19, true);
     p->chipsText->color = kGold;
 
-    // A bot's button sits left of its avatar, clear of the plate and the cards.
-    const Vec2 buttonAt = human ? toTable * 0.2f + Vec2{150.f, 0} : Vec2{-114, -4};
-    eng::Node* dealerAt = Box(*node, "Dealer", buttonAt, {36, 36});
+    const Vec2 buttonAt = human ? toTable * 0.2f + Vec2{150.f, 0} : kBotDealer.centre;
+    eng::Node* dealerAt = Box(*node, "Dealer", buttonAt, kBotDealer.size);
     Picture(*dealerAt, "UI/dealer_button");
     p->dealerButton = dealerAt;
 
     // The last action, for a second, over the name plate: always on screen
     // and never over the cards or the board.
-    const Vec2 plateSize{human ? 260.f : 190.f, 52};
-    eng::Node* action = Box(*node, "Action", {0, human ? 70.f : 44.f}, plateSize);
+    const Vec2 plateSize = shape.plate.size;
+    eng::Node* action = Box(*node, "Action", shape.plate.centre, plateSize);
     Picture(*action, "UI/nameplate")->preserveAspect = false;
     p->actionText = Label(*Box(*action, "Text", {0, 0}, plateSize - Vec2{16, 8}), 22, true);
 
     p->winAnimator = MakeWinOverlay(*node, avatarAt, avatarSize, p->winAvatar);
 
     if (human) {
-        eng::Node* bar = Box(*node, "TimeBar", {0, 104}, {260, 16});
+        eng::Node* bar = Box(*node, "TimeBar", shape.timeBar.centre, shape.timeBar.size);
         Picture(*bar, "UI/timebar_back")->preserveAspect = false;
-        eng::Node* fill = Box(*bar, "Fill", {0, 0}, {260, 16});
+        eng::Node* fill = Box(*bar, "Fill", {0, 0}, shape.timeBar.size);
         p->timeBar = Picture(*fill, "UI/timebar_fill");
         p->timeBar->preserveAspect = false;
         p->timeBar->type = eng::Image::Type::Filled;
