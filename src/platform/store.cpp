@@ -261,8 +261,7 @@ SqliteStore::Verdict SqliteStore::OpenForWriting(bool load) {
 // Only std::bad_alloc can leave Flush, and then the process ends anyway.
 SqliteStore::~SqliteStore() {  // NOLINT(bugprone-exception-escape)
     // On a nearly full disk the last write may need the log's room.
-    if (writable_ && db_ != nullptr && hasWritableChanges())
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (writable_ && db_ != nullptr && hasWritableChanges()) CutLog();
     Flush(true);
     Close();
     if (traceFd_ >= 0) ::close(traceFd_);
@@ -564,14 +563,13 @@ void SqliteStore::Flush(bool mayWait) {
     if (!written && Classify(lastError_, lastErrno_) == SaveTrouble::DiskFull) {
         // The log may hold most of the room the disk had: copy it into the
         // file, cut it to nothing and try once more.
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        CutLog();
         written = Write();
     }
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (written) {
         retryAt_ = {};
-        if (LowOnRoom(path_))
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (LowOnRoom(path_)) CutLog();
         busySince_ = {};
         lockDelayMs_ = 0;
         if (mayWait) MakeDurable();
@@ -702,13 +700,16 @@ bool SqliteStore::Write() {
     return true;
 }
 
+int SqliteStore::CutLog() {
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void SqliteStore::MakeDurable() {
     if (!unsynced_ || db_ == nullptr || !writable_) return;
     // A full checkpoint syncs the log, copies it into the file and syncs that:
     // every commit of the session is then on the disk, not just in its cache.
     // The log is then cut to nothing, so a paused game leaves the disk's room.
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const int rc = CutLog();
     if (rc == SQLITE_OK)
         unsynced_ = false;
     else

@@ -177,6 +177,8 @@ private:
     bool Write();
     // Syncs every commit not yet synced (pause and quit).
     void MakeDurable();
+    // Copies the WAL into the file, syncs both and cuts the WAL to nothing.
+    int CutLog();
     void Trace(const std::string& text);
     void ReportTrouble(SaveTrouble trouble, const std::string& what);
 
