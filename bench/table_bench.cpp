@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/store.h"
+#include "engine/prefs.h"
 #include "table/match_driver.h"
 
 namespace {

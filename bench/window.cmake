@@ -1,6 +1,6 @@
-if(TARGET platform_sdl)
+if(TARGET os_sdl)
   find_package(SDL2 CONFIG REQUIRED)
-  acehigh_add_bench(window_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window_bench.cpp LIBS platform_sdl scenes SDL2::SDL2)
+  acehigh_add_bench(window_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window_bench.cpp LIBS os_sdl scenes SDL2::SDL2)
   target_compile_definitions(window_bench PRIVATE ACEHIGH_BENCH_ASSET_DIR="${ACEHIGH_ASSET_DIR}")
   add_dependencies(window_bench assets)
 endif()

@@ -15,12 +15,12 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/script.h"
-#include "platform/sdl/sdl_app.h"
-#include "platform/sequence.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "engine/engine.h"
+#include "engine/script.h"
+#include "engine/sequence.h"
+#include "engine/time.h"
+#include "os/sdl/sdl_app.h"
+#include "os/store.h"
 #include "scenes/gallery.h"
 #include "scenes/registry.h"
 #include "table/game_manager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lang/language_pack.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     eng::LogCapture quiet;

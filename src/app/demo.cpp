@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/time.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "engine/widgets.h"
 
 namespace {
 

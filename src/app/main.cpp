@@ -10,26 +10,26 @@
 #include <vector>
 
 #include "app/demo.h"
-#include "platform/desktop_notifier.h"
-#include "platform/device.h"
-#include "platform/files.h"
-#include "platform/headless/headless.h"
-#include "platform/java_bridge.h"
-#include "platform/log.h"
-#include "platform/options.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/script.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "engine/options.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+#include "engine/time.h"
+#include "os/desktop_notifier.h"
+#include "os/device.h"
+#include "os/files.h"
+#include "os/headless/headless.h"
+#include "os/java_bridge.h"
+#include "os/log.h"
+#include "os/store.h"
 #include "scenes/menu.h"
 #include "scenes/registry.h"
 #include "table/game_manager.h"
 #ifdef ACEHIGH_HAS_WINDOW
-#include "platform/sdl/sdl_app.h"
+#include "os/sdl/sdl_app.h"
 #endif
 #ifdef ACEHIGH_HAS_JNI
-#include "platform/jni/jni_bridge.h"
+#include "os/jni/jni_bridge.h"
 #endif
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/prefs.h"
 #include "lang/language_pack.h"
-#include "platform/store.h"
 #include "table/game_manager.h"
 
 using eng::Prefs;

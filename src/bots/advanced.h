@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 class AIBluffSlider;
 class AILevelSlider;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bots/level_bot.h"
-#include "platform/node.h"
+#include "engine/node.h"
 #include "table/table_ports.h"
 
 // The bots of one table: Classic turns go to the desire rule, the other levels

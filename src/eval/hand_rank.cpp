@@ -1,7 +1,7 @@
 #include "eval/hand_rank.h"
 
 #include "eval/hand_tables.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

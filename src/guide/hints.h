@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/widgets.h"
+#include "engine/widgets.h"
 #include "table/table_ports.h"
 
 // The table's one-line narration: numbered hints in blue, actions and winners

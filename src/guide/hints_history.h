@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // The panel listing every hint line of this match, newest at the bottom. The
 // text is rebuilt each time the panel is shown, not on every hint.

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/time.h"
+#include "engine/time.h"
 #include "shell/generic_panel.h"
 #include "shell/settings.h"
 #include "table/game_manager.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 #include "table/table_ports.h"
 
 class GenericPanel;

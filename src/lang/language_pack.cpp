@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // Sits on a fixed text label and shows the translation of its text ID each
 // time the label is shown. A label that stays on screen keeps its text.

@@ -4,12 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/engine.h"
+#include "engine/random.h"
 #include "lang/language_pack.h"
-#include "platform/desktop_notifier.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/java_bridge.h"
-#include "platform/random.h"
+#include "os/desktop_notifier.h"
+#include "os/device.h"
+#include "os/java_bridge.h"
 
 namespace {
 

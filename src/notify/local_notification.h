@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/node.h"
+#include "engine/math.h"
+#include "engine/node.h"
 
 // The return reminder. Wraps the phone's notification plugin: every static
 // operation is one static call on the plugin's manager class through the

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/time.h"
 #include "lang/language_pack.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "os/log.h"
 #include "progress/avatar.h"
 #include "progress/stat_manager.h"
 #include "progress/ui_sound.h"

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/node.h"
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/audio.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 // Achievements and experience. One manager lives for the whole process (a
 // newer one replaces it) and keeps the completion flags in the settings

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 // One row of the achievements screen: medal, title, goal, reward and bar.
 class AchiItem : public eng::Component {

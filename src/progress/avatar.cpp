@@ -1,8 +1,8 @@
 #include "progress/avatar.h"
 
+#include "engine/prefs.h"
 #include "lang/language_pack.h"
 #include "lang/numbers.h"
-#include "platform/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/economy.h"
 #include "progress/pictures.h"

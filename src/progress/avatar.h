@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 // The profile: name, gold, level and avatar in the settings store, and the
 // menu's header widget that shows them. The statics store even when no

@@ -1,7 +1,7 @@
 #include "progress/pictures.h"
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "engine/resources.h"
+#include "os/log.h"
 
 int ExistingPictureIndex(const std::string& folder, int index) {
     if (index == 0 || eng::Resources::Exists(folder + std::to_string(index))) return index;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sprite.h"
+#include "engine/sprite.h"
 
 // Picture n of a numbered folder ("Avatars/", "BG/", ...). A number without a
 // picture falls back to picture 0 with one log line, so a stored value out of

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 class ShopItem;
 

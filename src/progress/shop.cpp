@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "engine/prefs.h"
 #include "lang/language_pack.h"
-#include "platform/store.h"
 #include "progress/avatar.h"
 #include "progress/economy.h"
 #include "progress/skin_manager.h"

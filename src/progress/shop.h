@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/node.h"
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/audio.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 // One slot of a shop strip (and of the profile's avatar strip): the item's
 // picture, a check mark on the chosen item and a price badge on items not

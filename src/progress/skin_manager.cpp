@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/resources.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
 #include "progress/economy.h"
 #include "progress/pictures.h"
 #include "progress/stored_item.h"

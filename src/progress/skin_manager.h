@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 // The chosen deck, card back and table set, and the pictures they give: card
 // faces and backs (read from the store at every call, so a new choice shows

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/prefs.h"
 #include "eval/hand_rank.h"
 #include "lang/numbers.h"
 #include "lang/set_label_text.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "os/log.h"
 #include "progress/achievement_manager.h"
 #include "progress/skin_manager.h"
 

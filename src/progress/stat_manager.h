@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets.h"
+#include "engine/widgets.h"
 
 // The human's lifetime statistics in the settings store. Setters store the
 // value given (callers add to the old value) and hand it to the achievement

@@ -3,8 +3,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "os/log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "progress/table_record.h"
 
-#include "platform/store.h"
+#include "os/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
 #include "progress/skin_manager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio.h"
+#include "engine/audio.h"
 
 // Where the profile's interface sounds (an achievement, a purchase) go. The
 // audio manager above points it at itself while it lives; unset, a sound is

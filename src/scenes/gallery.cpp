@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/widgets.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "bots/table_bots.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
 #include "guide/hints.h"
 #include "guide/hints_history.h"
 #include "guide/tutorial.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/widgets.h"
+#include "os/log.h"
 #include "progress/skin_manager.h"
 #include "progress/table_record.h"
 #include "scenes/history_screens.h"

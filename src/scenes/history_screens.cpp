@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "engine/widgets.h"
 #include "eval/equity.h"
 #include "lang/language_pack.h"
 #include "lang/numbers.h"
-#include "platform/resources.h"
-#include "platform/time.h"
-#include "platform/widgets.h"
 #include "progress/skin_manager.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"

@@ -1,6 +1,6 @@
 #include "scenes/loading.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenes/ui_kit.h"
 #include "shell/loading.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "bots/advanced.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/widgets.h"
+#include "os/log.h"
 #include "progress/avatar.h"
 #include "progress/stat_manager.h"
 #include "scenes/history_screens.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bots/advanced.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
 #include "lang/language_pack.h"
 #include "lang/set_label_text.h"
-#include "platform/resources.h"
-#include "platform/widgets.h"
 #include "progress/stat_manager.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+#include "engine/widgets.h"
 #include "lang/numbers.h"
-#include "platform/resources.h"
-#include "platform/widgets.h"
 #include "progress/achievement_manager.h"
 #include "progress/achievements.h"
 #include "progress/avatar.h"

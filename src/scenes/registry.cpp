@@ -1,6 +1,6 @@
 #include "scenes/registry.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 // Each scene file declares Register<Name>Scene(eng::Engine&) in its header;
 // a scene is registered as soon as its file exists.

@@ -1,8 +1,8 @@
 #include "scenes/services.h"
 
+#include "engine/engine.h"
 #include "lang/language_pack.h"
 #include "notify/local_notification.h"
-#include "platform/engine.h"
 #include "progress/achievement_manager.h"
 #include "scenes/progress_screens.h"
 #include "shell/audio_manager.h"

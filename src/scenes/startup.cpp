@@ -1,9 +1,9 @@
 #include "scenes/startup.h"
 
-#include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/store.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
 #include "scenes/services.h"
 #include "scenes/ui_kit.h"
 #include "shell/logo.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/resources.h"
+#include "engine/widgets.h"
 #include "guide/hints_history.h"
 #include "guide/tutorial.h"
-#include "platform/resources.h"
-#include "platform/widgets.h"
 #include "scenes/ui_kit.h"
 #include "shell/generic_panel.h"
 #include "shell/menu_root.h"

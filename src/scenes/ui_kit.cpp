@@ -1,7 +1,7 @@
 #include "scenes/ui_kit.h"
 
+#include "engine/resources.h"
 #include "lang/set_label_text.h"
-#include "platform/resources.h"
 #include "shell/fade_manager.h"
 #include "shell/generic_panel.h"
 #include "shell/menu_root.h"

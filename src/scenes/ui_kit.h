@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/node.h"
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 class FadeManager;
 class GenericPanel;

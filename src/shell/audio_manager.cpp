@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/store.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "os/log.h"
 #include "progress/ui_sound.h"
 
 namespace {

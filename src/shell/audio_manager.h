@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/node.h"
+#include "engine/audio.h"
+#include "engine/node.h"
 #include "table/table_ports.h"
 
 // A music track with the name shown for it.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "engine/engine.h"
+#include "engine/time.h"
 
 namespace {
 

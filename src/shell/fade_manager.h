@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // A scene's full-screen overlay: uncovers the scene when it starts and covers
 // it before switching to another scene, both over 1/3 s of real time. While a

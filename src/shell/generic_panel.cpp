@@ -1,7 +1,7 @@
 #include "shell/generic_panel.h"
 
-#include "platform/input.h"
-#include "platform/time.h"
+#include "engine/input.h"
+#include "engine/time.h"
 #include "shell/fade_manager.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // Where the main camera goes when a panel opens.
 struct CameraPose {

@@ -1,7 +1,7 @@
 #include "shell/loading.h"
 
-#include "platform/resources.h"
-#include "platform/time.h"
+#include "engine/resources.h"
+#include "engine/time.h"
 #include "shell/audio_manager.h"
 #include "shell/fade_manager.h"
 

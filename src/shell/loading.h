@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/node.h"
+#include "engine/node.h"
 
 // The loading scene's component: every change between menu and table passes
 // through it. It frees what the last scene left, restores normal game time,

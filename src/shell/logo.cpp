@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/time.h"
+#include "engine/time.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // The start-up logo: fades in and out over `duration` seconds of game time,
 // then shows the next panel and hides itself.

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/engine.h"
 #include "lang/language_pack.h"
-#include "platform/engine.h"
 #include "progress/avatar.h"
 #include "shell/loading.h"
 #include "shell/popup.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/node.h"
+#include "engine/node.h"
 
 class Popup;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/node.h"
+#include "engine/audio.h"
+#include "engine/node.h"
 
 class GenericPanel;
 

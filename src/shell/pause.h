@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 class Popup;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sprite.h"
+#include "engine/sprite.h"
 #include "shell/generic_panel.h"
 
 class SetLabelText;

@@ -1,10 +1,11 @@
 #include "shell/save_notice.h"
 
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/time.h"
 #include "lang/language_pack.h"
-#include "platform/engine.h"
-#include "platform/math.h"
-#include "platform/resources.h"
-#include "platform/time.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/store.h"
-#include "platform/widgets.h"
+#include "engine/widgets.h"
+#include "os/store.h"
 
 // A small notice at the top of the screen, over every scene, that tells the
 // player once when progress cannot be saved (and why), and once when saving

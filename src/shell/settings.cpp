@@ -1,7 +1,7 @@
 #include "shell/settings.h"
 
+#include "engine/prefs.h"
 #include "lang/language_pack.h"
-#include "platform/store.h"
 #include "progress/avatar.h"
 #include "shell/audio_manager.h"
 #include "shell/loading.h"

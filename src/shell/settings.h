@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/sprite.h"
-#include "platform/widgets.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 
 class Popup;
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/prefs.h"
+#include "engine/resources.h"
 #include "lang/language_pack.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/store.h"
+#include "os/device.h"
+#include "os/log.h"
 #include "shell/audio_manager.h"
 #include "shell/fade_manager.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // The start-up language choice: on the very first start picks the language
 // from the device, then loads the language pack, starts the menu music and,

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/random.h"
+#include "engine/time.h"
 #include "lang/language_pack.h"
-#include "platform/random.h"
-#include "platform/time.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "table/settlement.h"

@@ -7,11 +7,11 @@
 #include <random>
 #include <utility>
 
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/time.h"
 #include "eval/rank_hand.h"
 #include "lang/language_pack.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/time.h"
 #include "table/player.h"
 #include "table/record_text.h"
 

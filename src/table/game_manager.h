@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/prefs.h"
+#include "engine/widgets.h"
 #include "eval/card.h"
 #include "eval/deck.h"
 #include "eval/hand_rank.h"
-#include "platform/audio.h"
-#include "platform/store.h"
-#include "platform/widgets.h"
 #include "table/hand_history.h"
 #include "table/match_settings.h"
 #include "table/match_snapshot.h"

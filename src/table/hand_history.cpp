@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/prefs.h"
 #include "eval/equity.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "os/log.h"
 #include "table/game_manager.h"
 #include "table/record_text.h"
 #include "table/settlement.h"

@@ -1,5 +1,5 @@
 // A bot's turn: the script's move while one runs, the bot port's decision otherwise.
-#include "platform/random.h"
+#include "engine/random.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 

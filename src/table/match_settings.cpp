@@ -7,8 +7,8 @@
 // and the big blind is at most a stack.
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "os/log.h"
 #include "table/game_manager.h"
 
 using eng::Prefs;

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "os/log.h"
 #include "table/game_manager.h"
 #include "table/record_text.h"
 

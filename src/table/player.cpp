@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/markup.h"
+#include "engine/time.h"
 #include "eval/hand_rank.h"
 #include "lang/language_pack.h"
-#include "platform/markup.h"
-#include "platform/time.h"
 #include "table/game_manager.h"
 
 namespace {

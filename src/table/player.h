@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/widgets.h"
 #include "eval/card.h"
-#include "platform/audio.h"
-#include "platform/widgets.h"
 #include "table/table_lines.h"
 #include "table/table_ports.h"
 

@@ -2,6 +2,7 @@
 // either the next deal or the end of the match.
 #include <algorithm>
 
+#include "engine/prefs.h"
 #include "table/game_manager.h"
 #include "table/player.h"
 #include "table/settlement.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/markup.h"
 #include "eval/hand_rank.h"
 #include "lang/language_pack.h"
-#include "platform/markup.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
 #include "eval/card.h"
-#include "platform/audio.h"
-#include "platform/node.h"
-#include "platform/sprite.h"
 #include "table/bot_turn.h"
 #include "table/seat_view.h"
 

@@ -1,7 +1,7 @@
 #include "tableui/card_object.h"
 
-#include "platform/math.h"
-#include "platform/time.h"
+#include "engine/math.h"
+#include "engine/time.h"
 #include "progress/skin_manager.h"
 #include "shell/audio_manager.h"
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "engine/audio.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
 #include "eval/card.h"
-#include "platform/audio.h"
-#include "platform/sprite.h"
-#include "platform/widgets.h"
 #include "table/table_ports.h"
 
 // One card place on the table (a hole card or a community card). It holds

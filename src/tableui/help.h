@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/node.h"
+#include "engine/widgets.h"
 #include "eval/card.h"
-#include "platform/node.h"
-#include "platform/widgets.h"
 
 // The three-page rules help: hand rankings drawn with the player's deck, the
 // actions and the rules, switched by tabs. Its frame (top bar, bottom bar,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input.h"
+#include "engine/time.h"
 #include "lang/language_pack.h"
-#include "platform/input.h"
-#include "platform/time.h"
 #include "progress/stat_manager.h"
 #include "shell/audio_manager.h"
 #include "shell/generic_panel.h"

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/audio.h"
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/audio.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 #include "table/table_ports.h"
 
 class GenericPanel;

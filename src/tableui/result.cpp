@@ -1,6 +1,6 @@
 #include "tableui/result.h"
 
-#include "platform/time.h"
+#include "engine/time.h"
 #include "progress/stat_manager.h"
 #include "shell/loading.h"
 #include "table/game_manager.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/node.h"
-#include "platform/widgets.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
 
 // The end-of-match screen: a win or a lose background, this match's share of
 // the lifetime statistics and the playing time, and the ways to the menu and

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "campaign.h"
-#include "platform/headless/headless.h"
-#include "platform/raw_db.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "engine/raw_db.h"
+#include "os/headless/headless.h"
 
 namespace {
 

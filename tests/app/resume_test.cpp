@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "campaign.h"
-#include "platform/raw_db.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "engine/raw_db.h"
 #include "table/hand_history.h"
 #include "table/match_driver.h"
 #include "table/match_snapshot.h"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "bots/advanced.h"
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
 #include "table/game_manager.h"
 
 namespace {

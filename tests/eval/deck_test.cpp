@@ -11,7 +11,7 @@
 
 #include "eval/hand_rank.h"
 #include "eval/test_cards.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

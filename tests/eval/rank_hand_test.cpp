@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "eval/test_cards.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

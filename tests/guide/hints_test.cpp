@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "os/headless/headless.h"
 #include "table/test_texts.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/time.h"
+#include "engine/prefs.h"
+#include "engine/time.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
 #include "table/match_driver.h"

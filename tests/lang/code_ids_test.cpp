@@ -10,7 +10,7 @@
 
 #include "lang/language_pack.h"
 #include "lang_source.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

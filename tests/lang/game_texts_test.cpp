@@ -9,7 +9,7 @@
 #include "lang/language_pack.h"
 #include "lang/numbers.h"
 #include "lang_source.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lang/pack_bytes.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 namespace {
 

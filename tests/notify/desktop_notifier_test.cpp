@@ -1,6 +1,6 @@
 // The desktop's own reminder service, run against stand-in commands, and the
 // reminder component's rules on top of it.
-#include "platform/desktop_notifier.h"
+#include "os/desktop_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/engine.h"
+#include "engine/random.h"
 #include "lang/language_pack.h"
 #include "notify/local_notification.h"
 #include "notify/stand_in_commands.h"
-#include "platform/engine.h"
-#include "platform/headless/headless.h"
-#include "platform/java_bridge.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "os/headless/headless.h"
+#include "os/java_bridge.h"
+#include "os/log.h"
 
 namespace {
 

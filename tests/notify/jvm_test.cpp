@@ -7,14 +7,14 @@
 #include <set>
 #include <sstream>
 
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "engine/resources.h"
 #include "lang/language_pack.h"
 #include "notify/local_notification.h"
-#include "platform/engine.h"
-#include "platform/headless/headless.h"
-#include "platform/jni/jni_bridge.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "os/headless/headless.h"
+#include "os/jni/jni_bridge.h"
+#include "os/log.h"
 
 // The JVM lives until the process ends and keeps what it allocated (compiled
 // code, method ids): not leaks of ours, so the leak checker skips its libraries.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_notifier.h"
+#include "os/desktop_notifier.h"
 
 namespace notifytest {
 

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
+#include "engine/engine.h"
 #include "notify/local_notification.h"
-#include "platform/desktop_notifier.h"
-#include "platform/engine.h"
-#include "platform/sdl/sdl_app.h"
+#include "os/desktop_notifier.h"
+#include "os/sdl/sdl_app.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "os/log.h"
+#include "os/store.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
 #include "progress/stat_manager.h"

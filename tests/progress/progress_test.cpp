@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/time.h"
 #include "lang/language_pack.h"
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
 #include "progress/achievement_manager.h"
 #include "progress/achievements.h"
 #include "progress/avatar.h"

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "platform/headless/headless.h"
-#include "platform/random.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "os/headless/headless.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bots/advanced.h"
+#include "engine/prefs.h"
 #include "eval/equity.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "os/log.h"
 #include "progress/avatar.h"
 #include "progress/skin_manager.h"
 #include "scenes/gameplay.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/prefs.h"
 #include "lang/language_pack.h"
-#include "platform/store.h"
 #include "scenes/history_screens.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"

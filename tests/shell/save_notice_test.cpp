@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/fault_vfs.h"
+#include "engine/prefs.h"
 #include "lang/language_pack.h"
-#include "platform/fault_vfs.h"
-#include "platform/store.h"
 #include "scenes/registry.h"
 #include "shell/splash.h"
 #include "shell_fixture.h"

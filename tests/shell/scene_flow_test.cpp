@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "platform/random.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
 #include "scenes/startup.h"

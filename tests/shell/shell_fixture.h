@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/time.h"
 #include "lang/language_pack.h"
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
 #include "shell/audio_manager.h"
 #include "shell/generic_panel.h"
 #include "shell/loading.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/prefs.h"
 #include "lang/pack_bytes.h"
 #include "lang/set_label_text.h"
-#include "platform/device.h"
-#include "platform/store.h"
+#include "os/device.h"
 #include "scenes/ui_kit.h"
 #include "shell_fixture.h"
 

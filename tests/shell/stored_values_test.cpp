@@ -12,12 +12,12 @@
 #include <string>
 
 #include "bots/advanced.h"
+#include "engine/prefs.h"
+#include "engine/raw_db.h"
 #include "guide/tutorial.h"
-#include "platform/device.h"
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/raw_db.h"
-#include "platform/store.h"
+#include "os/device.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
 #include "progress/achievement_manager.h"
 #include "progress/avatar.h"
 #include "progress/economy.h"

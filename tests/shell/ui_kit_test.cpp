@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/store.h"
+#include "engine/prefs.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"
 #include "scenes/startup.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/random.h"
-#include "platform/time.h"
-#include "platform/widgets.h"
+#include "engine/audio.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "engine/widgets.h"
+#include "os/device.h"
 
 namespace testsupport {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "engine/prefs.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
 #include "table/hand_history.h"
 #include "table/match_driver.h"
 #include "table/match_snapshot.h"

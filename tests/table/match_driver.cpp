@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/time.h"
 #include "guide/tutorial.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/time.h"
 #include "scenes/gameplay.h"
 #include "shell/generic_panel.h"
 #include "table/player.h"

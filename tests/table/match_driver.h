@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "os/headless/headless.h"
 #include "table/game_manager.h"
 #include "tableui/hud.h"
 

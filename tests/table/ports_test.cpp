@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "os/headless/headless.h"
+#include "os/store.h"
 #include "table/game_manager.h"
 #include "table/hand_history.h"
 #include "table/match_snapshot.h"

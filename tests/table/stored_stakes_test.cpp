@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/store.h"
+#include "engine/prefs.h"
 #include "progress/stat_manager.h"
 #include "table/match_driver.h"
 #include "table/player.h"

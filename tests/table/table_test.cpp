@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/markup.h"
+#include "engine/time.h"
 #include "guide/hints.h"
-#include "platform/markup.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "os/store.h"
 #include "progress/stat_manager.h"
 #include "table/match_driver.h"
 #include "table/player.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lang/language_pack.h"
-#include "platform/log.h"
+#include "os/log.h"
 
 // Installs a small English pack with the texts the table shows, so lookups
 // hit and the log stays quiet. Every call installs it again: the pack is

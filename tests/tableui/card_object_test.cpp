@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
-#include "platform/time.h"
+#include "engine/time.h"
+#include "os/headless/headless.h"
 #include "progress/skin_manager.h"
 
 namespace {

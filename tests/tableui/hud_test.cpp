@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/time.h"
+#include "engine/time.h"
 #include "table_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "engine/math.h"
 #include "progress/achievement_manager.h"
 #include "scenes/progress_screens.h"
 #include "table/match_driver.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
+#include "engine/random.h"
 #include "progress/stat_manager.h"
 #include "shell/popup.h"
 #include "table_fixture.h"

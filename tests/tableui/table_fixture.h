@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs.h"
 #include "guide/tutorial.h"
-#include "platform/store.h"
 #include "scenes/gameplay.h"
 #include "scenes/loading.h"
 #include "scenes/menu.h"

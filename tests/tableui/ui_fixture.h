@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
+#include "engine/resources.h"
 #include "shell/shell_fixture.h"
 
 namespace uitest {

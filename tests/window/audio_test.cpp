@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_resources.h"
+#include "os/sdl/sdl_audio.h"
+#include "os/sdl/sdl_resources.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/canvas_fit.h"
+#include "os/sdl/canvas_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/sdl/sdl_app.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
+#include "os/sdl/sdl_app.h"
 #include "png.h"
 
 namespace eng {

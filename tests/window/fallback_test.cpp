@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/sdl/sdl_resources.h"
-#include "platform/sdl/text_cache.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
+#include "os/log.h"
+#include "os/sdl/sdl_resources.h"
+#include "os/sdl/text_cache.h"
 
 namespace eng {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/sdl/sdl_app.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/widgets.h"
+#include "os/sdl/sdl_app.h"
 
 namespace eng {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game_process.h"
-#include "platform/store.h"
+#include "os/store.h"
 #include "png.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game_process.h"
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
+#include "os/store.h"
 #include "png.h"
 #include "scenes/registry.h"
 #include "table/game_manager.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+#include "engine/widgets.h"
 #include "lang/language_pack.h"
-#include "platform/resources.h"
-#include "platform/sdl/text_cache.h"
-#include "platform/widgets.h"
+#include "os/sdl/text_cache.h"
 #include "scenes/gameplay.h"
 #include "shell/shell_fixture.h"
 #include "table/game_manager.h"

@@ -8,12 +8,12 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/time.h"
 #include "match/opponents.h"
-#include "platform/headless/headless.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/time.h"
+#include "os/headless/headless.h"
+#include "os/log.h"
 #include "scenes/gameplay.h"
 #include "table/game_manager.h"
 #include "table/player.h"
