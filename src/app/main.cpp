@@ -31,6 +31,9 @@
 #ifdef ACEHIGH_HAS_JNI
 #include "os/jni/jni_bridge.h"
 #endif
+#ifdef ACEHIGH_HAS_WEB
+#include "os/web/web_host.h"
+#endif
 
 namespace {
 
@@ -73,6 +76,35 @@ int RunHeadless(const eng::Options& options, std::optional<eng::Script> script,
     }
     return 0;
 }
+
+#ifdef ACEHIGH_HAS_WEB
+// In a browser page: the data folder is the page's persistent storage and the
+// game's data is preloaded; the app goes to the page's frame callback and
+// outlives main. A browser shows no reminders.
+int RunInBrowserPage(const eng::Options& options, std::optional<eng::Script> script) {
+    eng::Device::SetRemindersAvailable(false);
+    eng::SdlApp::Config config;
+    eng::web::ViewportSize(&config.width, &config.height);
+    config.assetDir = eng::web::kAssetDir;
+    config.storePath = std::string(eng::web::kDataDir) + "/settings.db";
+    config.storeOptions = eng::web::StoreOptions();
+    config.script = std::move(script);
+    auto app = std::make_unique<eng::SdlApp>(config);
+    if (!app->ok()) {
+        std::fprintf(stderr, "acehigh: %s\n", app->error().c_str());
+        return 1;
+    }
+    RegisterScenes(app->engine());
+    const std::string scene = options.scene.empty() ? FirstScene() : options.scene;
+    if (!app->engine().HasScene(scene)) {
+        std::fprintf(stderr, "acehigh: no scene named %s\n", scene.c_str());
+        return 2;
+    }
+    app->engine().LoadScene(scene);
+    eng::web::RunInBrowser(std::move(app));
+    return 0;
+}
+#endif
 
 // Where reminders go when the player leaves: the phone's notification plugin
 // through the Java bridge, else the desktop's own service. ACEHIGH_REMINDERS=off
@@ -140,18 +172,22 @@ int main(int argc, char** argv) {
                      options.panel.c_str(), names.c_str());
         return 2;
     }
-    const std::string dataDir = eng::Paths::DataDir(options.dataDir);
-    eng::OpenLogFile(dataDir + "/acehigh.log");
     if (options.seed)
         eng::Random::Seed(*options.seed);
     else
         eng::Random::SeedFromClock();
     eng::Device::SetLocaleFromEnvironment();
+    GameManager::autoplay = options.Has("--autoplay");
+    if (options.Has("--custom-game")) GameManager::isDefaultGame = false;
+#ifdef ACEHIGH_HAS_WEB
+    // The page's console is the log; its storage keeps only the settings.
+    return RunInBrowserPage(options, std::move(script));
+#else
+    const std::string dataDir = eng::Paths::DataDir(options.dataDir);
+    eng::OpenLogFile(dataDir + "/acehigh.log");
     const eng::Paths::AssetSearch assets = eng::Paths::FindAssetDir(argv[0]);
     eng::Resources::SetAssetSearch(assets.searched);
     const std::string& assetDir = assets.dir;
-    GameManager::autoplay = options.Has("--autoplay");
-    if (options.Has("--custom-game")) GameManager::isDefaultGame = false;
 
     int rc = 0;
 #ifdef ACEHIGH_HAS_WINDOW
@@ -193,4 +229,5 @@ int main(int argc, char** argv) {
     rc = RunHeadless(options, std::move(script), dataDir, assetDir);
     eng::CloseLogFile();
     return rc;
+#endif
 }

@@ -21,7 +21,13 @@ public:
     static void SetLocaleFromEnvironment();
     static void SetLocale(std::string language, std::string country);
 
+    // Whether this device can show a return reminder at all (a browser
+    // cannot); the settings screen says so where it cannot.
+    static bool remindersAvailable() { return remindersAvailable_; }
+    static void SetRemindersAvailable(bool available) { remindersAvailable_ = available; }
+
 private:
+    static inline bool remindersAvailable_ = true;
     static inline std::string language_ = "en";
     static inline std::string country_;
 };

@@ -99,6 +99,8 @@ const char* Describe(SaveTrouble t) {
             return "another program holds the file locked";
         case SaveTrouble::IoError:
             return "the file cannot be written";
+        case SaveTrouble::Refused:
+            return "the system keeps no storage for the game";
     }
     return "?";
 }
@@ -249,7 +251,7 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options)
 }
 
 SqliteStore::Verdict SqliteStore::OpenForWriting(bool load) {
-    Verdict v = Open(Access::ReadWrite, load);
+    Verdict v = Open(options_.exclusive ? Access::Exclusive : Access::ReadWrite, load);
     // On a full disk the WAL index (the -shm file) may have no room: an
     // exclusive connection keeps that index in memory and needs no such file.
     if (!v.ok && !v.corrupt && v.trouble == SaveTrouble::DiskFull)
@@ -682,6 +684,7 @@ bool SqliteStore::Write() {
     }
     Trace("commit " + std::to_string(n) + "\n");
     unsynced_ = true;
+    ++commits_;
     // Held keys stay unsaved until their save point; their earlier value is
     // in the file now.
     for (auto key = dirty_.begin(); key != dirty_.end();) {
@@ -700,7 +703,10 @@ bool SqliteStore::Write() {
 }
 
 int SqliteStore::CutLog() {
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) ++commits_;  // the file changed: the log moved into it
+    return rc;
 }
 
 void SqliteStore::MakeDurable() {

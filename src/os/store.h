@@ -21,6 +21,7 @@ enum class SaveTrouble {
     ReadOnly,  // the file or its folder cannot be written
     InUse,     // another program holds the file locked
     IoError,   // the file cannot be opened or written for another reason
+    Refused,   // the system keeps no storage for the game (a browser in private mode)
 };
 
 // Typed key-value settings. Reading a key that holds another type, or none,
@@ -53,10 +54,17 @@ public:
     // is stopped in the middle, so no flush, not even at pause or quit,
     // writes them before that save point. Returns the previous setting.
     virtual bool SetProvisional(bool on) { return std::exchange(provisionalOn_, on); }
-    virtual SaveTrouble saveTrouble() const { return SaveTrouble::None; }
+    virtual SaveTrouble saveTrouble() const { return backingTrouble_; }
+    // Writes that reached the file so far; a host that copies the file on
+    // to storage of its own (the browser's) copies it when this moves.
+    virtual long commits() const { return 0; }
+    // That host's own trouble keeping the file (storage refused or full):
+    // reported as the store's while its own writes work.
+    void SetBackingTrouble(SaveTrouble trouble) { backingTrouble_ = trouble; }
 
 protected:
     bool provisionalOn_ = false;
+    SaveTrouble backingTrouble_ = SaveTrouble::None;
 };
 
 // Kept in memory only (tests, and a game started without a data folder).
@@ -92,6 +100,9 @@ struct SqliteStoreOptions {
     int holdMs = 250;
     // The SQLite VFS to open the file with; empty for the default.
     std::string vfs;
+    // The file is this program's alone (a browser page's storage): it is
+    // opened exclusively from the start, its WAL index kept in memory.
+    bool exclusive = false;
     // When set, every flush is appended there before its commit and again
     // after it, so crash tests can tell what was committed. Empty: taken
     // from the environment variable ACEHIGH_STORE_TRACE.
@@ -137,7 +148,10 @@ public:
     void Flush(bool mayWait) override;
     void EndFrame() override;
     void SavePoint() override;
-    SaveTrouble saveTrouble() const override { return trouble_; }
+    SaveTrouble saveTrouble() const override {
+        return trouble_ != SaveTrouble::None ? trouble_ : backingTrouble_;
+    }
+    long commits() const override { return commits_; }
 
     // The file could not be read: this session keeps its values in memory only.
     bool inMemoryFallback() const { return detached_; }
@@ -207,6 +221,7 @@ private:
     std::chrono::steady_clock::time_point busySince_{};
     std::chrono::steady_clock::time_point retryAt_{};
     long flushes_ = 0;
+    long commits_ = 0;
     bool unsynced_ = false;  // committed since the last sync
     int lastError_ = 0;      // of the last failed write
     int lastErrno_ = 0;      // the system's error behind it, if any

@@ -10,6 +10,7 @@
 #include "engine/widgets.h"
 #include "lang/language_pack.h"
 #include "lang/set_label_text.h"
+#include "os/device.h"
 #include "progress/stat_manager.h"
 #include "scenes/table_panels.h"
 #include "scenes/ui_kit.h"
@@ -467,6 +468,15 @@ Settings* BuildSettingsPanel(eng::Node& parent, Popup* popup) {
     TextButton(*body, "Reset", "TID_RESETPROGRESS", ButtonStyle::Red, {400, kButtonHeight},
                [settings] { settings->ResetProgress(); });
     At(body->child("Reset"), 0, 190);
+
+    // Where no reminder can be shown (a browser), the screen says so.
+    if (!eng::Device::remindersAvailable()) {
+        eng::Node* note = Row(*body, "RemindersOff", 125, 2 * kPlate + 30);
+        eng::Text* text =
+            Label(*note, "Text", "TID_REMINDERS_OFF", kSmallFont, {2 * kPlate + 30, 44});
+        text->minFontSize = 14;
+        text->color = eng::Color::Hex(0xd8e2f0ff);
+    }
     return settings;
 }
 

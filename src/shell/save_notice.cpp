@@ -20,6 +20,8 @@ const char* ReasonId(eng::SaveTrouble t) {
             return "TID_SAVE_READONLY";
         case eng::SaveTrouble::InUse:
             return "TID_SAVE_INUSE";
+        case eng::SaveTrouble::Refused:
+            return "TID_SAVE_REFUSED";
         case eng::SaveTrouble::IoError:
         case eng::SaveTrouble::None:
             break;

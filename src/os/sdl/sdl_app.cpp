@@ -173,6 +173,15 @@ struct SdlApp::Impl {
         return fit.ToCanvas({x * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
                              y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))});
     }
+    // Canvas units to window coordinates: the inverse of FromWindow.
+    Vec2 ToWindow(Vec2 canvas) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        const Vec2 px = fit.ToPixels(canvas);
+        return {px.x * static_cast<float>(ww) / static_cast<float>(std::max(pw, 1)),
+                px.y * static_cast<float>(wh) / static_cast<float>(std::max(ph, 1))};
+    }
     Vec2 FromFinger(float nx, float ny) const {
         int pw = 1, ph = 1;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
@@ -461,7 +470,7 @@ SdlApp::SdlApp(const Config& config) : impl_(std::make_unique<Impl>()) {
     if (config.storePath.empty())
         m.engine->SetStore(std::make_unique<MemoryStore>());
     else
-        m.engine->SetStore(std::make_unique<SqliteStore>(config.storePath));
+        m.engine->SetStore(std::make_unique<SqliteStore>(config.storePath, config.storeOptions));
     m.text = std::make_unique<TextCache>(m.renderer, config.assetDir + "/fonts");
     m.drawer = std::make_unique<Drawer>(m.renderer, *m.text);
     m.Refit();
@@ -495,6 +504,36 @@ void SdlApp::Frame(float realDelta, bool forceDraw) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) impl_->Handle(e);
     impl_->Frame(realDelta, forceDraw);
+}
+
+std::optional<Rect> SdlApp::OnScreen(const std::string& path) {
+    if (!impl_) return std::nullopt;
+    Node* n = impl_->engine->Find(path);
+    if (n == nullptr || !n->activeInHierarchy()) return std::nullopt;
+    const Rect r = n->WorldRect();
+    const Vec2 a = impl_->ToWindow({r.x, r.y});
+    const Vec2 b = impl_->ToWindow({r.x + r.w, r.y + r.h});
+    return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool SdlApp::Step() {
+    if (!impl_) return false;
+    Impl& m = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) m.Handle(e);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt =
+        static_cast<double>(now - m.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    m.last = now;
+    m.Frame(static_cast<float>(std::min(dt, kMaxFrame)), false);
+    if (!m.engine->running()) FlushLog();
+    return m.engine->running();
+}
+
+void SdlApp::SetBackground(bool background) {
+    if (!impl_) return;
+    impl_->Pause(background);
+    if (!background) impl_->last = SDL_GetPerformanceCounter();  // the hidden time is no frame
 }
 
 int SdlApp::Run() {
