@@ -129,6 +129,34 @@ TEST_F(StoreFile, ValuesSurviveReopeningTheFile) {
     EXPECT_FLOAT_EQ(again.GetFloat("MusicVolume", 0), 0.3f);
 }
 
+// A file that is the program's alone (the browser's storage): no WAL index
+// on disk, every commit counted for the host that copies the file on, and
+// the host's own trouble reported while the file itself is fine.
+TEST_F(StoreFile, AnExclusiveFileKeepsItsIndexInMemoryAndCountsItsCommitsForTheHost) {
+    SqliteStoreOptions o;
+    o.exclusive = true;
+    o.holdMs = 0;
+    {
+        SqliteStore s(file, o);
+        ASSERT_FALSE(s.inMemoryFallback());
+        const long before = s.commits();
+        s.SetInt("TotalGold", 300);
+        s.EndFrame();
+        EXPECT_GT(s.commits(), before);
+        EXPECT_FALSE(fs::exists(file + "-shm"));
+        const long after = s.commits();
+        s.EndFrame();  // nothing changed: nothing to copy
+        EXPECT_EQ(s.commits(), after);
+
+        s.SetBackingTrouble(SaveTrouble::Refused);
+        EXPECT_EQ(s.saveTrouble(), SaveTrouble::Refused);
+        s.SetBackingTrouble(SaveTrouble::None);
+        EXPECT_EQ(s.saveTrouble(), SaveTrouble::None);
+    }
+    SqliteStore again(file, o);
+    EXPECT_EQ(again.GetInt("TotalGold", 0), 300);
+}
+
 TEST_F(StoreFile, TheSessionsChangesReachTheFileAtAFlushInOneTransaction) {
     Seed();
     SqliteStoreOptions o;

@@ -8,6 +8,7 @@
 #include "bots/advanced.h"
 #include "engine/prefs.h"
 #include "eval/equity.h"
+#include "os/device.h"
 #include "os/log.h"
 #include "progress/avatar.h"
 #include "progress/skin_manager.h"
@@ -263,6 +264,16 @@ TEST_F(MenuTest, TheBotLevelIsChosenOnBothScreensAndTheSlidersShowOnlyWithClassi
     ASSERT_TRUE(app->Tap("Settings/Body/BotLevel/Step"));
     ASSERT_TRUE(app->Tap("Settings/Body/BotLevel/Step"));
     EXPECT_EQ(GameManager::GetBotLevel(), 0) << "after the last level comes Classic";
+}
+
+// A device with no reminders (a browser) gets a line saying so, and only then.
+TEST_F(MenuTest, TheSettingsScreenSaysWhenTheDeviceHasNoReminders) {
+    ASSERT_TRUE(OpenMenu("Settings"));
+    EXPECT_EQ(app->Find("Settings/Body/RemindersOff"), nullptr);
+    eng::Device::SetRemindersAvailable(false);
+    ASSERT_TRUE(OpenMenu("Settings"));
+    ASSERT_TRUE(Shown(*app, "Settings/Body/RemindersOff/Text"));
+    EXPECT_EQ(TextOf(*app, "Settings/Body/RemindersOff/Text"), T("TID_REMINDERS_OFF"));
 }
 
 TEST_F(MenuTest, QuickPlayIsADefaultMatchAfterTheSetUpScreenToo) {
