@@ -9,6 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/time.h"
 #include "os/log.h"
 #include "progress/ui_sound.h"
 
@@ -98,7 +99,20 @@ void AudioManager::PlayMusic(int clipID) {
     if (source.isPlaying()) source.Stop();
     source.clip = instance->Clips[static_cast<std::size_t>(clipID)].clip;
     instance->current_ = clipID;
+    instance->waiting_ = !source.clip;
     source.Play();
+}
+
+void AudioManager::Update() {
+    if (!waiting_ || musicSource == nullptr || eng::Time::realtimeSinceStartup() < nextLook_)
+        return;
+    nextLook_ = eng::Time::realtimeSinceStartup() + 1;
+    MusicClip& track = Clips[static_cast<std::size_t>(current_)];
+    track.clip = eng::Resources::LoadClip("music/" + std::to_string(current_));
+    if (!track.clip) return;
+    waiting_ = false;
+    musicSource->clip = track.clip;
+    musicSource->Play();
 }
 
 void AudioManager::PlayMusicRandom() {

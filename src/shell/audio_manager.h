@@ -26,6 +26,9 @@ public:
     std::vector<MusicClip> Clips;
 
     void Awake() override;
+    // A track asked for before its file arrived (a browser fetches the music
+    // after the menu shows) starts once the file is there.
+    void Update() override;
     void OnDestroy() override;
 
     // Plays a clip once on the interface source, over whatever plays there.
@@ -53,6 +56,8 @@ public:
 
 private:
     int current_ = 0;
+    bool waiting_ = false;  // the current track has no clip yet
+    double nextLook_ = 0;   // real time of the next look for its file
 };
 
 // Plays the table's sounds on the interface source; one for the whole process.

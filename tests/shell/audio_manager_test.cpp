@@ -1,11 +1,15 @@
 #include "shell/audio_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "os/headless/headless.h"
 
 namespace {
@@ -122,6 +126,29 @@ TEST_F(AudioManagerTest, PlayMusicRestartsTheSameTrackAndOneShotsOverlap) {
     EXPECT_EQ(calls.back().kind, Kind::Play);
     EXPECT_EQ(calls[calls.size() - 2].kind, Kind::Play);  // the first one-shot was not stopped
     EXPECT_TRUE(AudioManager::instance->musicSource->isPlaying());
+}
+
+// A browser fetches the music after the menu shows: a track asked for before
+// its file is there starts once it arrives, and only the track still wanted.
+TEST_F(AudioManagerTest, ATrackWhoseFileArrivesLaterStartsOnceItIsThere) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("acehigh-late-music-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "music");
+    Open();
+    const std::string before = eng::Resources::assetDir();
+    eng::Resources::SetAssetDir(dir.string());
+    AudioManager::instance->Clips[2].clip = nullptr;
+    AudioManager::PlayMusic(2);
+    app.Frames(120);
+    EXPECT_FLOAT_EQ(PlayedAt("music/2"), -1);
+    std::ofstream(dir / "music" / "2.ogg") << "OggS";
+    app.Frames(90);  // looked for about once a second
+    EXPECT_GE(PlayedAt("music/2"), 0);
+    EXPECT_EQ(AudioManager::instance->musicSource->clip, AudioManager::instance->Clips[2].clip);
+    eng::Resources::SetAssetDir(before);
+    fs::remove_all(dir);
 }
 
 TEST_F(AudioManagerTest, TrackSelectionWrapsAtBothEnds) {
