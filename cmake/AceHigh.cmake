@@ -8,6 +8,15 @@ target_compile_options(acehigh_tool_options INTERFACE -Wall -Wextra -Wpedantic
 if(ACEHIGH_WERROR)
   target_compile_options(acehigh_tool_options INTERFACE -Werror)
 endif()
+if(EMSCRIPTEN)
+  # LLVM 14's libc++ has coroutines under their experimental names (see
+  # sequence.h); a sequence hands over to the next one with a tail call,
+  # which WebAssembly makes only with its tail-call feature (every current
+  # browser has it).
+  target_compile_options(acehigh_tool_options INTERFACE
+    -Wno-deprecated-experimental-coroutine -mtail-call)
+  target_link_options(acehigh_tool_options INTERFACE -mtail-call)
+endif()
 
 add_library(acehigh_options INTERFACE)
 target_link_libraries(acehigh_options INTERFACE acehigh_tool_options)

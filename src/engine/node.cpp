@@ -1,8 +1,8 @@
 #include "engine/node.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "engine/engine.h"
 
@@ -224,7 +224,10 @@ std::uint64_t gWorldVersions = 0;
 // first (building one on the stack and reading it back in wider loads stalled
 // every level of every read).
 std::uint64_t Bits(Vec2 v) {
-    return std::bit_cast<std::uint64_t>(v);
+    static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+    std::uint64_t word = 0;
+    std::memcpy(&word, &v, sizeof word);  // what std::bit_cast does, on every library
+    return word;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/parse.h"
+
 namespace eng {
 namespace {
 
@@ -22,11 +24,8 @@ bool ParseWhole(const std::string& s, T& out) {
 // A finite number of seconds from 0 to the limit: "nan", "inf", "1e400"
 // and negative times would never come.
 bool ParseSeconds(const std::string& s, double limit, double& out) {
-    const char* end = s.data() + s.size();
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end || !std::isfinite(v) || v < 0 || v > limit)
-        return false;
+    if (!ParseDecimal(s, v) || !std::isfinite(v) || v < 0 || v > limit) return false;
     out = v;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/parse.h"
 #include "os/files.h"
 #include "os/log.h"
 
@@ -17,9 +18,7 @@ constexpr double kLongestNodeWait = 60;  // seconds before a wait-node gives up
 
 // A finite number: "nan" and "inf" parse, but a time or a point of them never comes.
 bool ParseNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    return ParseDecimal(s, out) && std::isfinite(out);
 }
 
 std::string Trim(std::string_view s) {

@@ -8,14 +8,14 @@
 
 namespace eng {
 
-std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         p.record->leaf = p.continuation;
         return p.continuation;
     }
     if (p.record != nullptr) p.record->finished = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
@@ -30,7 +30,7 @@ Sequence::~Sequence() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
     promise_type& child = handle_.promise();
     child.record = parent.promise().record;
     child.continuation = parent;

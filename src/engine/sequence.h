@@ -1,6 +1,23 @@
 #pragma once
 
+// The standard header where the library has it; LLVM 14's libc++ (the
+// WebAssembly toolchain's) has the same interface as an experimental one.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace eng::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+}  // namespace eng::coro
+#else
+#include <experimental/coroutine>
+namespace eng::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace eng::coro
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,20 +40,20 @@ struct SequenceRecord;
 class [[nodiscard]] Sequence {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
-        SequenceRecord* record = nullptr;      // the chain this frame belongs to
-        std::coroutine_handle<> continuation;  // the sequence awaiting this one
+        SequenceRecord* record = nullptr;       // the chain this frame belongs to
+        coro::coroutine_handle<> continuation;  // the sequence awaiting this one
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() { throw; }
@@ -53,7 +70,7 @@ public:
     // co_await on a sequence runs it inside the awaiting one, which resumes
     // (in the same frame) when it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
     Handle release() { return std::exchange(handle_, {}); }
@@ -83,7 +100,7 @@ struct SequenceRecord {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Sequence::Handle root;
-    std::coroutine_handle<> leaf;  // innermost frame, the one to resume
+    coro::coroutine_handle<> leaf;  // innermost frame, the one to resume
     WaitCondition wait;
     bool running = false;    // inside a resume right now
     bool cancelled = false;  // stop requested; destroyed once it is not running
