@@ -620,7 +620,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     // Sharp keeps closer to the best move; Solid strays further from it.
     // Against players who never give up it plays closer still to the best move.
     const float sticky = r.sticky();
-    const float temperature = pot * (sharp ? 0.05f * (1 - 0.6f * sticky) : 0.17f);
+    const float temperature = pot * (sharp ? 0.05f * (1 - 0.6f * sticky) : 0.2f);
     // Options within this many chips of the best are still taken now and then.
     const float close = pot * (sharp ? 0.2f * (1 - 0.7f * sticky) : 0.15f);
     // How often a strong hand hides its strength.
