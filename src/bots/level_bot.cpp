@@ -177,6 +177,17 @@ struct Reading {
     int behind = 0;  // seats still to act after this one this street that are dealt in
     int opponents = 0;
     bool inPosition = false;  // acts last after the flop among those still in
+    // The live opponents on average, as Sharp's model has them (a typical
+    // player's figures for Solid): how often they play, give up to a raise
+    // before the flop, re-raise, and give up to a bet after it.
+    float playRate = 0.28f;
+    float foldToRaise = 0.55f;
+    float reraise = 0.08f;
+    float foldToBet = 0.45f;
+    // 0 against players who give up to bets as a typical player does, up to 1
+    // against those who almost never do: there a bet is for value, and a
+    // strong hand that checks or calls to hide its strength only loses chips.
+    float sticky() const { return std::clamp((0.4f - foldToBet) / 0.15f, 0.f, 1.f); }
 };
 
 float Mix(float observed, int samples, float prior, float weight) {
@@ -200,6 +211,21 @@ Reading ReadHand(const SeatView& v, BotLevel level, const OpponentModel& model) 
             rd.loose = std::clamp(1.5f * c / (1.05f - c), 0.03f, 1.f);
         }
         if (rd.live) ++r.opponents;
+    }
+    if (sharp && r.opponents > 0) {
+        float play = 0, folds = 0, reraise = 0, foldToBet = 0;
+        for (int i = 0; i < kSeats; ++i) {
+            if (!r.reads[static_cast<std::size_t>(i)].live) continue;
+            play += model.PlayRate(i);
+            folds += model.FoldToRaise(i);
+            reraise += model.ReraiseRate(i);
+            foldToBet += model.FoldToBet(i);
+        }
+        const auto n = static_cast<float>(r.opponents);
+        r.playRate = play / n;
+        r.foldToRaise = folds / n;
+        r.reraise = reraise / n;
+        r.foldToBet = foldToBet / n;
     }
     std::array<int, kSeats> bet{};
     int highest = 0;
@@ -454,8 +480,7 @@ float Between(BotRandom& rng, float a, float b) {
 
 // ---- Before the flop ----
 
-BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model, const Reading& r,
-                  BotRandom& rng) {
+BotChoice PreFlop(const SeatView& v, BotLevel level, const Reading& r, BotRandom& rng) {
     const Amounts amt{v};
     const float p = PercentileOfIds(v.hole[0].id(), v.hole[1].id());
     const bool sharp = level == BotLevel::Sharp;
@@ -474,34 +499,26 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
             open = 0.8f;
         if (v.seat == v.bigBlindSeat) open = 0.14f;  // raising the limpers from the big blind
         if (r.limpers > 0) open *= sharp ? 1.1f : 0.8f;
+        // Loose players who seldom re-raise: many hands are worth a small
+        // raise to play against their weaker ranges, and a strong one is worth
+        // the whole of a short stack, which they call too often.
+        const bool loose = sharp && r.playRate > 0.35f;
+        const float meek = std::clamp(1.f - (r.reraise - 0.12f) / 0.15f, 0.f, 1.f);
         if (sharp) {
             // Players behind who give up to raises make every hand an open.
-            float folds = 0;
-            int counted = 0;
-            for (int i = 0; i < kSeats; ++i) {
-                if (r.reads[static_cast<std::size_t>(i)].live) {
-                    folds += model.FoldToRaise(i);
-                    ++counted;
-                }
-            }
-            float loose = 0;
-            for (int i = 0; i < kSeats; ++i) {
-                if (r.reads[static_cast<std::size_t>(i)].live) loose += model.PlayRate(i);
-            }
-            if (counted > 0) {
-                folds /= static_cast<float>(counted);
-                loose /= static_cast<float>(counted);
-            }
-            if (folds > 0.8f) open += (folds - 0.8f) * 5.f;
-            // Against players who see many flops, more hands are worth a raise for value.
-            if (loose > 0.35f && !headsUp) open += (loose - 0.35f) * 1.5f;
+            if (r.foldToRaise > 0.8f) open += (r.foldToRaise - 0.8f) * 5.f;
+            if (loose && !headsUp) open += (r.playRate - 0.35f) * (1.5f + 4.5f * meek);
         } else {
             open *= 0.85f;
         }
+        if (loose && r.foldToRaise < 0.5f && chips <= v.bigBlind * 60 && p + jitter < 0.1f &&
+            amt.canRaise())
+            return Put(v.maxRaise, Between(rng, 1.6f, 2.8f));
         if (p + jitter < open && amt.canRaise()) {
-            const float size =
-                (v.seat == v.smallBlindSeat && !headsUp ? 3.f : Between(rng, 2.f, 3.f)) +
-                static_cast<float>(r.limpers);
+            const float base = v.seat == v.smallBlindSeat && !headsUp ? 3.f
+                               : loose                                ? 2.f
+                                                                      : Between(rng, 2.f, 3.f);
+            const float size = base + static_cast<float>(r.limpers);
             const int add = amt.RaiseTo(size * bb);
             return Put(add, add * 3 >= chips ? Between(rng, 1.6f, 2.8f) : Between(rng, 0.8f, 1.8f));
         }
@@ -527,14 +544,18 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const OpponentModel& model,
         return Put(amt.RaiseTo(to), think);
     }
     // A light 3-bet now and then, with hands that play well when called.
-    const float bluff3 = sharp ? 0.2f : 0.1f;
+    const float bluff3 = sharp ? 0.2f : 0.15f;
     if (r.raisesPre == 1 && p > 0.06f && p < 0.3f && amt.canRaise() && !bigPrice &&
         rng.Unit() < bluff3) {
         return Put(amt.RaiseTo(static_cast<float>(highest) * 3.f), think);
     }
     // A call that ends the betting (all-in either way) realises all its equity.
     const bool closes = v.toCall >= chips || v.maxRaise <= v.toCall;
-    const float margin = closes ? 0.04f : (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
+    float margin = closes ? 0.04f : (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
+    // The big blind against an open from before the blinds plays the rest of
+    // the hand out of position against a range that chose to raise: its call
+    // must win more than the price.
+    if (v.seat == v.bigBlindSeat && r.lastRaiser != v.smallBlindSeat && !closes) margin += 0.06f;
     if (e + jitter >= need + margin) return Put(amt.Call(), think);
     if (v.toCall == 0) return Put(0, Between(rng, 0.6f, 1.1f));
     return Fold(bigPrice ? think : Between(rng, 0.6f, 1.3f));
@@ -591,14 +612,19 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
         }
         fold *= 0.8f * std::clamp(seen / 0.45f, 0.2f, 1.6f);
     } else {
-        fold *= 0.8f;
+        // Solid counts on fewer folds and so bluffs less, and checks more hands down.
+        fold *= 0.32f;
     }
     // Equity left unrealised out of position and with cards to come.
     const float realise = (r.inPosition ? 1.f : 0.95f) * (river ? 1.f : 0.97f);
     // Sharp keeps closer to the best move; Solid strays further from it.
-    const float temperature = pot * (sharp ? 0.05f : 0.2f);
+    // Against players who never give up it plays closer still to the best move.
+    const float sticky = r.sticky();
+    const float temperature = pot * (sharp ? 0.05f * (1 - 0.6f * sticky) : 0.2f);
     // Options within this many chips of the best are still taken now and then.
-    const float close = pot * (sharp ? 0.2f : 0.15f);
+    const float close = pot * (sharp ? 0.2f * (1 - 0.7f * sticky) : 0.15f);
+    // How often a strong hand hides its strength.
+    const float slow = 1 - sticky;
     int board[5] = {};
     for (int i = 0; i < v.boardCount; ++i) board[i] = v.board[static_cast<std::size_t>(i)].id();
     const int made = MadeStrength(v.hole[0].id(), v.hole[1].id(), board, v.boardCount);
@@ -611,9 +637,9 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
 
     // A player keeps some respect for going broke: a move that risks most of
     // the stack must win a little more than it would otherwise.
-    const auto risk = [chips](int add) {
+    const auto risk = [chips, slow](int add) {
         const float share = static_cast<float>(add) / static_cast<float>(std::max(1, chips));
-        return 0.04f * static_cast<float>(add) * std::min(1.f, share);
+        return 0.04f * slow * static_cast<float>(add) * std::min(1.f, share);
     };
 
     if (v.toCall == 0) {
@@ -632,8 +658,8 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
         // someone may still bet), so a check does not mean weakness; and Sharp
         // bets a weak pair on the river thinly now and then, so a bet does not
         // mean strength.
-        if (k > 0 && made >= 4 && (!river || !r.inPosition) && rng.Unit() < 0.3f) k = 0;
-        if (k > 0 && made == 3 && !river && rng.Unit() < 0.15f) k = 0;
+        if (k > 0 && made >= 4 && (!river || !r.inPosition) && rng.Unit() < 0.3f * slow) k = 0;
+        if (k > 0 && made == 3 && !river && rng.Unit() < 0.15f * slow) k = 0;
         if (k == 0 && made == 2 && river && sharp && rng.Unit() < 0.08f) k = 1;
         const int add = adds[static_cast<std::size_t>(k)];
         if (add == 0) return Put(0, Between(rng, 0.6f, 1.5f));
@@ -669,7 +695,7 @@ BotChoice PostFlop(const SeatView& v, BotLevel level, const OpponentModel& model
     const bool big = v.toCall * 3 >= chips || call >= pot * 0.5f;
     const float think = big ? Between(rng, 1.6f, 3.f) : Between(rng, 0.9f, 2.f);
     int k = Pick(ev, temperature, close, rng);
-    if (k >= 2 && made >= 4 && !river && rng.Unit() < 0.3f) k = 1;  // a slow-play: call
+    if (k >= 2 && made >= 4 && !river && rng.Unit() < 0.3f * slow) k = 1;  // a slow-play: call
     if (k == 0) return Fold(big ? think : Between(rng, 0.6f, 1.4f));
     if (k == 1) return Put(amt.Call(), think);
     return Put(k == 2 ? raiseAdd : potAdd, think);
@@ -842,7 +868,7 @@ BotChoice DecideLevelMove(const SeatView& view, BotLevel level, const OpponentMo
                           BotRandom& random) {
     if (level == BotLevel::Classic) level = BotLevel::Solid;
     const Reading r = ReadHand(view, level, model);
-    BotChoice c = view.street == 0 ? PreFlop(view, level, model, r, random)
+    BotChoice c = view.street == 0 ? PreFlop(view, level, r, random)
                                    : PostFlop(view, level, model, r, random);
     // Never an amount the table would not take: a check or call when no raise
     // fits, nothing above the stack, no fold when checking is free.
