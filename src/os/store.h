@@ -58,6 +58,8 @@ public:
     // Writes that reached the file so far; a host that copies the file on
     // to storage of its own (the browser's) copies it when this moves.
     virtual long commits() const { return 0; }
+    // Changes a flush would write now (held ones wait for their save point).
+    virtual bool hasWritableChanges() const { return false; }
     // That host's own trouble keeping the file (storage refused or full):
     // reported as the store's while its own writes work.
     void SetBackingTrouble(SaveTrouble trouble) { backingTrouble_ = trouble; }
@@ -156,8 +158,7 @@ public:
     // The file could not be read: this session keeps its values in memory only.
     bool inMemoryFallback() const { return detached_; }
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
-    // Unsaved changes that a flush writes now (held ones wait for their save point).
-    bool hasWritableChanges() const;
+    bool hasWritableChanges() const override;
     const std::string& path() const { return path_; }
     // Where a corrupt file was moved, if one was.
     const std::string& movedAsideTo() const { return movedAside_; }

@@ -30,6 +30,7 @@ Module["preRun"].push(function () {
   var Base = window.AudioContext || window.webkitAudioContext;
   if (!Base) return;
   var contexts = [];
+  window.acehighAudioContexts = contexts;  // for the browser test: sound runs after a touch
   function Tracked() {
     var c = new Base();
     contexts.push(c);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -221,9 +222,53 @@ EMSCRIPTEN_KEEPALIVE const char* acehigh_frame_times() {
     return h.answer.c_str();
 }
 
+// 1 when everything the store was asked to write is in the browser's
+// storage: nothing waits for a flush, no copy runs, none is behind.
+EMSCRIPTEN_KEEPALIVE int acehigh_saved() {
+    using namespace eng::web;
+    Host& h = TheHost();
+    eng::SettingsStore* store = Store();
+    return store != nullptr && !store->hasWritableChanges() && h.copying < 0 &&
+                   store->commits() == h.copied
+               ? 1
+               : 0;
+}
+
 // Forgets the pass times so far (a test measures one stretch of play).
 EMSCRIPTEN_KEEPALIVE void acehigh_frame_times_reset() {
     eng::web::TheHost().steps = 0;
+}
+
+// A stored value as JSON (a number, a string, or null when absent), and a
+// whole number stored: lets the browser test give gold and check what a
+// reload kept. They touch only this page's own settings.
+EMSCRIPTEN_KEEPALIVE const char* acehigh_pref(const char* key) {
+    using namespace eng::web;
+    Host& h = TheHost();
+    eng::SettingsStore* store = Store();
+    const std::string k = key != nullptr ? key : "";
+    h.answer = "null";
+    if (store == nullptr || !store->HasKey(k)) return h.answer.c_str();
+    const std::string none = "\x01";
+    if (const std::string s = store->GetString(k, none); s != none) {
+        std::string quoted = "\"";
+        for (char c : s) {
+            if (c == '"' || c == '\\') quoted += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) quoted += c;
+        }
+        h.answer = quoted + "\"";
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(store->GetFloat(k, 0)));
+        const int i = store->GetInt(k, INT_MIN);
+        h.answer = i != INT_MIN ? std::to_string(i) : buf;
+    }
+    return h.answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void acehigh_pref_set_int(const char* key, int value) {
+    if (eng::SettingsStore* store = eng::web::Store(); store != nullptr && key != nullptr)
+        store->SetInt(key, value);
 }
 
 // The browser's Back gesture: the game's back key.

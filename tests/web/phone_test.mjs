@@ -1,0 +1,175 @@
+// The whole web game in Debian's Chromium as a phone held sideways (844 x 390
+// CSS pixels at pixel ratio 3, touch): the menu, a setting changed, the set-up
+// screen and a whole hand played by touch (the raise slider dragged), the
+// pause by a hidden tab and by the Back gesture, a purchase in the shop; then
+// a reload, after which gold, statistics, the bought item and the match are
+// still there and Continue restores the match; and the phone held upright.
+// Screenshots of the menu, the set-up, the table, the shop and the upright hint
+// go to SHOTS_FOLDER; frame times during the hand to SHOTS_FOLDER/figures.json.
+//   node tests/web/phone_test.mjs WEB_FOLDER SHOTS_FOLDER
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { emulatePhone, launchBrowser, newPhonePage, serveFolder } from './browser.mjs';
+import { Game, sleep } from './game.mjs';
+
+const [folder, shots] = process.argv.slice(2);
+if (!folder || !shots) {
+  console.error('usage: node tests/web/phone_test.mjs WEB_FOLDER SHOTS_FOLDER');
+  process.exit(2);
+}
+mkdirSync(shots, { recursive: true });
+
+const step = (what) => console.log(`phone test: ${what}`);
+const server = await serveFolder(folder);
+const profile = mkdtempSync(path.join(os.tmpdir(), 'acehigh-phone-'));
+const browser = await launchBrowser({ userDataDir: profile });
+const problems = [];
+let failed = false;
+
+try {
+  const page = await newPhonePage(browser);
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    const text = m.text();
+    if (m.type() === 'error' || /abort|exception/i.test(text)) problems.push(`console: ${text}`);
+  });
+  const game = new Game(page);
+  const shot = (name) => page.screenshot({ path: path.join(shots, `${name}.png`) });
+
+  step('first visit');
+  await page.goto(`${server.url}?arg=--seed&arg=11`, { waitUntil: 'load' });
+  await game.started();
+  await game.waitNode('Main/Play');
+  await sleep(600); // the menu's fade-in, for the picture only
+  await shot('menu');
+  const canvas = await page.evaluate(() => ({
+    width: Module.canvas.width,
+    height: Module.canvas.height,
+    css: [innerWidth, innerHeight],
+  }));
+  assert.equal(canvas.width, 844 * 3, 'the canvas is drawn at the device pixel ratio');
+  assert.equal(canvas.height, 390 * 3);
+
+  step('the tutorial off in the settings, back by the Back gesture');
+  await game.tap('Main/Tiles/Settings');
+  await game.tap('Settings/Body/Tutorial/Switch');
+  assert.equal(await game.pref('TutorialCompleted'), 1, 'one tap turned the tutorial off, once');
+  const audio = await page.evaluate(() => window.acehighAudioContexts.map((c) => c.state));
+  assert.ok(audio.length > 0 && audio.every((s) => s === 'running'), `sound runs after a touch: ${audio}`);
+  await page.evaluate(() => history.back());
+  await game.waitNode('Main/Play');
+
+  step('set-up screen and a match');
+  await game.tap('Main/CustomGame');
+  await game.waitNode('Advanced/Play');
+  await sleep(400);
+  await shot('setup');
+  await game.tap('Advanced/Play');
+  const handsBefore = (await game.pref('StatHandsPlayed')) ?? 0;
+  await game.waitNode('HUD/PauseButton', 60_000);
+  await game.resetFrameTimes();
+
+  step('a whole hand by touch');
+  let dragged = false;
+  let turns = 0;
+  for (;;) {
+    const played = (await game.pref('StatHandsPlayed')) ?? 0;
+    if (played > handsBefore) break;
+    if (await game.node('HUD/Controls/Call')) {
+      if (!dragged) {
+        await game.drag('HUD/Controls/Raise/Slider', 0.1, 0.6);
+        await shot('table');
+        dragged = true;
+      }
+      await game.tap('HUD/Controls/Call');
+      turns++;
+      await sleep(300);
+      continue;
+    }
+    if (turns > 40) throw new Error('the hand never ended');
+    await sleep(100);
+  }
+  const frames = await game.frameTimes();
+  assert.ok(turns >= 1, 'the player acted at least once');
+
+  step('a hidden tab pauses, the Back gesture pauses');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await game.waitNode('Pause/Frame/Resume');
+  await game.tap('Pause/Frame/Resume');
+  await page.evaluate(() => history.back());
+  await game.waitNode('Pause/Frame/ToMenu');
+
+  step('to the menu and the shop');
+  await game.tap('Pause/Frame/ToMenu');
+  const leave = await game.waitAny(['Popup/Frame/Yes', 'Main/Play']);
+  if (leave === 'Popup/Frame/Yes') await game.tap('Popup/Frame/Yes');
+  await game.waitNode('Main/Play');
+  const snapshot = await game.pref('MatchSnapshot');
+  assert.ok(snapshot, 'the match left for the menu is kept');
+  await game.setPref('TotalGold', 1000);
+  await game.tap('Main/Tiles/Shop');
+  await game.waitNode('Shop/Body/Backs/3');
+  await sleep(400);
+  await game.tap('Shop/Body/Backs/3');
+  assert.equal(await game.pref('UnlockedBack1'), 1, 'the card back was bought');
+  const gold = await game.pref('TotalGold');
+  assert.ok(gold < 1000, 'and paid for');
+  await shot('shop');
+  const kept = {
+    gold,
+    hands: await game.pref('StatHandsPlayed'),
+    back: await game.pref('UnlockedBack1'),
+    match: snapshot,
+  };
+  await page.waitForFunction(() => Module.ccall('acehigh_saved', 'number', [], []) === 1, {
+    timeout: 30_000,
+  });
+
+  step('reload: everything kept, Continue restores the match');
+  await page.reload({ waitUntil: 'load' });
+  await game.started();
+  await game.waitNode('Main/Continue');
+  assert.deepEqual(
+    {
+      gold: await game.pref('TotalGold'),
+      hands: await game.pref('StatHandsPlayed'),
+      back: await game.pref('UnlockedBack1'),
+      match: await game.pref('MatchSnapshot'),
+    },
+    kept,
+  );
+  await game.tap('Main/Continue');
+  await game.waitNode('HUD/PauseButton', 60_000);
+
+  step('held upright');
+  await emulatePhone(page, { portrait: true });
+  await sleep(300);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex');
+  await shot('upright');
+  await emulatePhone(page);
+
+  assert.deepEqual(problems, [], 'the page logged no errors');
+  writeFileSync(
+    path.join(shots, 'figures.json'),
+    JSON.stringify({ handFrames: frames, turns }, null, 2) + '\n',
+  );
+  step(`passed (frame during the hand: mean ${frames.mean} ms, p95 ${frames.p95} ms, max ${frames.max} ms)`);
+} catch (e) {
+  failed = true;
+  console.error(`phone test: FAILED: ${e.stack || e}`);
+  for (const p of problems) console.error(`  ${p}`);
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
