@@ -1,9 +1,10 @@
 // The whole web game in Debian's Chromium as a phone held sideways (844 x 390
 // CSS pixels at pixel ratio 3, touch): the menu, a setting changed, the set-up
-// screen and a whole hand played by touch (the raise slider dragged), the
-// pause by a hidden tab and by the Back gesture, a purchase in the shop; then
-// a reload, after which gold, statistics, the bought item and the match are
-// still there and Continue restores the match; and the phone held upright.
+// screen and a whole hand played by touch (the raise slider dragged), a
+// hidden tab saving at once, the Back gesture, a purchase in the shop; then
+// a reload in the middle of the match, after which gold, statistics, the
+// bought item and the match are still there and Continue restores the match;
+// and the phone held upright.
 // Screenshots of the menu, the set-up, the table, the shop and the upright hint
 // go to SHOTS_FOLDER; frame times during the hand to SHOTS_FOLDER/figures.json.
 //   node tests/web/phone_test.mjs WEB_FOLDER SHOTS_FOLDER
@@ -31,6 +32,9 @@ let failed = false;
 try {
   const page = await newPhonePage(browser);
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) problems.push(`${r.status()} for ${r.url()}`);
+  });
   page.on('console', (m) => {
     const text = m.text();
     if (m.type() === 'error' || /abort|exception/i.test(text)) problems.push(`console: ${text}`);
@@ -61,22 +65,33 @@ try {
   await page.evaluate(() => history.back());
   await game.waitNode('Main/Play');
 
+  step('the shop: a card back bought by touch');
+  await game.setPref('TotalGold', 1000);
+  await game.tap('Main/Tiles/Shop');
+  await game.waitNode('Shop/Body/Backs/3');
+  await sleep(400);
+  await game.tap('Shop/Body/Backs/3');
+  assert.equal(await game.pref('UnlockedBack1'), 1, 'the card back was bought');
+  assert.ok((await game.pref('TotalGold')) < 1000, 'and paid for');
+  await shot('shop');
+  await page.evaluate(() => history.back());
+  await game.waitNode('Main/Play');
+
   step('set-up screen and a match');
   await game.tap('Main/CustomGame');
   await game.waitNode('Advanced/Play');
   await sleep(400);
   await shot('setup');
   await game.tap('Advanced/Play');
-  const handsBefore = (await game.pref('StatHandsPlayed')) ?? 0;
   await game.waitNode('HUD/PauseButton', 60_000);
+  // A hand is over once the next one is saved: its snapshot replaces this one's.
+  const firstHand = await game.waitPref('MatchSnapshot', (v) => typeof v === 'string');
   await game.resetFrameTimes();
 
   step('a whole hand by touch');
   let dragged = false;
   let turns = 0;
-  for (;;) {
-    const played = (await game.pref('StatHandsPlayed')) ?? 0;
-    if (played > handsBefore) break;
+  while ((await game.pref('MatchSnapshot')) === firstHand) {
     if (await game.node('HUD/Controls/Call')) {
       if (!dragged) {
         await game.drag('HUD/Controls/Raise/Slider', 0.1, 0.6);
@@ -93,48 +108,39 @@ try {
   }
   const frames = await game.frameTimes();
   assert.ok(turns >= 1, 'the player acted at least once');
+  assert.ok((await game.pref('StatHandsPlayed')) >= 1, 'and the hand counts');
 
-  step('a hidden tab pauses, the Back gesture pauses');
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    document.dispatchEvent(new Event('visibilitychange'));
+  step('a hidden tab saves at once, the Back gesture opens the pause screen');
+  await game.setPref('PhoneTestMarker', 7);
+  const setVisibility = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  await setVisibility(true);
+  // Hidden, the page gets no frames: the pause writes the store and the
+  // copy to the browser's storage starts without one.
+  await page.waitForFunction(() => Module.ccall('acehigh_saved', 'number', [], []) === 1, {
+    timeout: 10_000,
   });
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await game.waitNode('Pause/Frame/Resume');
-  await game.tap('Pause/Frame/Resume');
+  await setVisibility(false);
   await page.evaluate(() => history.back());
   await game.waitNode('Pause/Frame/ToMenu');
 
-  step('to the menu and the shop');
-  await game.tap('Pause/Frame/ToMenu');
-  const leave = await game.waitAny(['Popup/Frame/Yes', 'Main/Play']);
-  if (leave === 'Popup/Frame/Yes') await game.tap('Popup/Frame/Yes');
-  await game.waitNode('Main/Play');
-  const snapshot = await game.pref('MatchSnapshot');
-  assert.ok(snapshot, 'the match left for the menu is kept');
-  await game.setPref('TotalGold', 1000);
-  await game.tap('Main/Tiles/Shop');
-  await game.waitNode('Shop/Body/Backs/3');
-  await sleep(400);
-  await game.tap('Shop/Body/Backs/3');
-  assert.equal(await game.pref('UnlockedBack1'), 1, 'the card back was bought');
-  const gold = await game.pref('TotalGold');
-  assert.ok(gold < 1000, 'and paid for');
-  await shot('shop');
+  await game.tap('Pause/Frame/Resume');
+  await game.waitNode('HUD/PauseButton');
   const kept = {
-    gold,
+    gold: await game.pref('TotalGold'),
     hands: await game.pref('StatHandsPlayed'),
     back: await game.pref('UnlockedBack1'),
-    match: snapshot,
+    match: await game.pref('MatchSnapshot'),
   };
+  assert.ok(kept.match, 'the match in play has its snapshot');
   await page.waitForFunction(() => Module.ccall('acehigh_saved', 'number', [], []) === 1, {
     timeout: 30_000,
   });
 
-  step('reload: everything kept, Continue restores the match');
+  step('reload in the middle of the match: everything kept, Continue restores it');
   await page.reload({ waitUntil: 'load' });
   await game.started();
   await game.waitNode('Main/Continue');

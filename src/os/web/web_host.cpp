@@ -46,6 +46,9 @@ SettingsStore* Store() {
     return h.app && h.app->ok() ? h.app->engine().store() : nullptr;
 }
 
+// The page's side, in JavaScript (kept as written: clang-format would
+// split its operators).
+// clang-format off
 // Starts copying the data folder into IndexedDB; the outcome reaches
 // acehigh_copied. IDBFS writes every changed file in one transaction, so a
 // refused copy (quota) leaves the previous copy whole.
@@ -55,7 +58,7 @@ EM_JS(void, acehigh_start_copy, (), {
             var code = 0;
             if (err) {
                 var name = (err && err.name) || String(err);
-                code = name == = "QuotaExceededError" ? 1 : 2;
+                code = name == "QuotaExceededError" ? 1 : 2;
                 console.warn("Ace High: the browser's storage refused the save: " + name);
             }
             _acehigh_copied(code);
@@ -76,6 +79,7 @@ EM_JS(void, acehigh_first_frame, (), {
 EM_JS(void, acehigh_show_ended, (), {
     if (Module["acehighEnded"]) Module["acehighEnded"]();
 });
+// clang-format on
 
 void StartCopy() {
     Host& h = TheHost();
