@@ -5,7 +5,8 @@
 // a reload in the middle of the match, after which gold, statistics, the
 // bought item and the match are still there and Continue restores the match;
 // and the phone held upright.
-// Screenshots of the menu, the set-up, the table, the shop and the upright hint
+// Screenshots of the menu (English and Brazilian), the settings, the set-up,
+// the table, the shop and the upright hint
 // go to SHOTS_FOLDER; frame times during the hand to SHOTS_FOLDER/figures.json.
 //   node tests/web/phone_test.mjs WEB_FOLDER SHOTS_FOLDER
 import assert from 'node:assert/strict';
@@ -58,6 +59,10 @@ try {
 
   step('the tutorial off in the settings, back by the Back gesture');
   await game.tap('Main/Tiles/Settings');
+  // A browser shows no reminders: the screen says so instead of a switch.
+  await game.waitNode('Settings/Body/RemindersOff/Text');
+  await sleep(400);
+  await shot('settings');
   await game.tap('Settings/Body/Tutorial/Switch');
   assert.equal(await game.pref('TutorialCompleted'), 1, 'one tap turned the tutorial off, once');
   const audio = await page.evaluate(() => window.acehighAudioContexts.map((c) => c.state));
@@ -162,6 +167,26 @@ try {
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex');
   await shot('upright');
   await emulatePhone(page);
+
+  step("first start in a Brazilian browser: the game speaks the browser's language");
+  const brazil = await launchBrowser();
+  try {
+    const other = await newPhonePage(brazil);
+    // Headless Chromium keeps its own language whatever it is told: the page sees Brazil's.
+    await other.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'language', { get: () => 'pt-BR' });
+      Object.defineProperty(navigator, 'languages', { get: () => ['pt-BR', 'pt'] });
+    });
+    await other.goto(server.url, { waitUntil: 'load' });
+    const second = new Game(other);
+    await second.started();
+    await second.waitNode('Main/Play');
+    assert.equal(await second.pref('Language'), 6, 'Portuguese of Brazil, the seventh language');
+    await sleep(600);
+    await other.screenshot({ path: path.join(shots, 'menu-pt-BR.png') });
+  } finally {
+    await brazil.close();
+  }
 
   assert.deepEqual(problems, [], 'the page logged no errors');
   writeFileSync(
