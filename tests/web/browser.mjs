@@ -63,7 +63,11 @@ export async function launchBrowser({ userDataDir, args = [], executablePath = f
     protocolTimeout: 60_000,
   });
   if (ownProfile) {
-    browser.once('disconnected', () => rmSync(profile, { recursive: true, force: true }));
+    // Removed once the browser has exited and stopped writing to it.
+    const remove = () => rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    const child = browser.process();
+    if (child && child.exitCode === null) child.once('exit', remove);
+    else remove();
   }
   return browser;
 }
