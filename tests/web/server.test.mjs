@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
-import { serveFolder } from './server.mjs';
+import { serveFolder } from '../../tools/web/serve.mjs';
 
 let folder;
 let server;

@@ -2,10 +2,11 @@
 // loopback port with the MIME types the page needs, and serves a file's
 // precompressed copy (X.br, X.gz) with its Content-Encoding when the client
 // accepts it. Used by the browser tests and to try the build by hand:
-//   node tests/web/server.mjs FOLDER [--port N] [--host ADDRESS]
+//   node tools/web/serve.mjs FOLDER [--port N] [--host ADDRESS]
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -142,9 +143,19 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   const port = Number(option('--port', '0'));
   const host = option('--host', '127.0.0.1');
   if (args.length !== 1) {
-    console.error('usage: node tests/web/server.mjs FOLDER [--port N] [--host ADDRESS]');
+    console.error('usage: node tools/web/serve.mjs FOLDER [--port N] [--host ADDRESS]');
     process.exit(2);
   }
   const served = await serveFolder(args[0], { host, port });
   console.log(`serving ${path.resolve(args[0])} at ${served.url}`);
+  // On every address, say where a phone on the same network finds it.
+  if (host === '0.0.0.0' || host === '::') {
+    console.log(`open http://localhost:${served.port}/ here, or from a phone on this network:`);
+    for (const addresses of Object.values(os.networkInterfaces())) {
+      for (const a of addresses || []) {
+        if (a.family === 'IPv4' && !a.internal) console.log(`  http://${a.address}:${served.port}/`);
+      }
+    }
+    console.log('(Ctrl+C stops it)');
+  }
 }
