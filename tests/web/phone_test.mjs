@@ -65,6 +65,7 @@ try {
   await shot('settings');
   await game.tap('Settings/Body/Tutorial/Switch');
   assert.equal(await game.pref('TutorialCompleted'), 1, 'one tap turned the tutorial off, once');
+  await game.tap('Settings/Body/GameSpeed/Switch'); // fast bots: the hand takes less of the test
   const audio = await page.evaluate(() => window.acehighAudioContexts.map((c) => c.state));
   assert.ok(audio.length > 0 && audio.every((s) => s === 'running'), `sound runs after a touch: ${audio}`);
   await page.evaluate(() => history.back());
@@ -96,7 +97,9 @@ try {
   step('a whole hand by touch');
   let dragged = false;
   let turns = 0;
+  const handDeadline = Date.now() + 180_000;
   while ((await game.pref('MatchSnapshot')) === firstHand) {
+    if (Date.now() > handDeadline) throw new Error(`the hand did not end within 3 minutes (${turns} turns)`);
     if (await game.node('HUD/Controls/Call')) {
       if (!dragged) {
         await game.drag('HUD/Controls/Raise/Slider', 0.1, 0.6);
@@ -108,7 +111,6 @@ try {
       await sleep(300);
       continue;
     }
-    if (turns > 40) throw new Error('the hand never ended');
     await sleep(100);
   }
   const frames = await game.frameTimes();
