@@ -22,11 +22,17 @@ static void check_sqlite(void) {
   char message[256] = "ok";
   char *error = NULL;
   const char *setup =
-      "PRAGMA journal_mode=WAL;"
       "CREATE TABLE chips(seat INTEGER PRIMARY KEY, stack INTEGER NOT NULL);"
       "INSERT INTO chips VALUES (1, 1500), (2, 2500), (3, 1000);";
-  if (sqlite3_open("/tmp/libcheck.db", &db) != SQLITE_OK ||
-      sqlite3_exec(db, setup, NULL, NULL, &error) != SQLITE_OK) {
+  sqlite3_stmt *wal = NULL;
+  if (sqlite3_open("/tmp/libcheck.db", &db) == SQLITE_OK)
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &wal, NULL);
+  int in_wal = wal && sqlite3_step(wal) == SQLITE_ROW &&
+               strcmp((const char *)sqlite3_column_text(wal, 0), "wal") == 0;
+  sqlite3_finalize(wal);
+  if (!in_wal) {
+    snprintf(message, sizeof message, "journal_mode=WAL: %s", sqlite3_errmsg(db));
+  } else if (sqlite3_exec(db, setup, NULL, NULL, &error) != SQLITE_OK) {
     snprintf(message, sizeof message, "setup: %s", error ? error : sqlite3_errmsg(db));
   } else {
     sqlite3_stmt *sum = NULL;
