@@ -480,6 +480,17 @@ float Between(BotRandom& rng, float a, float b) {
 
 // ---- Before the flop ----
 
+// How many seats dealt into the hand a seat sits before the button: 0 the
+// button itself, 1 the cutoff.
+int SeatsBeforeButton(const SeatView& v, int seat) {
+    int steps = 0;
+    for (int i = seat; i != v.dealer; i = (i + 1) % v.seatCount) {
+        if (v.seats[static_cast<std::size_t>(i)].dealt) ++steps;
+        if (steps > kSeats) break;
+    }
+    return steps;
+}
+
 BotChoice PreFlop(const SeatView& v, BotLevel level, const Reading& r, BotRandom& rng) {
     const Amounts amt{v};
     const float p = PercentileOfIds(v.hole[0].id(), v.hole[1].id());
@@ -536,8 +547,16 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const Reading& r, BotRandom
     const float need = static_cast<float>(v.toCall) / static_cast<float>(v.pot + v.toCall);
     const bool bigPrice = v.toCall * 3 >= chips;
     const float think = bigPrice ? Between(rng, 1.8f, 3.f) : Between(rng, 0.9f, 2.f);
+    // Deep stacks make every later mistake dearer, so the seats without
+    // position fight an open from the cutoff or the button with a re-raise
+    // rather than a call, and the button calls opens in position more.
+    const bool deep = chips + v.self().bet >= v.bigBlind * 80;
+    const bool lateOpen = r.raisesPre == 1 && r.limpers == 0 && r.lastRaiser >= 0 &&
+                          SeatsBeforeButton(v, r.lastRaiser) <= 1;
+    const bool blind = v.seat == v.bigBlindSeat || v.seat == v.smallBlindSeat;
     // A value re-raise: well ahead of the raiser's range.
-    const float valueEdge = r.opponents > 1 ? 0.54f : 0.58f;
+    float valueEdge = r.opponents > 1 ? 0.54f : 0.58f;
+    if (deep && blind && lateOpen) valueEdge -= 0.08f;
     if (e + jitter > valueEdge && amt.canRaise() && rng.Unit() < 0.85f) {
         const float to = static_cast<float>(highest) * (r.inPosition ? 3.f : 3.5f) +
                          static_cast<float>(v.pot - highest) * 0.3f;
@@ -552,10 +571,21 @@ BotChoice PreFlop(const SeatView& v, BotLevel level, const Reading& r, BotRandom
     // A call that ends the betting (all-in either way) realises all its equity.
     const bool closes = v.toCall >= chips || v.maxRaise <= v.toCall;
     float margin = closes ? 0.04f : (r.inPosition ? 0.03f : 0.06f) + (sharp ? 0.f : 0.02f);
+    if (deep && v.seat == v.dealer && r.raisesPre == 1 && !closes) margin -= 0.08f;
     // The big blind against an open from before the blinds plays the rest of
     // the hand out of position against a range that chose to raise: its call
-    // must win more than the price.
-    if (v.seat == v.bigBlindSeat && r.lastRaiser != v.smallBlindSeat && !closes) margin += 0.06f;
+    // must win more than the price (deep against a late open, where it
+    // re-raises more instead, more still).
+    if (v.seat == v.bigBlindSeat && r.lastRaiser != v.smallBlindSeat && !closes)
+        margin += deep && lateOpen ? 0.1f : 0.06f;
+    // Loose players who give up to bets after the flop far too seldom pay off
+    // the hands that hit it: against them a call that leaves play behind is
+    // worth more than its equity now, and Sharp, which reads them, calls
+    // their raises wider.
+    if (sharp && !closes) {
+        const float loose = std::clamp((r.playRate - 0.3f) / 0.1f, 0.f, 1.f);
+        margin -= 0.3f * r.sticky() * loose;
+    }
     if (e + jitter >= need + margin) return Put(amt.Call(), think);
     if (v.toCall == 0) return Put(0, Between(rng, 0.6f, 1.1f));
     return Fold(bigPrice ? think : Between(rng, 0.6f, 1.3f));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -182,6 +183,22 @@ SeatView HeadsUp(Card a, Card b) {
     return v;
 }
 
+// Heads-up, seat 0 the big blind facing the small blind's raise to this
+// total (the whole stack of 20000 at most).
+SeatView BigBlindFacing(Card a, Card b, int to) {
+    SeatView v = HeadsUp(a, b);
+    v.dealer = v.smallBlindSeat = 1;
+    v.bigBlindSeat = 0;
+    v.seats[0] = {true, false, false, 19800, 200, 0};
+    v.seats[1] = {true, false, to >= 20000, 20000 - to, to, 0};
+    v.actions = {{1, 0, 100, false}, {0, 0, 200, false}, {1, 0, to - 100, false}};
+    v.pot = 200 + to;
+    v.toCall = to - 200;
+    v.minRaise = std::min(19800, 2 * v.toCall);
+    v.maxRaise = 19800;
+    return v;
+}
+
 HandRecord Hand(std::vector<HandRecord::Event> events) {
     HandRecord h;
     h.seatCount = 2;
@@ -227,19 +244,35 @@ TEST(LevelBot, SharpPunishesAFolderAndAShoverWithinAFewDozenHands) {
     for (int i = 0; i < 30; ++i)
         shover.AddHand(
             Hand({{1, 0, 100, false}, {0, 0, 200, false}, {1, 0, 19900, false}, {0, 0, 0, true}}));
-    SeatView b = HeadsUp(C(12, 0), C(6, 1));  // ace-eight offsuit
-    b.dealer = b.smallBlindSeat = 1;
-    b.bigBlindSeat = 0;
-    b.seats[0] = {true, false, false, 19800, 200, 0};
-    b.seats[1] = {true, false, true, 0, 20000, 0};
-    b.actions = {{1, 0, 100, false}, {0, 0, 200, false}, {1, 0, 19900, false}};
-    b.seat = 0;
-    b.pot = 20200;
-    b.toCall = 19800;
-    b.minRaise = b.maxRaise = 19800;
+    const SeatView b = BigBlindFacing(C(12, 0), C(6, 1), 20000);  // ace-eight offsuit
     const auto calls = [](const BotMove& m) { return !m.fold; };
     EXPECT_LT(Share(b, OpponentModel{}, calls), 0.3f) << "an unknown player's shove is respected";
     EXPECT_GT(Share(b, shover, calls), 0.7f) << "the shover is called";
+}
+
+// Against a loose player who never gives up to a bet after the flop, a call
+// of a raise that leaves play behind is worth more than its equity now: the
+// hands that hit the flop get paid. Against one who plays as many hands but
+// folds to every bet, the same call is a fold.
+TEST(LevelBot, SharpCallsRaisesWiderAgainstLooseStickyPlayers) {
+    const auto seen = [](bool foldsToBets) {
+        OpponentModel m;
+        for (int i = 0; i < 30; ++i)
+            m.AddHand(Hand({{1, 0, 100, false},
+                            {0, 0, 200, false},
+                            {1, 0, 100, false},
+                            {0, 0, 0, false},
+                            {0, 1, 200, false},
+                            {1, 1, foldsToBets ? 0 : 200, foldsToBets}}));
+        return m;
+    };
+    // The big blind, 100 big blinds deep, facing an open to three big blinds.
+    const SeatView v = BigBlindFacing(C(6, 0), C(5, 0), 600);  // eight-seven suited
+    const auto calls = [](const BotMove& m) { return !m.fold && m.amount == 400; };
+    const float sticky = Share(v, seen(false), calls);
+    const float folder = Share(v, seen(true), calls);
+    EXPECT_GT(sticky, 0.6f) << "against the player who never folds";
+    EXPECT_LT(folder, 0.2f) << "against the player who folds to bets";
 }
 
 // The same spot does not always get the same answer, and sizes are a
