@@ -38,8 +38,8 @@
 namespace {
 
 // The demo (or a named scene) on the headless loop, with an optional script.
-int RunHeadless(const eng::Options& options, std::optional<eng::Script> script,
-                const std::string& dataDir, const std::string& assetDir) {
+[[maybe_unused]] int RunHeadless(const eng::Options& options, std::optional<eng::Script> script,
+                                 const std::string& dataDir, const std::string& assetDir) {
     eng::HeadlessApp::Options ho;
     ho.storePath = dataDir + "/settings.db";
     ho.assetDir = assetDir;

@@ -84,7 +84,8 @@ public:
             throw PackError(std::string("Negative length ") + std::to_string(length) + " of " +
                             what + " before offset " + std::to_string(pos_));
         }
-        std::size_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(length), remaining());
+        const auto n = static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(length), remaining()));
         auto block = data_.subspan(pos_, n);
         pos_ += n;
         return block;

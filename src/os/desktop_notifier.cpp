@@ -40,7 +40,7 @@ std::string Env(const char* name) {
     return v != nullptr ? v : "";
 }
 
-std::string FindIn(const std::string& dirs, const std::string& name) {
+[[maybe_unused]] std::string FindIn(const std::string& dirs, const std::string& name) {
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);

@@ -62,10 +62,12 @@ async function visitGame(url) {
     );
     const menu = await page.evaluate(() => performance.now());
     const firstFrame = await page.evaluate(() => window.acehighFirstFrame);
-    const atMenu = await transferred(page);
+    // The music and the sharper pictures follow once the first frame shows.
+    const atMenu = await transferred(page, (n) => !/\/(music|sharp)\.(js|data)$/.test(n));
     const program = await transferred(page, (n) => /acehigh\.(js|wasm)$/.test(n));
-    // The music follows once the menu shows.
-    await page.waitForFunction(() => window.acehighMusicLoaded === true, { timeout: 60_000 });
+    await page.waitForFunction(() => window.acehighMusicLoaded && window.acehighSharpLoaded, {
+      timeout: 60_000,
+    });
     const withMusic = await transferred(page);
     return { firstFrame, menu, atMenu, program, withMusic };
   } finally {
@@ -135,7 +137,7 @@ try {
       menuMs: ms(median(game.map((r) => r.menu))),
       programMB: mb(game[0].program),
       firstVisitMB: mb(game[0].atMenu),
-      withMusicMB: mb(game[0].withMusic),
+      withLaterPackagesMB: mb(game[0].withMusic),
     },
     table: {
       stepMeanMs: table.steps.mean,
@@ -146,6 +148,9 @@ try {
       frames: table.frames,
     },
   };
+  result.game.firstFrameAfterBareMs = result.game.firstFrameMs - result.bare.firstFrameMs;
+  // The start-up logo (4 s) and the splash (1 s and its fades) wait on purpose,
+  // on every platform; what is left of the time to the menu is loading.
   result.game.menuAfterBareMs = result.game.menuMs - result.bare.firstFrameMs;
   console.log(JSON.stringify(result, null, 2));
   if (jsonOut) writeFileSync(jsonOut, JSON.stringify(result, null, 2) + '\n');
