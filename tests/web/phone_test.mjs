@@ -169,6 +169,7 @@ try {
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex');
   await shot('upright');
   await emulatePhone(page);
+  await page.waitForFunction(() => Module.canvas.width === 844 * 3, { timeout: 10_000 });
 
   step("first start in a Brazilian browser: the game speaks the browser's language");
   const brazil = await launchBrowser();
@@ -188,6 +189,34 @@ try {
     await other.screenshot({ path: path.join(shots, 'menu-pt-BR.png') });
   } finally {
     await brazil.close();
+  }
+
+  step('a browser that keeps no storage: told once, the game plays on in memory');
+  const closed = await launchBrowser();
+  try {
+    const other = await newPhonePage(closed);
+    // As in a private window that refuses IndexedDB: every open fails.
+    await other.evaluateOnNewDocument(() => {
+      indexedDB.open = () => {
+        const request = {};
+        setTimeout(() => {
+          request.error = new DOMException('The user denied permission', 'InvalidStateError');
+          request.onerror?.call(request, { target: request, preventDefault() {} });
+        });
+        return request;
+      };
+    });
+    await other.goto(server.url, { waitUntil: 'load' });
+    const third = new Game(other);
+    await third.started();
+    await third.waitNode('SaveNotice/Box');
+    await other.screenshot({ path: path.join(shots, 'no-storage.png') });
+    await third.waitNode('Main/Play');
+    await third.tap('Main/Tiles/Shop');
+    await third.waitNode('Shop/Body/Backs/3');
+    assert.equal(await third.pref('Language'), 0, 'the session keeps its values in memory');
+  } finally {
+    await closed.close();
   }
 
   assert.deepEqual(problems, [], 'the page logged no errors');
