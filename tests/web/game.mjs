@@ -65,6 +65,20 @@ export class Game {
     await sleep(120);
   }
 
+  // A finger swipe up or down a node, from one fraction of its height to another.
+  async swipe(path, from, to) {
+    const r = await this.waitNode(path);
+    const x = r.x + r.w / 2;
+    const y = (f) => r.y + r.h * f;
+    await this.page.touchscreen.touchStart(x, y(from));
+    for (let i = 1; i <= 10; i++) {
+      await this.page.touchscreen.touchMove(x, y(from + ((to - from) * i) / 10));
+      await sleep(16);
+    }
+    await this.page.touchscreen.touchEnd();
+    await sleep(300);
+  }
+
   async pref(key) {
     return this.page.evaluate(
       (k) => JSON.parse(Module.ccall('acehigh_pref', 'string', ['string'], [k])),

@@ -83,6 +83,16 @@ try {
   await page.evaluate(() => history.back());
   await game.waitNode('Main/Play');
 
+  step('a long list moves by a swipe');
+  await game.tap('Main/Tiles/Achievements');
+  const list = 'Achievements/Body/List/Scroll/Content';
+  const top = (await game.waitNode(list)).y;
+  await game.swipe('Achievements/Body/List/Scroll', 0.8, 0.2);
+  const moved = (await game.node(list)).y;
+  assert.ok(moved < top - 50, `the achievements moved up by the swipe (${top} -> ${moved})`);
+  await page.evaluate(() => history.back());
+  await game.waitNode('Main/Play');
+
   step('set-up screen and a match');
   await game.tap('Main/CustomGame');
   await game.waitNode('Advanced/Play');
