@@ -6,7 +6,7 @@
 // bought item and the match are still there and Continue restores the match;
 // and the phone held upright.
 // Screenshots of the menu (English and Brazilian), the settings, the set-up,
-// the table, the shop and the upright hint
+// the table, the shop, a replay, the upright hint and the refused storage
 // go to SHOTS_FOLDER; frame times during the hand to SHOTS_FOLDER/figures.json.
 //   node tests/web/phone_test.mjs WEB_FOLDER SHOTS_FOLDER
 import assert from 'node:assert/strict';
@@ -144,6 +144,14 @@ try {
   await page.evaluate(() => history.back());
   await game.waitNode('Pause/Frame/ToMenu');
 
+  step('the hand history and its replay, from the pause screen');
+  await game.tap('Pause/Frame/History');
+  await game.tap('History/Body/0');
+  await game.waitNode('Replay');
+  await sleep(1500); // a moment of the replay, for the picture
+  await shot('replay');
+  await page.evaluate(() => history.back());
+  await game.tap('History/Back');
   await game.tap('Pause/Frame/Resume');
   await game.waitNode('HUD/PauseButton');
   const kept = {
